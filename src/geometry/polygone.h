@@ -1,0 +1,76 @@
+#pragma once
+
+#include "geometry/point.h"
+#include "geometry/segment.h"
+
+#include <vector>
+
+// A closed polygon of the board: the ordered vertices, the last one joined
+// back to the first. The vertices may run either way and may cross; every
+// edge is built as a Segment when it is measured, so two tolerantly equal
+// consecutive vertices make contains and area throw Segment::Segment_Null.
+//
+// Cutting by a line runs in four steps, each an operation of its own so that
+// it can be checked on its own: add_intersection, inner_chords, split_sides
+// and cut, which chains each side's edges into the pieces.
+
+/// A closed ring of smaller area is not a piece of a cut and is dropped.
+constexpr double MIN_PIECE_AREA = 1.0;
+
+/// What add_intersection finds.
+struct CutOutline {
+    /// The vertices in order, each new crossing point inserted right after the
+    /// vertex its edge starts at; a crossing on a vertex is not repeated.
+    std::vector<Point> outline;
+    /// The distinct crossing points, in their order along the cut.
+    std::vector<Point> intersections;
+};
+
+/// The directed edges dealt to each side of a cut by split_sides.
+struct SideEdges {
+    /// Where the cut's side test gives +1.
+    std::vector<Segment> positive;
+    std::vector<Segment> negative;
+};
+
+class Polygone {
+public:
+    /// A vertex list that is not a polygon: fewer than three vertices, or a
+    /// vertex off the board in a level file.
+    class Bad_Polygone {};
+    /// A cut line that does not divide the polygon; never leaves cut().
+    class Coupe_Vide {};
+
+    Polygone() = default;
+    /// The vertices in the order given. Throws Bad_Polygone for fewer than three.
+    explicit Polygone(const std::vector<Point>& vertices);
+
+    const std::vector<Point>& vertices() const { return vertices_; }
+
+    /// Whether p lies inside or on the boundary, by the sum of the angles
+    /// under which the edges are seen from p. Throws Segment::Segment_Null.
+    bool contains(const Point& p) const;
+    /// Never negative, whichever way the vertices run. Throws Segment::Segment_Null.
+    double area() const;
+    /// The mean of the vertices (not the centroid); the polygon must have vertices.
+    Point mean_point() const;
+
+    /// Finds the crossing points of the cut with the boundary and inserts
+    /// them in the outline. Throws Coupe_Vide when an end of the cut is in or
+    /// on the polygon, an edge lies on the cut's line, or fewer than two
+    /// distinct crossings exist; Segment::Segment_Null for a null edge.
+    CutOutline add_intersection(const Segment& cut) const;
+    /// The stretches between consecutive sorted crossings whose midpoint lies
+    /// in the polygon, each from the smaller crossing to the greater.
+    std::vector<Segment> inner_chords(const std::vector<Point>& intersections) const;
+    /// Deals the boundary stretches and the chords to the two sides of the
+    /// cut. Throws like add_intersection.
+    SideEdges split_sides(const Segment& cut) const;
+    /// The pieces: the positive side's first, then the negative side's;
+    /// empty when the cut does not divide the polygon. Throws Bad_Polygone
+    /// and Segment::Segment_Null.
+    std::vector<Polygone> cut(const Segment& cut) const;
+
+private:
+    std::vector<Point> vertices_;
+};

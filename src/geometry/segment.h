@@ -1,0 +1,54 @@
+#pragma once
+
+#include "geometry/point.h"
+
+// A segment between two points that are never tolerantly equal: a polygon
+// edge or a cut line. Many operations treat it as the infinite straight line
+// through its ends. A segment is vertical when its ends have exactly the same
+// x; slope and intercept do not exist for it, and every operation that would
+// need them has a rule of its own for vertical segments.
+class Segment {
+public:
+    /// The two points would be tolerantly equal.
+    class Segment_Null {};
+    /// A slope or an intercept was asked of a vertical segment.
+    class Segment_Vertical {};
+    /// intersection: the two segments do not cross.
+    class Not_Crossing {};
+    /// intersection: the two segments lie on one straight line.
+    class Meme_Droite {};
+
+    /// Throws Segment_Null when start equals end.
+    Segment(const Point& start, const Point& end);
+
+    const Point& start() const { return start_; }
+    const Point& end() const { return end_; }
+
+    /// Exactly start.x == end.x, with no tolerance.
+    bool is_vertical() const;
+    /// Computed in single precision, then widened. Throws Segment_Vertical.
+    double slope() const;
+    /// Throws Segment_Vertical.
+    double intercept() const;
+    /// Whether p lies on the closed segment; exact, with no tolerance.
+    bool contains(const Point& p) const;
+    /// The side of the line p lies on: -1, 0 or +1. For a segment towards
+    /// growing x, +1 is above (smaller y); for a vertical one, +1 is right.
+    int side(const Point& p) const;
+    /// Whether both segments lie on one straight line; exact.
+    bool same_line(const Segment& other) const;
+    /// Where this segment (a polygon edge) is crossed by other (a cut).
+    /// other's ends must lie strictly on both sides of this line; an end of
+    /// this segment on other's line is a crossing there. Throws Not_Crossing
+    /// or Meme_Droite.
+    Point intersection(const Segment& other) const;
+    /// Both ends scaled about center. Throws Segment_Null when they meet.
+    Segment scaled_about(const Point& center, double factor) const;
+    /// Signed area between the line and the x axis over the segment's x
+    /// range; 0 for a vertical segment.
+    double integral() const;
+
+private:
+    Point start_;
+    Point end_;
+};

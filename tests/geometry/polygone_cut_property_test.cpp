@@ -1,0 +1,251 @@
+// Random polygons on the board cut by random lines whose ends lie outside
+// them. The reference areas of the two sides come from clipping the polygon
+// by each half-plane in double precision, independently of the cutting code.
+
+#include "geometry/polygone.h"
+
+#include "geometry_printing.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const double PI = std::acos(-1.0);
+
+class Generator {
+public:
+    explicit Generator(unsigned seed) : random_(seed) {}
+
+    double uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
+    int integer(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+    bool coin() { return integer(0, 1) == 1; }
+
+    // Vertices at increasing angles around a centre, so the polygon is
+    // star-shaped around it and never crosses itself; with equal radii it is
+    // convex. The angles are kept apart so that no polygon is a sliver whose
+    // area is all rounding. Coordinates are whole numbers half of the time,
+    // as in hand-made levels.
+    std::vector<Point> star(bool convex)
+    {
+        for (;;) {
+            const int n = integer(3, convex ? 12 : 16);
+            const double cx = uniform(150, 450);
+            const double cy = uniform(150, 250);
+            const double radius = uniform(20, 150);
+            const bool whole = coin();
+            const double step = 2 * PI / n;
+            const double start = uniform(0, 2 * PI);
+            std::vector<double> angles;
+            for (int i = 0; i < n; ++i)
+                angles.push_back(start + step * (i + uniform(0.0, 0.6)));
+            std::vector<Point> vertices;
+            for (double angle : angles) {
+                const double r = convex ? radius : radius * uniform(0.2, 1.0);
+                double x = cx + r * std::cos(angle);
+                double y = cy + r * std::sin(angle);
+                if (whole) {
+                    x = std::round(x);
+                    y = std::round(y);
+                }
+                vertices.push_back(Point(static_cast<float>(x), static_cast<float>(y)));
+            }
+            if (convex ? is_strictly_convex(vertices) : is_star_around(vertices, cx, cy))
+                return vertices;
+        }
+    }
+
+    // A line through a point of the polygon's neighbourhood, or exactly
+    // through one of its vertices, long enough for both ends to lie far out.
+    Segment line_across(const std::vector<Point>& vertices)
+    {
+        const Point& vertex = vertices[integer(0, static_cast<int>(vertices.size()) - 1)];
+        if (coin()) {
+            // Whole-number direction and ends: exactly through the vertex.
+            int dx = 0;
+            int dy = 0;
+            while (dx == 0 && dy == 0) {
+                dx = integer(-20, 20);
+                dy = integer(-20, 20);
+            }
+            const float k = static_cast<float>(1000 / std::max(std::abs(dx), std::abs(dy)));
+            return Segment(Point(vertex.x() - k * dx, vertex.y() - k * dy),
+                           Point(vertex.x() + k * dx, vertex.y() + k * dy));
+        }
+        const double x = vertex.x() + uniform(-100, 100);
+        const double y = vertex.y() + uniform(-100, 100);
+        const double angle = uniform(0, 2 * PI);
+        const double length = 1000;
+        return Segment(Point(static_cast<float>(x - length * std::cos(angle)),
+                             static_cast<float>(y - length * std::sin(angle))),
+                       Point(static_cast<float>(x + length * std::cos(angle)),
+                             static_cast<float>(y + length * std::sin(angle))));
+    }
+
+private:
+    static double turn(const Point& a, const Point& b, const Point& c)
+    {
+        return (double(b.x()) - a.x()) * (double(c.y()) - b.y()) - (double(b.y()) - a.y()) * (double(c.x()) - b.x());
+    }
+
+    static bool is_strictly_convex(const std::vector<Point>& v)
+    {
+        const std::size_t n = v.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (turn(v[i], v[(i + 1) % n], v[(i + 2) % n]) <= 0)
+                return false;
+        }
+        return true;
+    }
+
+    static bool is_star_around(const std::vector<Point>& v, double cx, double cy)
+    {
+        const Point centre(static_cast<float>(cx), static_cast<float>(cy));
+        const std::size_t n = v.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (turn(centre, v[i], v[(i + 1) % n]) <= 0)
+                return false;
+        }
+        return true;
+    }
+
+    std::mt19937 random_;
+};
+
+// The area of the polygon on the side of the cut's line where the cross
+// product has the given sign.
+double reference_side_area(const std::vector<Point>& vertices, const Segment& cut, int sign)
+{
+    const double ax = cut.start().x();
+    const double ay = cut.start().y();
+    const double bx = double(cut.end().x()) - ax;
+    const double by = double(cut.end().y()) - ay;
+    const auto height = [&](double x, double y) { return sign * ((x - ax) * by - bx * (y - ay)); };
+
+    std::vector<std::pair<double, double>> kept;
+    const std::size_t n = vertices.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const double px = vertices[i].x();
+        const double py = vertices[i].y();
+        const double qx = vertices[(i + 1) % n].x();
+        const double qy = vertices[(i + 1) % n].y();
+        const double hp = height(px, py);
+        const double hq = height(qx, qy);
+        if (hp >= 0)
+            kept.push_back({px, py});
+        if ((hp > 0 && hq < 0) || (hp < 0 && hq > 0)) {
+            const double t = hp / (hp - hq);
+            kept.push_back({px + t * (qx - px), py + t * (qy - py)});
+        }
+    }
+    double twice_area = 0;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const auto& p = kept[i];
+        const auto& q = kept[(i + 1) % kept.size()];
+        twice_area += p.first * q.second - q.first * p.second;
+    }
+    return std::fabs(twice_area) / 2;
+}
+
+std::string describe(const std::vector<Point>& vertices, const Segment& cut)
+{
+    std::ostringstream out;
+    out.precision(9);
+    out << "polygon";
+    for (const Point& p : vertices)
+        out << ' ' << p.x() << ' ' << p.y();
+    out << " cut " << cut.start().x() << ' ' << cut.start().y() << " -> " << cut.end().x() << ' '
+        << cut.end().y();
+    return out.str();
+}
+
+// Cuts and checks what every cut must give; returns false when the cut threw
+// one of the exceptions the game expects to leave it.
+bool cut_and_check(const Polygone& polygon, const Segment& cut, std::vector<Polygone>& pieces)
+{
+    try {
+        pieces = polygon.cut(cut);
+    } catch (const Polygone::Bad_Polygone&) {
+        return false;
+    } catch (const Segment::Segment_Null&) {
+        return false;
+    }
+    for (const Polygone& piece : pieces) {
+        EXPECT_GE(piece.vertices().size(), 3u);
+        EXPECT_GE(piece.area(), MIN_PIECE_AREA);
+    }
+    return true;
+}
+
+double total_area(const std::vector<Polygone>& pieces)
+{
+    double sum = 0;
+    for (const Polygone& piece : pieces)
+        sum += piece.area();
+    return sum;
+}
+
+const int CASES = 20000;
+
+TEST(PolygoneCutProperty, ConvexPolygonsSplitInTwoAndKeepTheirArea)
+{
+    Generator generate(20261222);
+    for (int i = 0; i < CASES; ++i) {
+        const std::vector<Point> vertices = generate.star(true);
+        const Polygone polygon(vertices);
+        const Segment cut = generate.line_across(vertices);
+        if (polygon.contains(cut.start()) || polygon.contains(cut.end()))
+            continue;
+        SCOPED_TRACE(describe(vertices, cut));
+
+        std::vector<Polygone> pieces;
+        if (!cut_and_check(polygon, cut, pieces))
+            continue;
+        const double area = polygon.area();
+        const double above = reference_side_area(vertices, cut, 1);
+        const double below = reference_side_area(vertices, cut, -1);
+
+        // Away from the threshold, the reference decides how many pieces
+        // there must be; near it, either count is right.
+        const double margin = 0.01;
+        const int certain = (above >= MIN_PIECE_AREA + margin) + (below >= MIN_PIECE_AREA + margin);
+        const int possible = (above >= MIN_PIECE_AREA - margin) + (below >= MIN_PIECE_AREA - margin);
+        if (certain == 2) {
+            ASSERT_EQ(pieces.size(), 2u);
+        }
+        ASSERT_LE(pieces.size(), static_cast<std::size_t>(possible));
+        if (pieces.size() == 2) {
+            ASSERT_NEAR(total_area(pieces), area, 1e-3 * area);
+        }
+        if (pieces.size() == 1) {
+            ASSERT_NEAR(pieces[0].area(), std::max(above, below), 1e-3 * area);
+        }
+    }
+}
+
+TEST(PolygoneCutProperty, SimplePolygonsGiveProperPieces)
+{
+    Generator generate(1222);
+    for (int i = 0; i < CASES; ++i) {
+        const std::vector<Point> vertices = generate.star(false);
+        const Polygone polygon(vertices);
+        const Segment cut = generate.line_across(vertices);
+        if (polygon.contains(cut.start()) || polygon.contains(cut.end()))
+            continue;
+        SCOPED_TRACE(describe(vertices, cut));
+
+        std::vector<Polygone> pieces;
+        if (!cut_and_check(polygon, cut, pieces))
+            continue;
+        // Pieces never overlap, so together they cover at most the polygon.
+        ASSERT_LE(total_area(pieces), polygon.area() * (1 + 1e-3));
+    }
+}
+
+} // namespace

@@ -1,0 +1,194 @@
+#include "geometry/polygone.h"
+
+#include "geometry_printing.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <vector>
+
+namespace {
+
+using Ring = std::vector<Coordinates>;
+
+const std::vector<Point> SQUARE = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+const std::vector<Point> U_SHAPE = {{0, 0}, {30, 0}, {30, 30}, {20, 30},
+                                    {20, 10}, {10, 10}, {10, 30}, {0, 30}};
+const std::vector<Point> NOTCHED = {{0, 0}, {10, 0}, {10, 10}, {5, 2}, {0, 10}};
+const std::vector<Point> L_SHAPE = {{0, 0}, {100, 0}, {100, 50}, {50, 50}, {50, 100}, {0, 100}};
+
+struct CutCase {
+    const char* label;
+    std::vector<Point> polygon;
+    Point start;
+    Point end;
+    std::vector<Ring> pieces;
+};
+
+// Every piece, its vertices and their order, compared exactly.
+const CutCase CUT_CASES[] = {
+    {"square across", SQUARE, {-10, 50}, {110, 50},
+     {{{0, 50}, {0, 0}, {100, 0}, {100, 50}}, {{100, 50}, {100, 100}, {0, 100}, {0, 50}}}},
+    {"square across, drawn the other way", SQUARE, {110, 50}, {-10, 50},
+     {{{100, 50}, {100, 100}, {0, 100}, {0, 50}}, {{0, 50}, {0, 0}, {100, 0}, {100, 50}}}},
+    {"square, vertical cut downwards", SQUARE, {30, -10}, {30, 110},
+     {{{30, 0}, {100, 0}, {100, 100}, {30, 100}}, {{0, 100}, {0, 0}, {30, 0}, {30, 100}}}},
+    {"square, vertical cut upwards gives the same order", SQUARE, {30, 110}, {30, -10},
+     {{{30, 0}, {100, 0}, {100, 100}, {30, 100}}, {{0, 100}, {0, 0}, {30, 0}, {30, 100}}}},
+    {"square along its diagonal", SQUARE, {-10, -10}, {110, 110},
+     {{{0, 0}, {100, 0}, {100, 100}}, {{0, 100}, {0, 0}, {100, 100}}}},
+    {"square through a corner and across an edge", SQUARE, {-10, -20}, {110, 220},
+     {{{0, 0}, {100, 0}, {100, 100}, {50, 100}}, {{0, 100}, {0, 0}, {50, 100}}}},
+    {"a corner of area 0.5 is dropped", SQUARE, {98, 101}, {101, 98},
+     {{{0, 100}, {0, 0}, {100, 0}, {100, 99}, {99, 100}}}},
+    {"a corner of area 2 is a piece", SQUARE, {97, 101}, {101, 97},
+     {{{0, 100}, {0, 0}, {100, 0}, {100, 98}, {98, 100}}, {{100, 98}, {100, 100}, {98, 100}}}},
+    {"U across both arms, no chord over the notch", U_SHAPE, {-5, 20}, {35, 20},
+     {{{0, 20}, {0, 0}, {30, 0}, {30, 20}, {20, 20}, {20, 10}, {10, 10}, {10, 20}},
+      {{30, 20}, {30, 30}, {20, 30}, {20, 20}},
+      {{10, 20}, {10, 30}, {0, 30}, {0, 20}}}},
+    {"notched polygon touched at its two upper corners", NOTCHED, {-1, 10}, {11, 10},
+     {{{0, 10}, {0, 0}, {10, 0}, {10, 10}, {5, 2}}}},
+    // The chain of the positive side never closes: the chord back from the
+    // reflex vertex (20, 10) went to the other side.
+    {"U through its reflex vertex", U_SHAPE, {5, -5}, {35, 25}, {}},
+};
+
+// Cuts that add_intersection already finds empty.
+const CutCase EMPTY_CUTS[] = {
+    {"misses", SQUARE, {-10, 150}, {110, 150}, {}},
+    {"touches one corner", SQUARE, {-10, 10}, {10, -10}, {}},
+    {"along the line of an edge", SQUARE, {-10, 0}, {110, 0}, {}},
+    {"ends inside", SQUARE, {-10, 50}, {50, 50}, {}},
+    {"ends on the boundary", SQUARE, {-10, 50}, {0, 50}, {}},
+    {"starts inside", SQUARE, {50, 50}, {-10, 50}, {}},
+    {"crosses an edge, then runs along another", L_SHAPE, {-10, 50}, {110, 50}, {}},
+    // Slopes equal, intercepts computed from different points and rounded
+    // apart: only the side test sees that the edge lies on the cut.
+    {"along an edge of slope 7/13", {{0, 0}, {130, 70}, {0, 100}}, {-130, -70}, {260, 140}, {}},
+};
+
+TEST(PolygoneCut, WorkedCases)
+{
+    std::vector<CutCase> cases(std::begin(CUT_CASES), std::end(CUT_CASES));
+    cases.insert(cases.end(), std::begin(EMPTY_CUTS), std::end(EMPTY_CUTS));
+    for (const CutCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Polygone polygon(c.polygon);
+        const std::vector<Polygone> pieces = polygon.cut(Segment(c.start, c.end));
+        EXPECT_EQ(exact(pieces), c.pieces);
+        for (const Polygone& piece : pieces)
+            EXPECT_GE(piece.area(), MIN_PIECE_AREA);
+    }
+}
+
+TEST(PolygoneCut, PiecesOfASquareKeepItsArea)
+{
+    const Polygone square(SQUARE);
+    const std::vector<Polygone> halves = square.cut(Segment(Point(-10, 50), Point(110, 50)));
+    ASSERT_EQ(halves.size(), 2u);
+    EXPECT_EQ(halves[0].area(), 5000.0);
+    EXPECT_EQ(halves[1].area(), 5000.0);
+
+    const std::vector<Polygone> slanted = square.cut(Segment(Point(-10, -20), Point(110, 220)));
+    ASSERT_EQ(slanted.size(), 2u);
+    EXPECT_EQ(slanted[0].area(), 7500.0);
+    EXPECT_EQ(slanted[1].area(), 2500.0);
+
+    const std::vector<Polygone> u = Polygone(U_SHAPE).cut(Segment(Point(-5, 20), Point(35, 20)));
+    ASSERT_EQ(u.size(), 3u);
+    EXPECT_EQ(u[0].area(), 500.0);
+    EXPECT_EQ(u[1].area(), 100.0);
+    EXPECT_EQ(u[2].area(), 100.0);
+}
+
+TEST(PolygoneCut, AddIntersectionInsertsCrossingsAfterTheirEdgesStart)
+{
+    const CutOutline found = Polygone(SQUARE).add_intersection(Segment(Point(-10, 50), Point(110, 50)));
+    EXPECT_EQ(exact(found.outline), (Ring{{0, 0}, {100, 0}, {100, 50}, {100, 100}, {0, 100}, {0, 50}}));
+    EXPECT_EQ(exact(found.intersections), (Ring{{0, 50}, {100, 50}}));
+
+    // Crossings on corners are reported by two edges each: kept once among
+    // the crossings, never inserted in the outline.
+    const CutOutline corners = Polygone(SQUARE).add_intersection(Segment(Point(-10, -10), Point(110, 110)));
+    EXPECT_EQ(exact(corners.outline), exact(SQUARE));
+    EXPECT_EQ(exact(corners.intersections), (Ring{{0, 0}, {100, 100}}));
+}
+
+TEST(PolygoneCut, AddIntersectionSignalsEmptyCuts)
+{
+    for (const CutCase& c : EMPTY_CUTS) {
+        SCOPED_TRACE(c.label);
+        EXPECT_THROW(Polygone(c.polygon).add_intersection(Segment(c.start, c.end)), Polygone::Coupe_Vide);
+        EXPECT_THROW(Polygone(c.polygon).split_sides(Segment(c.start, c.end)), Polygone::Coupe_Vide);
+    }
+}
+
+TEST(PolygoneCut, InnerChordsSkipTheNotch)
+{
+    const Polygone u(U_SHAPE);
+    const CutOutline found = u.add_intersection(Segment(Point(-5, 20), Point(35, 20)));
+    EXPECT_EQ(exact(found.intersections), (Ring{{0, 20}, {10, 20}, {20, 20}, {30, 20}}));
+    EXPECT_EQ(exact(u.inner_chords(found.intersections)),
+              (std::vector<Edge>{{{0, 20}, {10, 20}}, {{20, 20}, {30, 20}}}));
+
+    const Polygone notched(NOTCHED);
+    EXPECT_TRUE(notched.inner_chords({{0, 10}, {10, 10}}).empty());
+}
+
+TEST(PolygoneCut, SplitSidesDealsStretchesAndChords)
+{
+    struct Case {
+        const char* label;
+        std::vector<Point> polygon;
+        Point start;
+        Point end;
+        std::vector<Edge> positive;
+        std::vector<Edge> negative;
+    };
+    const Case cases[] = {
+        {"square across: the walk starts on a crossing", SQUARE, {-10, 50}, {110, 50},
+         {{{0, 50}, {0, 0}}, {{0, 0}, {100, 0}}, {{100, 0}, {100, 50}}, {{100, 50}, {0, 50}}},
+         {{{100, 50}, {100, 100}}, {{100, 100}, {0, 100}}, {{0, 100}, {0, 50}}, {{0, 50}, {100, 50}}}},
+        {"square along its diagonal: the walk starts on the negative side", SQUARE, {-10, -10}, {110, 110},
+         {{{0, 0}, {100, 0}}, {{100, 0}, {100, 100}}, {{100, 100}, {0, 0}}},
+         {{{0, 100}, {0, 0}}, {{0, 0}, {100, 100}}, {{100, 100}, {0, 100}}}},
+        {"notched: every edge on the positive side", NOTCHED, {-1, 10}, {11, 10},
+         {{{0, 10}, {0, 0}}, {{0, 0}, {10, 0}}, {{10, 0}, {10, 10}}, {{10, 10}, {5, 2}}, {{5, 2}, {0, 10}}},
+         {}},
+        {"U through its reflex vertex", U_SHAPE, {5, -5}, {35, 25},
+         {{{10, 0}, {30, 0}}, {{30, 0}, {30, 20}}, {{30, 20}, {20, 10}}},
+         {{{0, 30}, {0, 0}}, {{0, 0}, {10, 0}}, {{10, 0}, {20, 10}}, {{30, 20}, {30, 30}},
+          {{30, 30}, {20, 30}}, {{20, 30}, {20, 10}}, {{20, 10}, {10, 0}}, {{20, 10}, {10, 10}},
+          {{10, 10}, {10, 30}}, {{10, 30}, {0, 30}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const SideEdges sides = Polygone(c.polygon).split_sides(Segment(c.start, c.end));
+        EXPECT_EQ(exact(sides.positive), c.positive);
+        EXPECT_EQ(exact(sides.negative), c.negative);
+    }
+}
+
+TEST(PolygoneCut, AWalkStartingOnTwoCrossingsSaysSo)
+{
+    // The cut passes a hair beside the first vertex: the crossing on the
+    // first edge comes out as that vertex, the one on the last edge as a
+    // point a float step away, which ends the outline.
+    const Polygone triangle({{274.678284f, 196.323685f}, {231.039307f, 94.8506241f}, {343.12085f, 167.877975f}});
+    const Segment cut(Point(-711.321716f, 370.323669f), Point(1260.67822f, 22.3236847f));
+    testing::internal::CaptureStderr();
+    const std::vector<Polygone> pieces = triangle.cut(cut);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "two following points are intersections\n");
+    EXPECT_EQ(exact(pieces),
+              (std::vector<Ring>{{{274.678375f, 196.323669f}, {231.039307f, 94.8506241f}, {343.12085f, 167.877975f}}}));
+}
+
+TEST(PolygoneCut, NullEdgesLeaveTheCut)
+{
+    std::vector<Point> closed = SQUARE;
+    closed.push_back(SQUARE.front());
+    EXPECT_THROW(Polygone(closed).cut(Segment(Point(-10, 50), Point(110, 50))), Segment::Segment_Null);
+}
+
+} // namespace
