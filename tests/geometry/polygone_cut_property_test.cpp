@@ -61,12 +61,22 @@ public:
         }
     }
 
-    // A line through a point of the polygon's neighbourhood, or exactly
-    // through one of its vertices, long enough for both ends to lie far out.
+    // A line between two whole window pixels as a player draws it, or one
+    // through the polygon's neighbourhood or exactly through one of its
+    // vertices, long enough for both ends to lie far out.
     Segment line_across(const std::vector<Point>& vertices)
     {
         const Point& vertex = vertices[integer(0, static_cast<int>(vertices.size()) - 1)];
-        if (coin()) {
+        const int kind = integer(0, 2);
+        if (kind == 0) {
+            for (;;) {
+                const Point a(static_cast<float>(integer(-100, 699)), static_cast<float>(integer(-100, 499)));
+                const Point b(static_cast<float>(integer(-100, 699)), static_cast<float>(integer(-100, 499)));
+                if (!a.equals(b))
+                    return Segment(a, b);
+            }
+        }
+        if (kind == 1) {
             // Whole-number direction and ends: exactly through the vertex.
             int dx = 0;
             int dy = 0;
@@ -153,6 +163,35 @@ double reference_side_area(const std::vector<Point>& vertices, const Segment& cu
     return std::fabs(twice_area) / 2;
 }
 
+// The stretch of the cut, as parameters from 0 at its start to 1 at its end,
+// that lies in a convex polygon whose vertices turn the positive way; empty
+// when the first is not below the second.
+std::pair<double, double> reference_stretch_inside(const std::vector<Point>& vertices, const Segment& cut)
+{
+    const double sx = cut.start().x();
+    const double sy = cut.start().y();
+    const double dx = double(cut.end().x()) - sx;
+    const double dy = double(cut.end().y()) - sy;
+    double enter = -HUGE_VAL;
+    double leave = HUGE_VAL;
+    const std::size_t n = vertices.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const double ax = vertices[i].x();
+        const double ay = vertices[i].y();
+        const double ex = double(vertices[(i + 1) % n].x()) - ax;
+        const double ey = double(vertices[(i + 1) % n].y()) - ay;
+        const double offset = ex * (sy - ay) - ey * (sx - ax);
+        const double rate = ex * dy - ey * dx;
+        if (rate > 0)
+            enter = std::max(enter, -offset / rate);
+        else if (rate < 0)
+            leave = std::min(leave, -offset / rate);
+        else if (offset < 0)
+            return {0, 0};
+    }
+    return {enter, leave};
+}
+
 std::string describe(const std::vector<Point>& vertices, const Segment& cut)
 {
     std::ostringstream out;
@@ -165,24 +204,6 @@ std::string describe(const std::vector<Point>& vertices, const Segment& cut)
     return out.str();
 }
 
-// Cuts and checks what every cut must give; returns false when the cut threw
-// one of the exceptions the game expects to leave it.
-bool cut_and_check(const Polygone& polygon, const Segment& cut, std::vector<Polygone>& pieces)
-{
-    try {
-        pieces = polygon.cut(cut);
-    } catch (const Polygone::Bad_Polygone&) {
-        return false;
-    } catch (const Segment::Segment_Null&) {
-        return false;
-    }
-    for (const Polygone& piece : pieces) {
-        EXPECT_GE(piece.vertices().size(), 3u);
-        EXPECT_GE(piece.area(), MIN_PIECE_AREA);
-    }
-    return true;
-}
-
 double total_area(const std::vector<Polygone>& pieces)
 {
     double sum = 0;
@@ -193,11 +214,15 @@ double total_area(const std::vector<Polygone>& pieces)
 
 const int CASES = 20000;
 
-TEST(PolygoneCutProperty, ConvexPolygonsSplitInTwoAndKeepTheirArea)
+// Cuts random polygons by random lines whose ends lie outside them, checks
+// what every cut must give, and hands the pieces to check. A cut may throw
+// only the two exceptions that the game expects to leave it.
+template <typename Check>
+void for_each_random_cut(unsigned seed, bool convex, Check check)
 {
-    Generator generate(20261222);
-    for (int i = 0; i < CASES; ++i) {
-        const std::vector<Point> vertices = generate.star(true);
+    Generator generate(seed);
+    for (int i = 0; i < CASES && !testing::Test::HasFatalFailure(); ++i) {
+        const std::vector<Point> vertices = generate.star(convex);
         const Polygone polygon(vertices);
         const Segment cut = generate.line_across(vertices);
         if (polygon.contains(cut.start()) || polygon.contains(cut.end()))
@@ -205,17 +230,40 @@ TEST(PolygoneCutProperty, ConvexPolygonsSplitInTwoAndKeepTheirArea)
         SCOPED_TRACE(describe(vertices, cut));
 
         std::vector<Polygone> pieces;
-        if (!cut_and_check(polygon, cut, pieces))
+        try {
+            pieces = polygon.cut(cut);
+        } catch (const Polygone::Bad_Polygone&) {
             continue;
-        const double area = polygon.area();
-        const double above = reference_side_area(vertices, cut, 1);
-        const double below = reference_side_area(vertices, cut, -1);
+        } catch (const Segment::Segment_Null&) {
+            continue;
+        }
+        for (const Polygone& piece : pieces) {
+            ASSERT_GE(piece.vertices().size(), 3u);
+            ASSERT_GE(piece.area(), MIN_PIECE_AREA);
+        }
+        check(polygon, cut, pieces);
+    }
+}
 
-        // Away from the threshold, the reference decides how many pieces
-        // there must be; near it, either count is right.
+TEST(PolygoneCutProperty, ConvexPolygonsSplitInTwoAndKeepTheirArea)
+{
+    for_each_random_cut(20261222, true, [](const Polygone& polygon, const Segment& cut,
+                                           const std::vector<Polygone>& pieces) {
+        const double area = polygon.area();
+        const double above = reference_side_area(polygon.vertices(), cut, 1);
+        const double below = reference_side_area(polygon.vertices(), cut, -1);
+        // Both ends lie outside, so the cut runs either right across the
+        // polygon or past it.
+        const auto [enter, leave] = reference_stretch_inside(polygon.vertices(), cut);
+        const double hair = 1e-6;
+        const bool surely_across = enter + hair < leave && enter > hair && leave < 1 - hair;
+        const bool maybe_across = enter - hair < leave && enter > -hair && leave < 1 + hair;
+
+        // Away from the thresholds, the reference decides how many pieces
+        // there must be; near them, either count is right.
         const double margin = 0.01;
-        const int certain = (above >= MIN_PIECE_AREA + margin) + (below >= MIN_PIECE_AREA + margin);
-        const int possible = (above >= MIN_PIECE_AREA - margin) + (below >= MIN_PIECE_AREA - margin);
+        const int certain = surely_across * ((above >= MIN_PIECE_AREA + margin) + (below >= MIN_PIECE_AREA + margin));
+        const int possible = maybe_across * ((above >= MIN_PIECE_AREA - margin) + (below >= MIN_PIECE_AREA - margin));
         if (certain == 2) {
             ASSERT_EQ(pieces.size(), 2u);
         }
@@ -226,26 +274,16 @@ TEST(PolygoneCutProperty, ConvexPolygonsSplitInTwoAndKeepTheirArea)
         if (pieces.size() == 1) {
             ASSERT_NEAR(pieces[0].area(), std::max(above, below), 1e-3 * area);
         }
-    }
+    });
 }
 
 TEST(PolygoneCutProperty, SimplePolygonsGiveProperPieces)
 {
-    Generator generate(1222);
-    for (int i = 0; i < CASES; ++i) {
-        const std::vector<Point> vertices = generate.star(false);
-        const Polygone polygon(vertices);
-        const Segment cut = generate.line_across(vertices);
-        if (polygon.contains(cut.start()) || polygon.contains(cut.end()))
-            continue;
-        SCOPED_TRACE(describe(vertices, cut));
-
-        std::vector<Polygone> pieces;
-        if (!cut_and_check(polygon, cut, pieces))
-            continue;
+    for_each_random_cut(1222, false, [](const Polygone& polygon, const Segment&,
+                                        const std::vector<Polygone>& pieces) {
         // Pieces never overlap, so together they cover at most the polygon.
         ASSERT_LE(total_area(pieces), polygon.area() * (1 + 1e-3));
-    }
+    });
 }
 
 } // namespace
