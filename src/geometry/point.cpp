@@ -50,6 +50,11 @@ bool Point::less_than(const Point& other) const
     return false;
 }
 
+std::istream& Point::read_from(std::istream& in)
+{
+    return in >> x_ >> y_;
+}
+
 Vector::Vector(float x, float y) : x_(x), y_(y) {}
 
 Vector::Vector(const Point& from, const Point& to)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <istream>
+
 // Points of the board and the displacements between them. Coordinates are
 // 32-bit floats combined in single precision; x grows to the right and y
 // grows downwards. Every tolerant comparison of the geometry uses EPSILON.
@@ -29,6 +31,10 @@ public:
     bool equals(const Point& other) const;
     /// Ordered by x, then by y where the x are tolerantly equal.
     bool less_than(const Point& other) const;
+
+    /// Reads x, then y, with formatted float extraction: a malformed number
+    /// stores 0, and a read at the end of the stream leaves its coordinate.
+    std::istream& read_from(std::istream& in);
 
 private:
     float x_ = 0.0f;

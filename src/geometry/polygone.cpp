@@ -1,12 +1,43 @@
 #include "geometry/polygone.h"
 
+#include "geometry/board.h"
+#include "geometry/stream_capacity.h"
+
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 Polygone::Polygone(const std::vector<Point>& vertices) : vertices_(vertices)
 {
     if (vertices_.size() < 3)
         throw Bad_Polygone();
+}
+
+Polygone::Polygone(std::istream& in)
+{
+    read_from(in);
+    if (vertices_.size() < 3)
+        throw Bad_Polygone();
+}
+
+std::istream& Polygone::read_from(std::istream& in)
+{
+    // A count the stream never delivers is 0.
+    unsigned count = 0;
+    in >> count;
+    // Each vertex takes two more numbers of two characters at least (a blank
+    // and a digit, or a number such as ".5" or "-5" right after another), so
+    // a count the rest cannot hold is refused before anything is allocated.
+    if (std::uint64_t(count) * 4 > stream_chars_left(in))
+        throw Bad_Polygone();
+    vertices_.resize(count);
+    for (Point& vertex : vertices_) {
+        vertex.read_from(in);
+        // A NaN would pass, but formatted extraction never produces one.
+        if (vertex.x() < 0 || vertex.x() > BOARD_WIDTH || vertex.y() < 0 || vertex.y() > BOARD_HEIGHT)
+            throw Bad_Polygone();
+    }
+    return in;
 }
 
 bool Polygone::contains(const Point& p) const

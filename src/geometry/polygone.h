@@ -3,6 +3,7 @@
 #include "geometry/point.h"
 #include "geometry/segment.h"
 
+#include <istream>
 #include <vector>
 
 // A closed polygon of the board: the ordered vertices, the last one joined
@@ -44,6 +45,14 @@ public:
     Polygone() = default;
     /// The vertices in the order given. Throws Bad_Polygone for fewer than three.
     explicit Polygone(const std::vector<Point>& vertices);
+    /// Reads a polygon of a level file (read_from) and throws Bad_Polygone
+    /// when it has fewer than three vertices.
+    explicit Polygone(std::istream& in);
+
+    /// Reads a vertex count, then that many points, each checked against the
+    /// board as soon as it is read. Throws Bad_Polygone for a point off the
+    /// board, and for a count larger than the rest of the stream can hold.
+    std::istream& read_from(std::istream& in);
 
     const std::vector<Point>& vertices() const { return vertices_; }
 

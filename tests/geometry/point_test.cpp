@@ -1,6 +1,6 @@
 #include "geometry/point.h"
 
-#include "geometry_printing.h"
+#include "support/geometry_printing.h"
 
 #include <gtest/gtest.h>
 

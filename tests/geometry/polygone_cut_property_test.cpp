@@ -4,7 +4,7 @@
 
 #include "geometry/polygone.h"
 
-#include "geometry_printing.h"
+#include "support/geometry_printing.h"
 
 #include <gtest/gtest.h>
 

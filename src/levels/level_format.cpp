@@ -1,0 +1,25 @@
+#include "levels/level.h"
+
+#include "geometry/stream_capacity.h"
+
+#include <cstdint>
+
+std::istream& Level::read_from(std::istream& in)
+{
+    // A count that is never delivered is 0; a number the stream never
+    // delivers leaves its field as it was.
+    unsigned count = 0;
+    unsigned lines = static_cast<unsigned>(lines_left_);
+    unsigned wanted = wanted_parts_;
+    in >> count >> lines >> wanted;
+    lines_left_ = static_cast<std::int32_t>(lines);
+    wanted_parts_ = wanted;
+    parts_.clear();
+    // A polygon takes seven numbers at least (a count and three vertices),
+    // each two characters at least.
+    if (std::uint64_t(count) * 14 > stream_chars_left(in))
+        throw Polygone::Bad_Polygone();
+    for (unsigned i = 0; i < count; ++i)
+        parts_.push_back(Polygone(in));
+    return in;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "levels/level_pack.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The level library as the game holds it: every pack, found once at start-up
+// in the levels folder, with the results of the progress file. The packs are
+// never resized after loading, so references into them stay valid.
+
+/// The built-in search list of data folders, separated by ":".
+extern const char DATA_FOLDERS[];
+/// The levels folder when no data folder holds one.
+constexpr char DEFAULT_LEVELS_FOLDER[] = "./levels";
+
+/// The results of a progress line whose pack is not in the library this
+/// time. It is written back as it was, so a pack folder that was away for a
+/// run finds its results again.
+struct StrayProgress {
+    std::string name;
+    Progress progress;
+};
+
+struct LevelLibrary {
+    /// The default pack first, then the pack folders in byte order of name.
+    std::vector<LevelPack> packs;
+    /// The pack the menu shows.
+    std::uint32_t menu_pack = 0;
+    std::string progress_path = PROGRESS_FILE_NAME;
+    std::string levels_folder;
+    std::vector<StrayProgress> stray_progress;
+};
+
+/// The first entry of the search list that holds a "levels" folder, with
+/// "/levels" appended; DEFAULT_LEVELS_FOLDER when none does.
+std::string find_levels_folder(const std::string& search_list = DATA_FOLDERS);
+
+/// Loads every pack of library.levels_folder into library.packs (empty
+/// before), reporting each on standard output, then reads the progress file.
+/// Returns the default pack. A levels folder that cannot be opened ends the
+/// process with exit status 1.
+LevelPack& load_library(LevelLibrary& library);
+
+/// Settles progress_path in the home folder and reads the progress file into
+/// the packs; lines of packs that are not there go to stray_progress.
+void load_progress(LevelLibrary& library);
+
+/// Rewrites the progress file, all at once: a new file is written beside it
+/// and renamed over it, so a failure or a crash leaves the old one whole. A
+/// failure is reported on standard error.
+void save_progress(const LevelLibrary& library);

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "levels/level.h"
+
+#include <cstdint>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+/// A level without a recorded win.
+constexpr std::int32_t NO_RESULT = -1;
+/// The perfect score.
+constexpr std::int32_t MAX_SCORE = 6;
+/// The progress file, in the player's home folder.
+constexpr char PROGRESS_FILE_NAME[] = ".quandrel";
+
+// The best result of every level of a pack, by level index: NO_RESULT or a
+// score from 1 to MAX_SCORE. Values read from the progress file are kept
+// whatever they are, and the list may be longer or shorter than the pack;
+// get and set lengthen it on demand.
+class Progress {
+public:
+    Progress() = default;
+    /// NO_RESULT for each of the given number of levels.
+    explicit Progress(std::size_t levels);
+
+    const std::vector<std::int32_t>& results() const { return results_; }
+
+    /// The result at the index, lengthening the list with NO_RESULT to reach it.
+    std::int32_t get(std::uint32_t index);
+    /// Stores the value, lengthening the list with NO_RESULT to reach the index.
+    void set(std::uint32_t index, std::int32_t value);
+    /// Keeps the score when it beats the one stored.
+    void record(std::uint32_t index, std::int32_t score);
+
+    /// Writes "[", the results separated by "|", "]".
+    void write_to(std::ostream& out) const;
+    /// Replaces the results by those of a "[...]" element. A malformed value
+    /// or the end of the stream stops the reading and fails the stream; the
+    /// values read until then stay.
+    std::istream& read_from(std::istream& in);
+
+private:
+    std::vector<std::int32_t> results_;
+};
+
+// A named list of levels with its progress. The default pack, the loose
+// files of the levels folder, has an empty name.
+struct LevelPack {
+    /// Each level starts with NO_RESULT.
+    LevelPack(std::vector<Level> levels, std::string name);
+
+    /// The share of the best possible total (MAX_SCORE per level) that the
+    /// recorded wins reach, in whole percent; negative results count as 0.
+    /// A pack without levels looks at the entry of index 0 all the same.
+    std::int32_t completion_percent();
+
+    std::vector<Level> levels;
+    Progress progress;
+    std::string name;
+};

@@ -1,0 +1,189 @@
+#include "levels/level_library.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <locale>
+#include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+/// The pack with exactly this name, searched from menu_pack onwards, then
+/// from the first pack, so that packs in another order still find their
+/// lines; menu_pack moves to it. Null when there is none.
+LevelPack* find_pack(LevelLibrary& library, const std::string& name)
+{
+    const std::size_t count = library.packs.size();
+    for (std::size_t step = 0; step < count; ++step) {
+        const std::size_t i = (library.menu_pack + step) % count;
+        if (library.packs[i].name == name) {
+            library.menu_pack = static_cast<std::uint32_t>(i);
+            return &library.packs[i];
+        }
+    }
+    return nullptr;
+}
+
+Progress& stray_progress_for(LevelLibrary& library, const std::string& name)
+{
+    for (StrayProgress& stray : library.stray_progress) {
+        if (stray.name == name)
+            return stray.progress;
+    }
+    library.stray_progress.push_back({name, Progress()});
+    return library.stray_progress.back().progress;
+}
+
+/// Reads up to length characters; false when the stream ends first.
+bool read_name(std::istream& in, long long length, std::string& name)
+{
+    // Read in pieces so that a length beyond the file allocates nothing.
+    char buffer[4096];
+    while (length > 0) {
+        const std::streamsize piece = std::min<long long>(length, sizeof buffer);
+        in.read(buffer, piece);
+        name.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (in.gcount() < piece)
+            return false;
+        length -= piece;
+    }
+    return true;
+}
+
+void write_line(std::ostream& out, const std::string& name, const Progress& progress)
+{
+    out << name.size() << '|' << name;
+    progress.write_to(out);
+    out << '\n';
+}
+
+std::string progress_text(const LevelLibrary& library)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    for (const LevelPack& pack : library.packs)
+        write_line(out, pack.name, pack.progress);
+    for (const StrayProgress& stray : library.stray_progress)
+        write_line(out, stray.name, stray.progress);
+    return out.str();
+}
+
+/// The file to replace: the target of a link rather than the link itself.
+std::string real_target(const std::string& path)
+{
+    struct stat status;
+    if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+        return path;
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return path;
+    std::string target = resolved;
+    std::free(resolved);
+    return target;
+}
+
+bool write_all(int fd, const std::string& text)
+{
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t written = write(fd, text.data() + done, text.size() - done);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+/// Writes the text to a new file beside path and renames it over path.
+/// Returns 0, or the errno of the step that failed, the new file removed.
+int replace_file(const std::string& path, const std::string& text)
+{
+    std::string temporary = path + ".XXXXXX";
+    const int fd = mkstemp(&temporary[0]);
+    if (fd < 0)
+        return errno;
+
+    // Keep the old file's permissions; a new file gets the usual ones.
+    struct stat old_status;
+    mode_t mode;
+    if (stat(path.c_str(), &old_status) == 0) {
+        mode = old_status.st_mode & 07777;
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+
+    int error = 0;
+    if (fchmod(fd, mode) != 0 || !write_all(fd, text) || fsync(fd) != 0)
+        error = errno;
+    if (close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && rename(temporary.c_str(), path.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        unlink(temporary.c_str());
+        return error;
+    }
+
+    // Make the rename itself last; a failure here loses nothing.
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int folder_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (folder_fd >= 0) {
+        fsync(folder_fd);
+        close(folder_fd);
+    }
+    return 0;
+}
+
+} // namespace
+
+void load_progress(LevelLibrary& library)
+{
+    library.progress_path = PROGRESS_FILE_NAME;
+    if (const char* home = std::getenv("HOME"))
+        library.progress_path = std::string(home) + "/" + PROGRESS_FILE_NAME;
+
+    std::ifstream in(library.progress_path);
+    if (!in) {
+        std::cout << "no progression file found" << std::endl;
+        library.menu_pack = 0;
+        return;
+    }
+    in.imbue(std::locale::classic());
+    for (;;) {
+        long long length;
+        if (!(in >> length) || in.eof())
+            break;
+        in.get(); // the "|"
+        std::string name;
+        if (!read_name(in, length, name))
+            break;
+        std::cout << "loading progress for pack " << (name.empty() ? "default" : name) << std::endl;
+        LevelPack* pack = find_pack(library, name);
+        Progress& progress = pack ? pack->progress : stray_progress_for(library, name);
+        progress.read_from(in);
+        if (in.fail() || in.eof())
+            break;
+    }
+    library.menu_pack = 0;
+}
+
+void save_progress(const LevelLibrary& library)
+{
+    const int error = replace_file(real_target(library.progress_path), progress_text(library));
+    if (error != 0)
+        std::cerr << "could not save progress to " << library.progress_path << ": " << std::strerror(error)
+                  << std::endl;
+}

@@ -1,0 +1,135 @@
+#include "levels/level.h"
+
+#include "support/geometry_printing.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Ring = std::vector<Coordinates>;
+
+/// Reads the text into a fresh level, as the loader does.
+Level read_level(const std::string& text)
+{
+    std::istringstream in(text);
+    Level level(1, 0);
+    level.read_from(in);
+    return level;
+}
+
+const Ring EXAMPLE_SQUARE = {{250, 150}, {350, 150}, {350, 250}, {250, 250}};
+const Ring EXAMPLE_TRIANGLE = {{100, 300}, {200, 300}, {150, 380}};
+
+TEST(LevelFormat, TheExampleInEveryLayout)
+{
+    const char* layouts[] = {
+        "2 3 5\n4\n250 150   350 150\n350 250   250 250\n3   100 300   200 300   150 380\n",
+        "2 3 5 4 250 150 350 150 350 250 250 250 3 100 300 200 300 150 380",
+        "2\n3\n5\n4\n250\n150\n350\n150\n350\n250\n250\n250\n3\n100\n300\n200\n300\n150\n380\n",
+        " \t\r\n\v\f2 3 5 4 250 150 350 150 350 250 250 250 3 100 300 200 300 150 380\r\n",
+        "2 3 5 4 250 150 350 150 350 250 250 250 3 100 300 200 300 150 380 7 7 7 oops",
+    };
+    for (const char* text : layouts) {
+        SCOPED_TRACE(text);
+        const Level level = read_level(text);
+        EXPECT_EQ(exact(level.parts()), (std::vector<Ring>{EXAMPLE_SQUARE, EXAMPLE_TRIANGLE}));
+        EXPECT_EQ(level.lines_left(), 3);
+        EXPECT_EQ(level.wanted_parts(), 5u);
+    }
+}
+
+TEST(LevelFormat, CountsAndNumbers)
+{
+    struct Case {
+        const char* label;
+        const char* text;
+        std::vector<Ring> parts;
+        int lines_left;
+        unsigned wanted_parts;
+    };
+    const Case cases[] = {
+        {"no polygons", "0 2 1", {}, 2, 1},
+        {"an empty file", "", {}, 0, 1},
+        {"white space only", " \n\t ", {}, 0, 1},
+        {"a malformed polygon count", "x 2 3", {}, 0, 1},
+        {"a file ending after the count", "0", {}, 0, 1},
+        {"the board's corners", "1 1 1 3 0 0 600 0 600 400", {{{0, 0}, {600, 0}, {600, 400}}}, 1, 1},
+        {"signs, fractions and exponents", "1 1 1 3 +1.5 .5 6e1 0 1E2 2.5e+1", {{{1.5f, 0.5f}, {60, 0}, {100, 25}}}, 1, 1},
+        // Vertices need not differ nor enclose anything.
+        {"a repeated vertex", "1 1 1 3 5 5 5 5 6 6", {{{5, 5}, {5, 5}, {6, 6}}}, 1, 1},
+        // The rest of a polygon after a malformed coordinate stays (0, 0).
+        {"a malformed coordinate", "1 1 1 3 10 10 20 x 30 30", {{{10, 10}, {20, 0}, {0, 0}}}, 1, 1},
+        {"a comma ends a number", "1 1 2 3 12,5 1 2 3 4", {{{12, 0}, {0, 0}, {0, 0}}}, 1, 2},
+        // A read at the end leaves its coordinate as it was.
+        {"the file ends inside a point", "1 1 1 3 10 10 20 20 30", {{{10, 10}, {20, 20}, {30, 0}}}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Level level = read_level(c.text);
+        EXPECT_EQ(exact(level.parts()), c.parts);
+        EXPECT_EQ(level.lines_left(), c.lines_left);
+        EXPECT_EQ(level.wanted_parts(), c.wanted_parts);
+    }
+}
+
+TEST(LevelFormat, MalformedCountsAfterThePolygonCount)
+{
+    // A malformed line count reads as 0 and the wanted parts keep 1; the
+    // polygon after them is never delivered and refuses the file.
+    std::istringstream malformed_lines("1 x 4 3 0 0 1 0 0 1");
+    Level level(1, 0);
+    EXPECT_THROW(level.read_from(malformed_lines), Polygone::Bad_Polygone);
+    EXPECT_EQ(level.lines_left(), 0);
+    EXPECT_EQ(level.wanted_parts(), 1u);
+
+    std::istringstream malformed_wanted("1 3 x 3 0 0 1 0 0 1");
+    Level other(1, 0);
+    EXPECT_THROW(other.read_from(malformed_wanted), Polygone::Bad_Polygone);
+    EXPECT_EQ(other.lines_left(), 3);
+    EXPECT_EQ(other.wanted_parts(), 0u);
+}
+
+TEST(LevelFormat, RefusedFiles)
+{
+    const char* cases[][2] = {
+        {"x beyond the board", "1 1 1 3 600.5 0 0 0 0 10"},
+        {"y above the board", "1 1 1 3 0 -1 10 0 0 10"},
+        {"y below the board", "1 1 1 3 0 0 10 0 0 400.01"},
+        {"x left of the board", "1 1 1 3 0 0 -0.5 0 0 10"},
+        {"a huge coordinate", "1 1 1 3 0 0 1e50 0 0 10"},
+        {"two vertices", "1 1 1 2 0 0 10 10"},
+        {"no vertices", "1 1 1 0"},
+        {"a malformed vertex count", "1 1 1 x 0 0 10 0 0 10"},
+        {"fewer polygons than counted", "2 1 1 3 0 0 10 0 0 10"},
+        {"the second polygon off the board", "2 1 1 3 0 0 10 0 0 10 3 0 0 10 0 0 1000"},
+        {"the file ends after a vertex count", "1 1 1 3"},
+        {"more vertices than the file can hold", "1 1 1 6 0 0 10 0 0 10 5 5"},
+        {"a huge vertex count", "1 1 1 4000000000 0 0 10 0 0 10"},
+        {"a negative vertex count wraps around", "1 1 1 -1 0 0 10 0 0 10"},
+        {"a vertex count beyond 32 bits", "1 1 1 99999999999 0 0 10 0 0 10"},
+        {"a huge polygon count", "4000000000 1 1 3 0 0 10 0 0 10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c[0]);
+        std::istringstream in(c[1]);
+        Level level(1, 0);
+        EXPECT_THROW(level.read_from(in), Polygone::Bad_Polygone);
+    }
+}
+
+TEST(LevelFormat, PolygonReaderStopsAtTheFirstPointOffTheBoard)
+{
+    std::istringstream in("3 1 1 700 1 2 2");
+    Polygone polygon;
+    EXPECT_THROW(polygon.read_from(in), Polygone::Bad_Polygone);
+    // The point is read whole, then tested; the rest is not examined.
+    float next = 0;
+    in >> next;
+    EXPECT_EQ(next, 2.0f);
+}
+
+} // namespace

@@ -1,0 +1,219 @@
+#include "levels/level_library.h"
+
+#include "support/temp_folder.h"
+#include "support/unprivileged.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A valid level file whose wanted part count tells it apart.
+std::string level_text(int wanted)
+{
+    return "1 1 " + std::to_string(wanted) + " 3 0 0 10 0 0 10\n";
+}
+
+// Runs in the temporary folder, which is also the home folder.
+class LevelLibraryLoading : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        before_ = fs::current_path();
+        fs::current_path(root_.path());
+        if (const char* home = std::getenv("HOME"))
+            saved_home_ = home;
+        setenv("HOME", root_.path().c_str(), 1);
+    }
+    void TearDown() override
+    {
+        fs::current_path(before_);
+        if (saved_home_.empty())
+            unsetenv("HOME");
+        else
+            setenv("HOME", saved_home_.c_str(), 1);
+    }
+
+    /// Loads ./levels, returning what went to standard output.
+    std::string load()
+    {
+        library_.levels_folder = "./levels";
+        testing::internal::CaptureStdout();
+        load_library(library_);
+        return testing::internal::GetCapturedStdout();
+    }
+
+    std::vector<std::string> pack_names() const
+    {
+        std::vector<std::string> names;
+        for (const LevelPack& pack : library_.packs)
+            names.push_back(pack.name);
+        return names;
+    }
+
+    std::vector<unsigned> wanted_parts(std::size_t pack) const
+    {
+        std::vector<unsigned> wanted;
+        for (const Level& level : library_.packs[pack].levels)
+            wanted.push_back(level.wanted_parts());
+        return wanted;
+    }
+
+    TempFolder root_;
+    LevelLibrary library_;
+
+private:
+    fs::path before_;
+    std::string saved_home_;
+};
+
+TEST_F(LevelLibraryLoading, TheExampleTree)
+{
+    write_file("levels/b", level_text(2));
+    write_file("levels/a", level_text(1));
+    write_file("levels/easy/level2", level_text(2));
+    write_file("levels/easy/level10", level_text(10));
+    EXPECT_EQ(load(), "pack 0 : \n"
+                      "loading ./levels/a\n"
+                      "loading ./levels/b\n"
+                      "pack 1 : easy\n"
+                      "loading ./levels/easy/level10\n"
+                      "loading ./levels/easy/level2\n"
+                      "no progression file found\n");
+    EXPECT_EQ(pack_names(), (std::vector<std::string>{"", "easy"}));
+    EXPECT_EQ(wanted_parts(0), (std::vector<unsigned>{1, 2}));
+    EXPECT_EQ(wanted_parts(1), (std::vector<unsigned>{10, 2}));
+    EXPECT_EQ(library_.packs[1].progress.results(), (std::vector<std::int32_t>{-1, -1}));
+}
+
+TEST_F(LevelLibraryLoading, AnEmptyFolderIsOneEmptyPack)
+{
+    fs::create_directory("levels");
+    EXPECT_EQ(load(), "pack 0 : \nno progression file found\n");
+    ASSERT_EQ(library_.packs.size(), 1u);
+    EXPECT_TRUE(library_.packs[0].levels.empty());
+}
+
+TEST_F(LevelLibraryLoading, WhatIsLoadedAndWhatIsNot)
+{
+    write_file("levels/.hidden/a", level_text(1));
+    write_file("levels/.hidden-file", level_text(1));
+    write_file("levels/easy/.dot", level_text(3));
+    write_file("levels/easy/nested/deep", level_text(4));
+    write_file("levels/easy/plain.level", level_text(5));
+    fs::create_directory("levels/empty");
+    load();
+    EXPECT_EQ(pack_names(), (std::vector<std::string>{"", "easy", "empty"}));
+    EXPECT_TRUE(library_.packs[0].levels.empty());
+    EXPECT_EQ(wanted_parts(1), (std::vector<unsigned>{3, 5}));
+    EXPECT_TRUE(library_.packs[2].levels.empty());
+}
+
+TEST_F(LevelLibraryLoading, PacksComeInByteOrderOfTheirNames)
+{
+    for (const char* name : {"b", "a", "B", "a0", "\xc3\xa9"})
+        fs::create_directories(std::string("levels/") + name);
+    load();
+    EXPECT_EQ(pack_names(), (std::vector<std::string>{"", "B", "a", "a0", "b", "\xc3\xa9"}));
+}
+
+TEST_F(LevelLibraryLoading, ARefusedFileIsReportedAndLeftOut)
+{
+    write_file("levels/easy/bad", "1 1 1 2 0 0 10 10");
+    write_file("levels/easy/good", level_text(2));
+    EXPECT_EQ(load(), "pack 0 : \n"
+                      "pack 1 : easy\n"
+                      "loading ./levels/easy/bad\n"
+                      "level ./levels/easy/badincorrect\n"
+                      "loading ./levels/easy/good\n"
+                      "no progression file found\n");
+    EXPECT_EQ(wanted_parts(1), std::vector<unsigned>{2});
+}
+
+TEST_F(LevelLibraryLoading, LinksAreFollowedAndDanglingOnesLeftOut)
+{
+    write_file("elsewhere/pack/one", level_text(7));
+    write_file("elsewhere/file", level_text(8));
+    write_file("levels/easy/real", level_text(1));
+    fs::create_directory_symlink(root_ / "elsewhere/pack", "levels/linked");
+    fs::create_symlink(root_ / "elsewhere/file", "levels/loose");
+    fs::create_symlink(root_ / "nowhere", "levels/dangling");
+    fs::create_symlink(root_ / "nowhere", "levels/easy/dangling");
+    load();
+    EXPECT_EQ(pack_names(), (std::vector<std::string>{"", "easy", "linked"}));
+    EXPECT_EQ(wanted_parts(0), std::vector<unsigned>{8});
+    EXPECT_EQ(wanted_parts(1), std::vector<unsigned>{1});
+    EXPECT_EQ(wanted_parts(2), std::vector<unsigned>{7});
+}
+
+TEST_F(LevelLibraryLoading, FilesThatCannotBeOpened)
+{
+    write_file("levels/locked/a", level_text(1));
+    write_file("levels/open/unreadable", level_text(1));
+    write_file("levels/open/readable", level_text(2));
+    chmod(root_.path().c_str(), 0755);
+    chmod("levels/locked", 0);
+    chmod("levels/open/unreadable", 0);
+    EXPECT_TRUE(run_unprivileged([this] {
+        testing::internal::CaptureStderr();
+        load();
+        const std::string said = testing::internal::GetCapturedStderr();
+        // A pack folder that cannot be opened is left out, with a word on
+        // standard error; a level file that cannot be opened reads as a
+        // level without parts.
+        return said == "cannot open pack folder ./levels/locked: Permission denied\n"
+            && pack_names() == std::vector<std::string>{"", "open"}
+            && library_.packs[1].levels.size() == 2 && library_.packs[1].levels[1].parts().empty()
+            && library_.packs[1].levels[0].wanted_parts() == 2;
+    }));
+}
+
+TEST_F(LevelLibraryLoading, ProgressIsReadAfterTheLevels)
+{
+    write_file("levels/easy/one", level_text(1));
+    write_file(".quandrel", "0|[]\n4|easy[4]\n");
+    EXPECT_EQ(load(), "pack 0 : \n"
+                      "pack 1 : easy\n"
+                      "loading ./levels/easy/one\n"
+                      "loading progress for pack default\n"
+                      "loading progress for pack easy\n");
+    EXPECT_EQ(library_.packs[1].progress.results(), std::vector<std::int32_t>{4});
+}
+
+TEST_F(LevelLibraryLoading, AMissingLevelsFolderEndsTheProgram)
+{
+    library_.levels_folder = "./nowhere";
+    EXPECT_EXIT(load_library(library_), testing::ExitedWithCode(1),
+                "^Problem while loading levels: No such file or directory\nlevels folder was : \\./nowhere\n$");
+}
+
+TEST_F(LevelLibraryLoading, FindLevelsFolder)
+{
+    fs::create_directories("levels");
+    fs::create_directories("first/levels");
+    fs::create_directories("second/levels");
+    fs::create_directories("bare");
+    const std::string first = root_ / "first/";
+    const std::string second = root_ / "second/";
+    const std::string bare = root_ / "bare/";
+    // A data folder that holds levels wins over ./levels, which is never probed.
+    EXPECT_EQ(find_levels_folder(first), first + "/levels");
+    EXPECT_EQ(find_levels_folder(bare + ":" + second + ":" + first), second + "/levels");
+    EXPECT_EQ(find_levels_folder("::" + second + "::"), second + "/levels");
+    EXPECT_EQ(find_levels_folder(bare), "./levels");
+    EXPECT_EQ(find_levels_folder(""), "./levels");
+    // The built-in list is the installed data folder.
+    const std::string built_in = DATA_FOLDERS;
+    EXPECT_EQ(built_in.substr(built_in.size() - std::strlen("/quandrel/")), "/quandrel/");
+}
+
+} // namespace
