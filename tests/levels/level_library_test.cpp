@@ -1,11 +1,11 @@
 #include "levels/level_library.h"
 
+#include "support/scoped_home.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -30,18 +30,8 @@ protected:
     {
         before_ = fs::current_path();
         fs::current_path(root_.path());
-        if (const char* home = std::getenv("HOME"))
-            saved_home_ = home;
-        setenv("HOME", root_.path().c_str(), 1);
     }
-    void TearDown() override
-    {
-        fs::current_path(before_);
-        if (saved_home_.empty())
-            unsetenv("HOME");
-        else
-            setenv("HOME", saved_home_.c_str(), 1);
-    }
+    void TearDown() override { fs::current_path(before_); }
 
     /// Loads ./levels, returning what went to standard output.
     std::string load()
@@ -69,11 +59,11 @@ protected:
     }
 
     TempFolder root_;
+    ScopedHome scoped_home_{root_.path()};
     LevelLibrary library_;
 
 private:
     fs::path before_;
-    std::string saved_home_;
 };
 
 TEST_F(LevelLibraryLoading, TheExampleTree)

@@ -1,11 +1,11 @@
 #include "levels/level_library.h"
 
+#include "support/scoped_home.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -21,20 +21,6 @@ namespace fs = std::filesystem;
 
 class ProgressFile : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (const char* home = std::getenv("HOME"))
-            saved_home_ = home;
-        setenv("HOME", home_.path().c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (saved_home_.empty())
-            unsetenv("HOME");
-        else
-            setenv("HOME", saved_home_.c_str(), 1);
-    }
-
     /// A library of packs with these names and level counts.
     static LevelLibrary library_of(const std::vector<std::pair<std::string, std::size_t>>& packs)
     {
@@ -55,9 +41,7 @@ protected:
     std::string progress_file() const { return home_ / ".quandrel"; }
 
     TempFolder home_;
-
-private:
-    std::string saved_home_;
+    ScopedHome scoped_home_{home_.path()};
 };
 
 TEST_F(ProgressFile, ReadsTheExample)
