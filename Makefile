@@ -14,8 +14,9 @@ build: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# From the build tree, where the font and the levels folder sit beside it.
 play: build
-	@echo "The game itself is not built yet: only its geometry and tests are."
+	cd $(BUILD_DIR) && ./quandrel
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)

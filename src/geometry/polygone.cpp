@@ -67,6 +67,22 @@ double Polygone::area() const
     return std::fabs(sum);
 }
 
+void Polygone::translate(int dx, int dy)
+{
+    for (Point& v : vertices_)
+        v.translate(static_cast<float>(dx), static_cast<float>(dy));
+}
+
+Polygone Polygone::scaled_about(const Point& center, double factor) const
+{
+    const std::size_t n = vertices_.size();
+    Polygone scaled;
+    scaled.vertices_.reserve(n);
+    for (std::size_t i = 1; i <= n; ++i)
+        scaled.vertices_.push_back(Segment(vertices_[i - 1], vertices_[i % n]).scaled_about(center, factor).start());
+    return scaled;
+}
+
 Point Polygone::mean_point() const
 {
     Point sum;

@@ -64,6 +64,13 @@ public:
     /// The mean of the vertices (not the centroid); the polygon must have vertices.
     Point mean_point() const;
 
+    /// Moves every vertex by whole pixels, in place.
+    void translate(int dx, int dy);
+    /// A copy with every vertex scaled about the centre. Each edge is scaled
+    /// as a Segment, so a null edge, or one the scaling makes null, throws
+    /// Segment::Segment_Null.
+    Polygone scaled_about(const Point& center, double factor) const;
+
     /// Finds the crossing points of the cut with the boundary and inserts
     /// them in the outline. Throws Coupe_Vide when an end of the cut is in or
     /// on the polygon, an edge lies on the cut's line, or fewer than two

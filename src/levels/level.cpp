@@ -97,3 +97,11 @@ Point Level::center() const
         sum.add(parts_[i].mean_point());
     return sum.divided_by(static_cast<float>(parts_.size()));
 }
+
+Level Level::scaled_about(const Point& center, double factor) const
+{
+    std::vector<Polygone> scaled;
+    for (const Polygone& part : parts_)
+        scaled.push_back(part.scaled_about(center, factor));
+    return Level(1, 0, std::move(scaled));
+}

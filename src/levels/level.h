@@ -51,6 +51,9 @@ public:
     /// The mean of the parts' mean points; the middle of the board when there
     /// are no parts.
     Point center() const;
+    /// A level of the scaled parts, wanting 1 part with 0 lines: a thumbnail.
+    /// Throws Segment::Segment_Null like Polygone::scaled_about.
+    Level scaled_about(const Point& center, double factor) const;
 
     /// Reads a level file: polygon count, lines, wanted parts, then the
     /// polygons, replacing the parts. Throws Polygone::Bad_Polygone for a

@@ -1,0 +1,223 @@
+#include "display/display.h"
+
+#include "levels/level_library.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <sstream>
+
+#include <unistd.h>
+
+std::unique_ptr<Display> Display::instance_;
+
+namespace {
+
+[[noreturn]] void fail(const std::string& message)
+{
+    std::cerr << message << std::endl;
+    SDL_Quit();
+    std::exit(1);
+}
+
+/// A surface of the given size in SDL's default 32-bit format.
+SDL_Surface* make_surface(int width, int height)
+{
+    return SDL_CreateRGBSurface(SDL_HWSURFACE, width, height, 32, 0, 0, 0, 0);
+}
+
+void blit_at(SDL_Surface* source, SDL_Surface* target, int x, int y)
+{
+    SDL_Rect where;
+    where.x = static_cast<Sint16>(x);
+    where.y = static_cast<Sint16>(y);
+    where.w = 0;
+    where.h = 0;
+    SDL_BlitSurface(source, nullptr, target, &where);
+}
+
+/// The text rendered in black, or null when there is nothing to render.
+SDL_Surface* render(TTF_Font* font, const std::string& text)
+{
+    const SDL_Color black = {0, 0, 0, 0};
+    return TTF_RenderText_Blended(font, text.c_str(), black);
+}
+
+Uint32 mapped(SDL_Surface* surface, const Colour& colour)
+{
+    return SDL_MapRGB(surface->format, static_cast<Uint8>(colour.red), static_cast<Uint8>(colour.green),
+                      static_cast<Uint8>(colour.blue));
+}
+
+} // namespace
+
+std::string find_font(const std::string& search_list)
+{
+    std::istringstream entries(search_list);
+    std::string entry;
+    while (std::getline(entries, entry, ':')) {
+        if (entry.empty())
+            continue;
+        const std::string candidate = entry + "/font.ttf";
+        if (access(candidate.c_str(), R_OK) == 0)
+            return candidate;
+    }
+    return "./font.ttf";
+}
+
+Display* Display::instance()
+{
+    return instance(DATA_FOLDERS);
+}
+
+Display* Display::instance(const std::string& font_search_list)
+{
+    if (!instance_)
+        instance_.reset(new Display(FONT_SIZE, font_search_list));
+    return instance_.get();
+}
+
+Display* Display::shutdown()
+{
+    instance_.reset();
+    return nullptr;
+}
+
+Display::Display(int font_size, const std::string& font_search_list)
+{
+    // Sound is never used; asking for it only decides which attempt works.
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0) {
+        std::cerr << "Init of SDL failed... disabling sound" << std::endl;
+        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+            fail(std::string("Init of SDL without sound failed : ") + SDL_GetError());
+    }
+    if (TTF_Init() != 0)
+        fail(std::string("Erreur d'initialisation de TTF_Init : ") + SDL_GetError());
+    const std::string font = find_font(font_search_list);
+    large_font_ = TTF_OpenFont(font.c_str(), font_size);
+    small_font_ = TTF_OpenFont(font.c_str(), font_size / 2);
+    if (!large_font_ || !small_font_)
+        fail("Error while loading font");
+}
+
+Display::~Display()
+{
+    if (back_buffer_)
+        SDL_FreeSurface(back_buffer_);
+    TTF_CloseFont(large_font_);
+    TTF_CloseFont(small_font_);
+    TTF_Quit();
+    SDL_Quit();
+}
+
+void Display::open_window(const std::string& title, std::uint32_t width, std::uint32_t height)
+{
+    SDL_WM_SetCaption(title.c_str(), nullptr);
+    screen_ = SDL_SetVideoMode(static_cast<int>(width), static_cast<int>(height), 32, SDL_HWSURFACE | SDL_DOUBLEBUF);
+    if (!screen_)
+        fail(std::string("opening of main window failed : ") + SDL_GetError());
+    back_buffer_ = make_surface(static_cast<int>(width), static_cast<int>(height));
+    fill(WINDOW_GREEN);
+    flip();
+}
+
+void Display::fill(const Colour& colour)
+{
+    SDL_FillRect(screen_, nullptr, mapped(screen_, colour));
+}
+
+void Display::fill_rect(SDL_Surface* target, int x, int y, int width, int height, const Colour& colour)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    SDL_Surface* rectangle = make_surface(width, height);
+    if (!rectangle)
+        return;
+    SDL_FillRect(rectangle, nullptr, mapped(screen_, colour));
+    blit_at(rectangle, target, x, y);
+    SDL_FreeSurface(rectangle);
+}
+
+void Display::draw_line(SDL_Surface* target, int x0, int y0, int x1, int y1, const Colour& colour)
+{
+    if (!target || target->format->BytesPerPixel != 4)
+        return;
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)
+        return;
+    // Written as is, without mapping: the layout of SDL's default 32-bit
+    // surfaces, red in bits 16 to 23.
+    const Uint32 pixel = (Uint32(colour.red) << 16) + (Uint32(colour.green) << 8) + Uint32(colour.blue);
+    const auto plot = [target, pixel](int x, int y) {
+        if (x < 0 || y < 0 || x >= target->w || y >= target->h)
+            return;
+        Uint8* row = static_cast<Uint8*>(target->pixels) + y * target->pitch;
+        std::memcpy(row + x * 4, &pixel, 4);
+    };
+
+    const int dx = std::abs(x1 - x0);
+    const int dy = std::abs(y1 - y0);
+    const int sx = x1 > x0 ? 1 : -1;
+    const int sy = y1 > y0 ? 1 : -1;
+    // The start point is never plotted, so polygon edges that meet at a
+    // vertex plot it once. Ties do not step the minor axis.
+    if (dx > dy) {
+        int err = dx / 2;
+        int y = y0;
+        for (int k = 1; k <= dx; ++k) {
+            err += dy;
+            if (err > dx) {
+                y += sy;
+                err -= dx;
+            }
+            plot(x0 + k * sx, y);
+        }
+    } else if (y0 != y1) {
+        int err = dy / 2;
+        int x = x0;
+        for (int k = 1; k <= dy; ++k) {
+            err += dx;
+            if (err > dy) {
+                x += sx;
+                err -= dy;
+            }
+            plot(x, y0 + k * sy);
+        }
+    }
+    if (SDL_MUSTLOCK(target))
+        SDL_UnlockSurface(target);
+}
+
+void Display::draw_text(const std::string& text, int x, int y)
+{
+    SDL_Surface* rendered = render(large_font_, text);
+    if (!rendered)
+        return;
+    blit_at(rendered, screen_, x, y);
+    SDL_FreeSurface(rendered);
+}
+
+void Display::draw_text_centered(const std::string& text, int x, int y)
+{
+    SDL_Surface* rendered = render(small_font_, text);
+    if (!rendered)
+        return;
+    blit_at(rendered, screen_, x - rendered->w / 2, y - rendered->h / 2);
+    SDL_FreeSurface(rendered);
+}
+
+void Display::flip()
+{
+    SDL_Flip(screen_);
+}
+
+void Display::save_screen()
+{
+    if (back_buffer_)
+        SDL_BlitSurface(screen_, nullptr, back_buffer_, nullptr);
+}
+
+void Display::restore_screen()
+{
+    if (back_buffer_)
+        SDL_BlitSurface(back_buffer_, nullptr, screen_, nullptr);
+}

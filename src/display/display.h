@@ -1,0 +1,79 @@
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// The single drawing surface of the process: SDL and SDL_ttf started, the
+// game's font open at two sizes, the one window, and the few primitives the
+// game draws with. Everything is drawn into the screen surface and shows at
+// the next flip. A back-buffer keeps a copy of a finished frame, so that a
+// passing overlay (the rubber-band cut line) is erased by copying it back.
+
+/// A colour as red, green and blue in 0..255.
+struct Colour {
+    int red;
+    int green;
+    int blue;
+};
+
+constexpr Colour BLACK{0, 0, 0};
+constexpr Colour WHITE{255, 255, 255};
+constexpr Colour RED{255, 0, 0};
+/// A freshly opened window.
+constexpr Colour WINDOW_GREEN{17, 206, 112};
+
+/// The large font's size in points; the small font has half of it.
+constexpr int FONT_SIZE = 40;
+
+/// The font file: the first "/font.ttf" of an entry of the search list that
+/// can be read, or "./font.ttf".
+std::string find_font(const std::string& search_list);
+
+class Display {
+public:
+    /// The one Display, started on the first call with FONT_SIZE and the
+    /// built-in data folders. A failure to start SDL, SDL_ttf or the font
+    /// ends the process with exit status 1.
+    static Display* instance();
+    /// The same, looking for the font in the given search list.
+    static Display* instance(const std::string& font_search_list);
+    /// Releases the Display, if any, and returns null.
+    static Display* shutdown();
+
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    /// Opens the window (exit status 1 when it cannot be opened) and its
+    /// back-buffer, paints it WINDOW_GREEN and presents it.
+    void open_window(const std::string& title, std::uint32_t width, std::uint32_t height);
+    SDL_Surface* screen() const { return screen_; }
+
+    void fill(const Colour& colour);
+    void fill_rect(SDL_Surface* target, int x, int y, int width, int height, const Colour& colour);
+    /// A one-pixel line that plots its end point and never its start point.
+    /// Points outside the target are skipped.
+    void draw_line(SDL_Surface* target, int x0, int y0, int x1, int y1, const Colour& colour);
+    /// Black text in the large font, its top-left corner at (x, y).
+    void draw_text(const std::string& text, int x, int y);
+    /// Black text in the small font, centred on (x, y).
+    void draw_text_centered(const std::string& text, int x, int y);
+
+    void flip();
+    void save_screen();
+    void restore_screen();
+
+private:
+    Display(int font_size, const std::string& font_search_list);
+
+    SDL_Surface* screen_ = nullptr;
+    SDL_Surface* back_buffer_ = nullptr;
+    TTF_Font* large_font_ = nullptr;
+    TTF_Font* small_font_ = nullptr;
+
+    static std::unique_ptr<Display> instance_;
+};

@@ -1,0 +1,28 @@
+#include "game/game.h"
+
+#include "geometry/board.h"
+
+Game::Game(std::int32_t input_mode) : Game(input_mode, DATA_FOLDERS) {}
+
+Game::Game(std::int32_t input_mode, const std::string& data_folders) : input_mode_(input_mode)
+{
+    // The library is loaded before SDL starts, so that its failures come
+    // before any window exists.
+    library_.levels_folder = find_levels_folder(data_folders);
+    play_state_ = PlayState(&load_library(library_));
+    display_ = Display::instance(data_folders);
+    display_->open_window("Quandrel", WINDOW_WIDTH, WINDOW_HEIGHT);
+    // The welcome frame is painted but never presented: the menu repaints
+    // the whole window before its first flip, and nothing waits for it.
+    display_->fill(WHITE);
+    display_->draw_text("Welcome in\n", 300, 5);
+    display_->draw_text("Quandrel", 400, 45);
+}
+
+bool Game::wait_event()
+{
+    if (SDL_WaitEvent(&event_) == 1)
+        return true;
+    quit_ = true;
+    return false;
+}

@@ -1,0 +1,85 @@
+#include "game/play_state.h"
+
+#include "display/level_drawing.h"
+
+#include <string>
+
+PlayState::PlayState(LevelPack* pack) : pack_(pack) {}
+
+bool PlayState::has_level() const
+{
+    return level_index_ < pack_->levels.size();
+}
+
+Level& PlayState::current_level()
+{
+    return pack_->levels.at(level_index_);
+}
+
+const Level& PlayState::current_level() const
+{
+    return pack_->levels.at(level_index_);
+}
+
+bool PlayState::next_level()
+{
+    if (!has_level())
+        return false;
+    current_level() = saved_level_;
+    ++level_index_;
+    if (!has_level())
+        return false;
+    saved_level_ = current_level();
+    return true;
+}
+
+void PlayState::select_level(LevelPack* pack, std::uint32_t index)
+{
+    if (has_level())
+        current_level() = saved_level_;
+    if (pack)
+        pack_ = pack;
+    level_index_ = index;
+    if (has_level())
+        saved_level_ = current_level();
+}
+
+void PlayState::restore_level()
+{
+    current_level() = saved_level_;
+}
+
+void PlayState::draw_hud(Display& display) const
+{
+    const Level& level = current_level();
+    display.draw_text("parts : " + std::to_string(level.parts().size()) + "/" + std::to_string(level.wanted_parts()),
+                      5, 5);
+    display.draw_text("lines : " + std::to_string(level.lines_left()), 5, 45);
+}
+
+void PlayState::draw(Display& display, int dx, int dy) const
+{
+    if (pack_->levels.empty()) {
+        display.draw_text("No levels were loaded", 350, 250);
+    } else if (has_level()) {
+        draw_hud(display);
+        ::draw(display, current_level(), dx, dy);
+    } else {
+        display.draw_text("No more levels", 350, 250);
+    }
+}
+
+std::int32_t PlayState::cut(const Segment& cut)
+{
+    if (!has_level())
+        return 0;
+    Level& level = current_level();
+    level.cut(cut);
+    if (level.lines_left() > 0)
+        return 0;
+    const std::int32_t score = level.compute_score();
+    if (score <= 0)
+        return -1;
+    pack_->progress.record(level_index_, score);
+    return score;
+}

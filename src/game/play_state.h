@@ -1,0 +1,55 @@
+#pragma once
+
+#include "display/display.h"
+#include "geometry/segment.h"
+#include "levels/level.h"
+#include "levels/level_pack.h"
+
+#include <cstdint>
+
+/// level_index when no level is current.
+constexpr std::uint32_t NO_LEVEL = 0xFFFFFFFFu;
+
+// The cursor of play: the pack being played, its current level, and a copy
+// of that level as it was before the first cut. The level the player cuts is
+// the one inside the pack; the copy puts it back when the player retries,
+// moves on or picks a level in the menu. Any index not below the pack's
+// level count means that no level is current.
+class PlayState {
+public:
+    /// No level current; the saved level is empty.
+    explicit PlayState(LevelPack* pack);
+
+    LevelPack* pack() const { return pack_; }
+    std::uint32_t level_index() const { return level_index_; }
+    const Level& saved_level() const { return saved_level_; }
+    bool has_level() const;
+    /// The current level, inside the pack. Throws std::out_of_range when none is.
+    Level& current_level();
+    const Level& current_level() const;
+
+    /// Puts the current level back as it started and makes the next one
+    /// current; false when there was no current level or no next one.
+    bool next_level();
+    /// Puts the current level back as it started, then makes the level of the
+    /// given pack (or, for null, of the same pack) current, afresh.
+    void select_level(LevelPack* pack, std::uint32_t index);
+    /// Undoes every cut of the current level. Throws std::out_of_range when
+    /// no level is current.
+    void restore_level();
+
+    /// The two counters of the current level.
+    void draw_hud(Display& display) const;
+    /// The counters and the current level at the offset, or a notice when
+    /// there is none.
+    void draw(Display& display, int dx, int dy) const;
+    /// Applies a cut in board coordinates: 0 while the level goes on, -1 when
+    /// it is lost, or the winning score, already recorded. The exceptions of
+    /// Level::cut and Level::compute_score pass on.
+    std::int32_t cut(const Segment& cut);
+
+private:
+    LevelPack* pack_;
+    std::uint32_t level_index_ = NO_LEVEL;
+    Level saved_level_{1, 0};
+};
