@@ -1,0 +1,1 @@
+// Written by the tests of this unit.

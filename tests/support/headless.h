@@ -1,0 +1,213 @@
+#pragma once
+
+// Headless tests of the screen and the game: the real SDL on its dummy video
+// driver, in a fresh working folder that is also the home folder, holding the
+// font and whatever levels the test writes. The game is given no data
+// folders, so it finds ./levels and ./font.ttf there, whatever is installed. Events
+// are pushed into SDL's queue (it holds 128 at most) before the code under
+// test waits for them; pixels are read back from the screen surface.
+
+#include "display/display.h"
+#include "game/game.h"
+#include "support/scoped_home.h"
+#include "support/temp_folder.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+class HeadlessTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+
+    void SetUp() override
+    {
+        before_ = std::filesystem::current_path();
+        std::filesystem::current_path(root_.path());
+        std::filesystem::create_symlink(QUANDREL_TEST_FONT, "font.ttf");
+        std::filesystem::create_directory("levels");
+    }
+
+    void TearDown() override
+    {
+        game_.reset();
+        Display::shutdown();
+        std::filesystem::current_path(before_);
+    }
+
+    /// No data folders: the working folder's levels and font are used.
+    static std::string data_folders() { return ""; }
+
+    /// Writes a level file under the levels folder ("name" or "pack/name").
+    static void write_level(const std::string& relative, const std::string& text)
+    {
+        write_file("levels/" + relative, text);
+    }
+
+    /// Builds the Game on this test's folder, its loading messages kept in
+    /// loading_output. The window is open afterwards.
+    Game& start_game(std::int32_t input_mode = 0)
+    {
+        testing::internal::CaptureStdout();
+        game_ = std::make_unique<Game>(input_mode, data_folders());
+        loading_output = testing::internal::GetCapturedStdout();
+        return *game_;
+    }
+
+    /// Opens the display alone, window and all, for drawing tests.
+    static Display& open_display()
+    {
+        Display* display = Display::instance(data_folders());
+        display->open_window("Quandrel", 800, 600);
+        return *display;
+    }
+
+    static SDL_Surface* screen() { return Display::instance(data_folders())->screen(); }
+
+    /// The colour of a screen pixel.
+    static Colour colour_at(int x, int y)
+    {
+        SDL_Surface* surface = screen();
+        Uint32 value = 0;
+        std::memcpy(&value, static_cast<Uint8*>(surface->pixels) + y * surface->pitch + x * 4, 4);
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(value, surface->format, &r, &g, &b);
+        return Colour{r, g, b};
+    }
+
+    static bool is(const Colour& a, const Colour& b)
+    {
+        return a.red == b.red && a.green == b.green && a.blue == b.blue;
+    }
+
+    /// Whether the text stands on the screen with its top-left corner at
+    /// (x, y): every fully opaque pixel of its glyphs is black there, and
+    /// every fully transparent one is not (unless only the opaque ones are
+    /// asked for, where other drawings overlap the text's box).
+    static bool text_shown(const std::string& text, int x, int y, int size = FONT_SIZE, bool opaque_only = false)
+    {
+        TTF_Font* font = TTF_OpenFont(QUANDREL_TEST_FONT, size);
+        if (!font)
+            return false;
+        const SDL_Color black = {0, 0, 0, 0};
+        SDL_Surface* glyphs = TTF_RenderText_Blended(font, text.c_str(), black);
+        TTF_CloseFont(font);
+        if (!glyphs)
+            return false;
+        bool shown = true;
+        for (int row = 0; row < glyphs->h && shown; ++row) {
+            for (int column = 0; column < glyphs->w && shown; ++column) {
+                const int sx = x + column;
+                const int sy = y + row;
+                if (sx < 0 || sy < 0 || sx >= screen()->w || sy >= screen()->h)
+                    continue;
+                Uint32 value = 0;
+                std::memcpy(&value, static_cast<Uint8*>(glyphs->pixels) + row * glyphs->pitch + column * 4, 4);
+                Uint8 r, g, b, a;
+                SDL_GetRGBA(value, glyphs->format, &r, &g, &b, &a);
+                const bool black_there = is(colour_at(sx, sy), BLACK);
+                if ((a == 255 && !black_there) || (a == 0 && black_there && !opaque_only))
+                    shown = false;
+            }
+        }
+        SDL_FreeSurface(glyphs);
+        return shown;
+    }
+
+    /// The same for text in the small font centred on (x, y).
+    static bool centered_text_shown(const std::string& text, int x, int y)
+    {
+        TTF_Font* font = TTF_OpenFont(QUANDREL_TEST_FONT, FONT_SIZE / 2);
+        int w = 0, h = 0;
+        const bool sized = font && TTF_SizeText(font, text.c_str(), &w, &h) == 0;
+        if (font)
+            TTF_CloseFont(font);
+        return sized && text_shown(text, x - w / 2, y - h / 2, FONT_SIZE / 2);
+    }
+
+    static void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 0); }
+
+    static void push_key(SDLKey key)
+    {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = key;
+        push(event);
+    }
+
+    static void push_motion(int x, int y)
+    {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.type = SDL_MOUSEMOTION;
+        event.motion.x = static_cast<Uint16>(x);
+        event.motion.y = static_cast<Uint16>(y);
+        push(event);
+    }
+
+    static void push_button(Uint8 button, int x, int y)
+    {
+        SDL_Event event{};
+        event.type = SDL_MOUSEBUTTONDOWN;
+        event.button.type = SDL_MOUSEBUTTONDOWN;
+        event.button.state = SDL_PRESSED;
+        event.button.button = button;
+        event.button.x = static_cast<Uint16>(x);
+        event.button.y = static_cast<Uint16>(y);
+        push(event);
+    }
+
+    static void push_quit()
+    {
+        SDL_Event event{};
+        event.type = SDL_QUIT;
+        push(event);
+    }
+
+    /// An event as handed to Game::handle, without the queue.
+    static SDL_Event key_event(SDLKey key)
+    {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = key;
+        return event;
+    }
+    static SDL_Event motion_event(int x, int y)
+    {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.x = static_cast<Uint16>(x);
+        event.motion.y = static_cast<Uint16>(y);
+        return event;
+    }
+    static SDL_Event button_event(Uint8 button, int x, int y)
+    {
+        SDL_Event event{};
+        event.type = SDL_MOUSEBUTTONDOWN;
+        event.button.button = button;
+        event.button.x = static_cast<Uint16>(x);
+        event.button.y = static_cast<Uint16>(y);
+        return event;
+    }
+
+    TempFolder root_;
+    ScopedHome scoped_home_{root_.path()};
+    std::string loading_output;
+    std::unique_ptr<Game> game_;
+
+private:
+    std::filesystem::path before_;
+};
