@@ -51,5 +51,5 @@ public:
 private:
     LevelPack* pack_;
     std::uint32_t level_index_ = NO_LEVEL;
-    Level saved_level_{1, 0};
+    Level saved_level_ = Level::fresh();
 };

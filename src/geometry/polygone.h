@@ -3,6 +3,8 @@
 #include "geometry/point.h"
 #include "geometry/segment.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <vector>
 
@@ -17,6 +19,26 @@
 
 /// A closed ring of smaller area is not a piece of a cut and is dropped.
 constexpr double MIN_PIECE_AREA = 1.0;
+
+/// Why reading a level file refused it, for tools that explain refusals;
+/// the game itself does not ask.
+struct ReadTrace {
+    enum class Refusal {
+        NONE,
+        OFF_THE_BOARD,
+        FEWER_THAN_THREE_VERTICES,
+        MORE_VERTICES_THAN_THE_FILE_HOLDS,
+        MORE_POLYGONS_THAN_THE_FILE_HOLDS,
+    };
+    Refusal refusal = Refusal::NONE;
+    /// The polygon being read, from 0.
+    std::size_t polygon = 0;
+    /// The vertex off the board, from 0, and where it was.
+    std::size_t vertex = 0;
+    Point point;
+    /// The count refused, or the vertex count of a polygon with too few.
+    std::uint64_t count = 0;
+};
 
 /// What add_intersection finds.
 struct CutOutline {
@@ -46,13 +68,13 @@ public:
     /// The vertices in the order given. Throws Bad_Polygone for fewer than three.
     explicit Polygone(const std::vector<Point>& vertices);
     /// Reads a polygon of a level file (read_from) and throws Bad_Polygone
-    /// when it has fewer than three vertices.
-    explicit Polygone(std::istream& in);
+    /// when it has fewer than three vertices. A trace, when given, says why.
+    explicit Polygone(std::istream& in, ReadTrace* trace = nullptr);
 
     /// Reads a vertex count, then that many points, each checked against the
     /// board as soon as it is read. Throws Bad_Polygone for a point off the
     /// board, and for a count larger than the rest of the stream can hold.
-    std::istream& read_from(std::istream& in);
+    std::istream& read_from(std::istream& in, ReadTrace* trace = nullptr);
 
     const std::vector<Point>& vertices() const { return vertices_; }
 

@@ -20,6 +20,9 @@ class Level {
 public:
     /// No parts, no percentages, both marks at 0.
     Level(std::uint32_t wanted_parts, std::int32_t lines_left);
+    /// What the game starts from before reading a level file: no parts,
+    /// wanting 1, with 0 lines.
+    static Level fresh() { return Level(1, 0); }
     Level(std::uint32_t wanted_parts, std::int32_t lines_left, std::vector<Polygone> parts);
 
     const std::vector<Polygone>& parts() const { return parts_; }
@@ -57,8 +60,8 @@ public:
 
     /// Reads a level file: polygon count, lines, wanted parts, then the
     /// polygons, replacing the parts. Throws Polygone::Bad_Polygone for a
-    /// polygon the format refuses.
-    std::istream& read_from(std::istream& in);
+    /// polygon the format refuses; a trace, when given, says why.
+    std::istream& read_from(std::istream& in, ReadTrace* trace = nullptr);
 
 private:
     std::vector<Polygone> parts_;

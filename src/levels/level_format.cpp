@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-std::istream& Level::read_from(std::istream& in)
+std::istream& Level::read_from(std::istream& in, ReadTrace* trace)
 {
     // A count that is never delivered is 0; a number the stream never
     // delivers leaves its field as it was.
@@ -17,9 +17,17 @@ std::istream& Level::read_from(std::istream& in)
     parts_.clear();
     // A polygon takes seven numbers at least (a count and three vertices),
     // each two characters at least.
-    if (std::uint64_t(count) * 14 > stream_chars_left(in))
+    if (std::uint64_t(count) * 14 > stream_chars_left(in)) {
+        if (trace) {
+            trace->refusal = ReadTrace::Refusal::MORE_POLYGONS_THAN_THE_FILE_HOLDS;
+            trace->count = count;
+        }
         throw Polygone::Bad_Polygone();
-    for (unsigned i = 0; i < count; ++i)
-        parts_.push_back(Polygone(in));
+    }
+    for (unsigned i = 0; i < count; ++i) {
+        if (trace)
+            trace->polygon = i;
+        parts_.push_back(Polygone(in, trace));
+    }
     return in;
 }

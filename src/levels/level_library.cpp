@@ -17,12 +17,6 @@ const char DATA_FOLDERS[] = QUANDREL_DATA_FOLDERS;
 
 namespace {
 
-/// A pack as the scan finds it: its name and the paths of its level files.
-struct PackFiles {
-    std::string name;
-    std::vector<std::string> paths;
-};
-
 bool is_folder(const std::string& path, bool& readable)
 {
     struct stat status;
@@ -55,21 +49,20 @@ std::vector<std::string> level_files(const std::string& folder, const std::vecto
     return paths;
 }
 
-std::vector<PackFiles> scan_library(const std::string& levels_folder)
+} // namespace
+
+bool list_library(const std::string& levels_folder, std::vector<PackFiles>& packs)
 {
     std::vector<std::string> names;
-    if (!list_folder(levels_folder, names)) {
-        std::perror("Problem while loading levels");
-        std::cerr << "levels folder was : " << levels_folder << std::endl;
-        std::exit(1);
-    }
+    if (!list_folder(levels_folder, names))
+        return false;
     // Packs come in byte order of their names, not in the order of the
     // listing, which differs from one file system to another.
     std::sort(names.begin(), names.end());
     names.erase(std::remove_if(names.begin(), names.end(), [](const std::string& name) { return name[0] == '.'; }),
                 names.end());
 
-    std::vector<PackFiles> packs{{"", level_files(levels_folder, names)}};
+    packs = {{"", level_files(levels_folder, names)}};
     for (const std::string& entry : names) {
         const std::string path = levels_folder + "/" + entry;
         bool readable;
@@ -86,10 +79,8 @@ std::vector<PackFiles> scan_library(const std::string& levels_folder)
     }
     for (PackFiles& pack : packs)
         std::sort(pack.paths.begin(), pack.paths.end());
-    return packs;
+    return true;
 }
-
-} // namespace
 
 std::string find_levels_folder(const std::string& search_list)
 {
@@ -109,7 +100,12 @@ std::string find_levels_folder(const std::string& search_list)
 
 LevelPack& load_library(LevelLibrary& library)
 {
-    const std::vector<PackFiles> found = scan_library(library.levels_folder);
+    std::vector<PackFiles> found;
+    if (!list_library(library.levels_folder, found)) {
+        std::perror("Problem while loading levels");
+        std::cerr << "levels folder was : " << library.levels_folder << std::endl;
+        std::exit(1);
+    }
     for (std::size_t i = 0; i < found.size(); ++i) {
         std::cout << "pack " << i << " : " << found[i].name << std::endl;
         std::vector<Level> levels;
@@ -119,7 +115,7 @@ LevelPack& load_library(LevelLibrary& library)
             // without parts.
             std::ifstream file(path);
             file.imbue(std::locale::classic());
-            Level level(1, 0);
+            Level level = Level::fresh();
             try {
                 level.read_from(file);
             } catch (const Polygone::Bad_Polygone&) {

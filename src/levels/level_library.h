@@ -33,6 +33,18 @@ struct LevelLibrary {
     std::vector<StrayProgress> stray_progress;
 };
 
+/// A pack as the loader finds it: its name and the paths of its level files.
+struct PackFiles {
+    std::string name;
+    std::vector<std::string> paths;
+};
+
+/// The packs of a levels folder in the order the game loads them: the
+/// default pack of loose files first, then the pack folders in byte order of
+/// name, each with its files in byte order. False when the folder cannot be
+/// opened.
+bool list_library(const std::string& levels_folder, std::vector<PackFiles>& packs);
+
 /// The first entry of the search list that holds a "levels" folder, with
 /// "/levels" appended; DEFAULT_LEVELS_FOLDER when none does.
 std::string find_levels_folder(const std::string& search_list = DATA_FOLDERS);
