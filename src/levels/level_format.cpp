@@ -15,9 +15,10 @@ std::istream& Level::read_from(std::istream& in, ReadTrace* trace)
     lines_left_ = static_cast<std::int32_t>(lines);
     wanted_parts_ = wanted;
     parts_.clear();
-    // A polygon takes seven numbers at least (a count and three vertices),
-    // each two characters at least.
-    if (std::uint64_t(count) * 14 > stream_chars_left(in)) {
+    // Each polygon takes its vertex count at least, two characters or more
+    // (a blank and a digit), so a count the rest cannot hold is refused
+    // before reading on.
+    if (std::uint64_t(count) * 2 > stream_chars_left(in)) {
         if (trace) {
             trace->refusal = ReadTrace::Refusal::MORE_POLYGONS_THAN_THE_FILE_HOLDS;
             trace->count = count;

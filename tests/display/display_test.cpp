@@ -1,1 +1,468 @@
-// Written by the tests of this unit.
+#include "display/display.h"
+
+#include "support/headless.h"
+#include "support/temp_folder.h"
+#include "support/unprivileged.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace {
+
+using Pixel = std::pair<int, int>;
+using Pixels = std::set<Pixel>;
+
+/// The colour every line of these tests is drawn in, and the raw value
+/// draw_line must write for it: red in bits 16 to 23.
+constexpr Colour INK{0x12, 0x34, 0x56};
+constexpr Uint32 INK_VALUE = 0x00123456;
+
+Uint32 raw_at(SDL_Surface* surface, int x, int y)
+{
+    Uint32 value = 0;
+    std::memcpy(&value, static_cast<Uint8*>(surface->pixels) + y * surface->pitch + x * 4, 4);
+    return value;
+}
+
+/// Every pixel of a 32-bit surface whose raw value is not the given one.
+Pixels pixels_other_than(SDL_Surface* surface, Uint32 background)
+{
+    Pixels found;
+    for (int y = 0; y < surface->h; ++y) {
+        for (int x = 0; x < surface->w; ++x) {
+            if (raw_at(surface, x, y) != background)
+                found.insert({x, y});
+        }
+    }
+    return found;
+}
+
+/// The pixels of a rectangle, corners included.
+Pixels block(int left, int top, int right, int bottom)
+{
+    Pixels pixels;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x)
+            pixels.insert({x, y});
+    }
+    return pixels;
+}
+
+/// A copy of every raw pixel of the screen, row by row.
+std::vector<Uint32> snapshot(SDL_Surface* surface)
+{
+    std::vector<Uint32> values;
+    for (int y = 0; y < surface->h; ++y) {
+        for (int x = 0; x < surface->w; ++x)
+            values.push_back(raw_at(surface, x, y));
+    }
+    return values;
+}
+
+// The drawing tests start from a white screen and look at what changed.
+class DisplayDrawing : public HeadlessTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        open_display().fill(WHITE);
+    }
+
+    static Display& display() { return *Display::instance(data_folders()); }
+    static Uint32 white() { return SDL_MapRGB(screen()->format, 255, 255, 255); }
+    static Pixels drawn() { return pixels_other_than(screen(), white()); }
+};
+
+// A 32-bit surface over memory of the test's own. Each row is followed by a
+// margin, and guard rows lie above and below, all holding MARKER, so that a
+// plot outside the surface changes a marker (or, past a row's margin, the
+// next row's pixels) instead of memory nobody owns.
+class GuardedSurface {
+public:
+    static constexpr int WIDTH = 20;
+    static constexpr int HEIGHT = 10;
+    static constexpr int MARGIN = 4;
+    static constexpr int GUARD_ROWS = 3;
+    static constexpr int STRIDE = WIDTH + MARGIN;
+    static constexpr Uint32 MARKER = 0x00abcdef;
+
+    GuardedSurface() : memory_((HEIGHT + 2 * GUARD_ROWS) * STRIDE, MARKER)
+    {
+        surface_ = SDL_CreateRGBSurfaceFrom(&memory_[GUARD_ROWS * STRIDE], WIDTH, HEIGHT, 32, STRIDE * 4, 0, 0, 0,
+                                            0);
+    }
+    ~GuardedSurface() { SDL_FreeSurface(surface_); }
+    GuardedSurface(const GuardedSurface&) = delete;
+    GuardedSurface& operator=(const GuardedSurface&) = delete;
+
+    SDL_Surface* surface() const { return surface_; }
+    Pixels changed() const { return pixels_other_than(surface_, MARKER); }
+
+    /// Whether the margins and guard rows all still hold the marker.
+    bool surroundings_untouched() const
+    {
+        for (std::size_t i = 0; i < memory_.size(); ++i) {
+            const int row = static_cast<int>(i / STRIDE) - GUARD_ROWS;
+            const int column = static_cast<int>(i % STRIDE);
+            const bool inside = row >= 0 && row < HEIGHT && column < WIDTH;
+            if (!inside && memory_[i] != MARKER)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    std::vector<Uint32> memory_;
+    SDL_Surface* surface_ = nullptr;
+};
+
+struct LineCase {
+    const char* label;
+    int x0, y0, x1, y1;
+    Pixels pixels;
+};
+
+TEST_F(DisplayDrawing, LinePlotsItsEndAndNeverItsStart)
+{
+    const LineCase cases[] = {
+        {"zero length", 5, 5, 5, 5, {}},
+        {"horizontal", 0, 0, 3, 0, {{1, 0}, {2, 0}, {3, 0}}},
+        {"vertical, upwards", 3, 5, 3, 1, {{3, 4}, {3, 3}, {3, 2}, {3, 1}}},
+        // At the second step err equals dx: a tie does not step y.
+        {"x-major with a tie", 0, 0, 4, 1, {{1, 0}, {2, 0}, {3, 1}, {4, 1}}},
+        {"x-major, drawn back", 4, 1, 0, 0, {{3, 1}, {2, 1}, {1, 0}, {0, 0}}},
+        {"y-major with a tie", 0, 0, 1, 3, {{0, 1}, {0, 2}, {1, 3}}},
+        {"y-major, drawn back", 1, 3, 0, 0, {{1, 2}, {1, 1}, {0, 0}}},
+        {"45 degrees", 0, 0, 2, 2, {{1, 1}, {2, 2}}},
+        {"45 degrees, drawn back", 2, 2, 0, 0, {{1, 1}, {0, 0}}},
+        {"leftwards and down", 10, 0, 0, 3,
+         {{9, 0}, {8, 1}, {7, 1}, {6, 1}, {5, 1}, {4, 2}, {3, 2}, {2, 2}, {1, 3}, {0, 3}}},
+        {"y-major, rightwards and up", 100, 110, 102, 103,
+         {{100, 109}, {100, 108}, {101, 107}, {101, 106}, {101, 105}, {102, 104}, {102, 103}}},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        display().fill(WHITE);
+        display().draw_line(screen(), c.x0, c.y0, c.x1, c.y1, INK);
+        const Pixels plotted = drawn();
+        EXPECT_EQ(plotted, c.pixels);
+        for (const Pixel& p : plotted)
+            EXPECT_EQ(raw_at(screen(), p.first, p.second), INK_VALUE);
+    }
+}
+
+TEST_F(DisplayDrawing, LineSkipsPointsOutsideItsTarget)
+{
+    const LineCase cases[] = {
+        {"off the right edge", 15, 5, 23, 5, {{16, 5}, {17, 5}, {18, 5}, {19, 5}}},
+        {"off the left edge", 3, 5, -3, 5, {{2, 5}, {1, 5}, {0, 5}}},
+        {"off the top", 5, 2, 5, -3, {{5, 1}, {5, 0}}},
+        {"off the bottom", 5, 7, 5, 12, {{5, 8}, {5, 9}}},
+        {"out over a corner", 16, 6, 22, 12, {{17, 7}, {18, 8}, {19, 9}}},
+        {"in from outside", -3, -3, 2, 2, {{0, 0}, {1, 1}, {2, 2}}},
+        {"entirely above", 0, -2, 19, -2, {}},
+        {"entirely to the right", 21, 0, 21, 9, {}},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        GuardedSurface target;
+        ASSERT_NE(target.surface(), nullptr);
+        display().draw_line(target.surface(), c.x0, c.y0, c.x1, c.y1, INK);
+        const Pixels plotted = target.changed();
+        EXPECT_EQ(plotted, c.pixels);
+        for (const Pixel& p : plotted)
+            EXPECT_EQ(raw_at(target.surface(), p.first, p.second), INK_VALUE);
+        EXPECT_TRUE(target.surroundings_untouched());
+    }
+}
+
+TEST_F(DisplayDrawing, LineEntirelyOffTheScreenDrawsNothing)
+{
+    const LineCase cases[] = {
+        {"far above and left", -100, -50, -10, -500, {}},
+        {"far below and right", 900, 700, 5000, 6000, {}},
+        {"the column just right of the screen", 800, 0, 800, 599, {}},
+        {"the column just left of the screen", -1, 0, -1, 599, {}},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        display().draw_line(screen(), c.x0, c.y0, c.x1, c.y1, INK);
+        EXPECT_EQ(drawn(), c.pixels);
+    }
+}
+
+TEST_F(DisplayDrawing, LineLeavesATargetWithoutFourBytesPerPixelAlone)
+{
+    SDL_Surface* narrow = SDL_CreateRGBSurface(SDL_SWSURFACE, 10, 10, 16, 0, 0, 0, 0);
+    ASSERT_NE(narrow, nullptr);
+    SDL_FillRect(narrow, nullptr, 0x1234);
+    display().draw_line(narrow, 0, 0, 9, 9, INK);
+    int changed = 0;
+    for (int y = 0; y < narrow->h; ++y) {
+        for (int x = 0; x < narrow->w; ++x) {
+            Uint16 value = 0;
+            std::memcpy(&value, static_cast<Uint8*>(narrow->pixels) + y * narrow->pitch + x * 2, 2);
+            changed += value != 0x1234;
+        }
+    }
+    SDL_FreeSurface(narrow);
+    EXPECT_EQ(changed, 0);
+}
+
+TEST_F(DisplayDrawing, RectangleCoversItsWidthAndHeightClippedToTheScreen)
+{
+    struct Case {
+        const char* label;
+        int x, y, width, height;
+        Pixels pixels;
+    };
+    const Case cases[] = {
+        {"inside", 10, 20, 3, 2, block(10, 20, 12, 21)},
+        {"one pixel", 7, 9, 1, 1, {{7, 9}}},
+        {"over the top-left corner", -2, -3, 4, 5, block(0, 0, 1, 1)},
+        {"over the bottom-right corner", 797, 598, 5, 5, block(797, 598, 799, 599)},
+        {"wider than the screen", -10, 100, 900, 2, block(0, 100, 799, 101)},
+        {"zero width", 5, 5, 0, 3, {}},
+        {"zero height", 5, 5, 3, 0, {}},
+        {"negative width", 50, 50, -4, 3, {}},
+        {"negative height", 50, 50, 3, -4, {}},
+    };
+    const Uint32 ink = SDL_MapRGB(screen()->format, INK.red, INK.green, INK.blue);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        display().fill(WHITE);
+        display().fill_rect(screen(), c.x, c.y, c.width, c.height, INK);
+        const Pixels covered = drawn();
+        EXPECT_EQ(covered, c.pixels);
+        for (const Pixel& p : covered)
+            EXPECT_EQ(raw_at(screen(), p.first, p.second), ink);
+    }
+}
+
+TEST_F(DisplayDrawing, FillsKeepTheLowEightBitsOfEachComponent)
+{
+    const Colour wide{256 + 17, 512 + 206, 1024 + 112};
+    const Uint32 green = SDL_MapRGB(screen()->format, 17, 206, 112);
+    display().fill(wide);
+    EXPECT_TRUE(pixels_other_than(screen(), green).empty());
+
+    display().fill(WHITE);
+    display().fill_rect(screen(), 30, 40, 2, 2, wide);
+    EXPECT_EQ(drawn(), block(30, 40, 31, 41));
+    EXPECT_EQ(raw_at(screen(), 30, 40), green);
+}
+
+TEST_F(DisplayDrawing, RestoringBringsBackTheLastSavedFrame)
+{
+    display().fill_rect(screen(), 10, 10, 50, 50, RED);
+    display().save_screen();
+    display().draw_line(screen(), 0, 599, 799, 0, INK);
+    const std::vector<Uint32> second = snapshot(screen());
+    display().save_screen();
+
+    // A rubber-band line and anything else drawn after the save disappear.
+    display().draw_line(screen(), 0, 0, 799, 599, BLACK);
+    display().draw_text("Quandrel", 100, 300);
+    display().fill_rect(screen(), 700, 500, 20, 20, BLACK);
+    ASSERT_NE(snapshot(screen()), second);
+    display().restore_screen();
+    EXPECT_EQ(snapshot(screen()), second);
+}
+
+struct TextCase {
+    const char* label;
+    std::string text;
+    int x, y;
+};
+
+TEST_F(DisplayDrawing, TextStandsWithItsTopLeftCornerAtThePoint)
+{
+    const TextCase cases[] = {
+        {"a word", "Quandrel", 30, 40},
+        // The welcome text's line feed is a glyph of the line, not a break.
+        {"a trailing line feed", "Welcome in\n", 300, 5},
+        {"over the bottom-left corner", "Level 12", -10, 580},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        display().fill(WHITE);
+        display().draw_text(c.text, c.x, c.y);
+        EXPECT_TRUE(text_shown(c.text, c.x, c.y));
+        EXPECT_FALSE(text_shown(c.text, c.x + 1, c.y));
+        EXPECT_FALSE(text_shown(c.text, c.x, c.y + 1));
+    }
+}
+
+TEST_F(DisplayDrawing, CenteredTextStartsAtIntegerHalves)
+{
+    // A text of odd width tells x - w / 2 from a half rounded up.
+    TTF_Font* font = TTF_OpenFont(QUANDREL_TEST_FONT, FONT_SIZE / 2);
+    ASSERT_NE(font, nullptr);
+    std::string text;
+    int width = 0;
+    int height = 0;
+    for (const char* candidate : {"Quandrel", "Level 1", "perfect", "ab", "abc", "Pack", "x", "mm", "100 %"}) {
+        int w = 0;
+        int h = 0;
+        if (TTF_SizeText(font, candidate, &w, &h) == 0 && w % 2 == 1) {
+            text = candidate;
+            width = w;
+            height = h;
+            break;
+        }
+    }
+    TTF_CloseFont(font);
+    ASSERT_FALSE(text.empty()) << "no candidate text of odd width";
+
+    display().draw_text_centered(text, 100, 300);
+    EXPECT_TRUE(text_shown(text, 100 - width / 2, 300 - height / 2, FONT_SIZE / 2));
+    EXPECT_FALSE(text_shown(text, 100 - (width + 1) / 2, 300 - height / 2, FONT_SIZE / 2));
+    EXPECT_FALSE(text_shown(text, 100 - width / 2, 300 - height / 2 - 1, FONT_SIZE / 2));
+}
+
+TEST_F(DisplayDrawing, EmptyTextDrawsNothing)
+{
+    display().draw_text("", 10, 10);
+    display().draw_text_centered("", 400, 300);
+    EXPECT_TRUE(drawn().empty());
+}
+
+using DisplayWindow = HeadlessTest;
+
+TEST_F(DisplayWindow, OpensWithTheTitleAndSizeAskedPaintedGreen)
+{
+    Display& display = *Display::instance(data_folders());
+    display.open_window("Cut test", 320, 200);
+    SDL_Surface* surface = display.screen();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->w, 320);
+    EXPECT_EQ(surface->h, 200);
+    EXPECT_EQ(surface->format->BitsPerPixel, 32);
+    EXPECT_TRUE(pixels_other_than(surface, SDL_MapRGB(surface->format, 17, 206, 112)).empty());
+    char* title = nullptr;
+    char* icon = nullptr;
+    SDL_WM_GetCaption(&title, &icon);
+    ASSERT_NE(title, nullptr);
+    EXPECT_STREQ(title, "Cut test");
+    EXPECT_EQ(icon, nullptr);
+
+    // The back-buffer has the window's size: a whole frame comes back.
+    display.fill(WHITE);
+    display.save_screen();
+    display.fill(BLACK);
+    display.restore_screen();
+    EXPECT_TRUE(pixels_other_than(surface, SDL_MapRGB(surface->format, 255, 255, 255)).empty());
+}
+
+TEST(FindFont, TakesTheFirstReadableFontOfTheSearchList)
+{
+    TempFolder root;
+    const std::string empty = root / "empty";
+    const std::string first = root / "first";
+    const std::string second = root / "second";
+    std::filesystem::create_directories(empty);
+    write_file(first + "/font.ttf", "a font");
+    write_file(second + "/font.ttf", "another font");
+    struct Case {
+        const char* label;
+        std::string search_list;
+        std::string font;
+    };
+    const Case cases[] = {
+        {"no entries", "", "./font.ttf"},
+        {"an entry without a font", empty + "/", "./font.ttf"},
+        {"an entry that does not exist", root / "missing/", "./font.ttf"},
+        // Entries end in a slash, so the file name comes after a second one.
+        {"one entry with a font", first + "/", first + "//font.ttf"},
+        {"an entry without a trailing slash", first, first + "/font.ttf"},
+        {"the second entry", empty + "/:" + second + "/", second + "//font.ttf"},
+        {"the first of two", first + "/:" + second + "/", first + "//font.ttf"},
+        {"the first of two, the other way", second + "/:" + first + "/", second + "//font.ttf"},
+        {"empty entries passed over", "::" + empty + "/::" + second + "/:", second + "//font.ttf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(find_font(c.search_list), c.font);
+    }
+}
+
+TEST(FindFont, PassesOverAFontItMayNotRead)
+{
+    TempFolder root;
+    const std::string locked = root / "locked";
+    const std::string open = root / "open";
+    write_file(locked + "/font.ttf", "a font");
+    write_file(open + "/font.ttf", "a font");
+    chmod(root.path().c_str(), 0755);
+    chmod(locked.c_str(), 0755);
+    chmod(open.c_str(), 0755);
+    chmod((locked + "/font.ttf").c_str(), 0);
+    chmod((open + "/font.ttf").c_str(), 0644);
+    EXPECT_TRUE(run_unprivileged([&] {
+        return find_font(locked + "/:" + open + "/") == open + "//font.ttf"
+            && find_font(locked + "/") == "./font.ttf";
+    }));
+}
+
+using DisplayStart = HeadlessTest;
+
+TEST_F(DisplayStart, AnInstalledFontWinsOverTheWorkingFolders)
+{
+    const std::string installed = root_ / "installed";
+    std::filesystem::create_directories(installed);
+    std::filesystem::create_symlink(QUANDREL_TEST_FONT, installed + "/font.ttf");
+    // The working folder's font would not open: only the installed one can.
+    std::filesystem::remove("font.ttf");
+    write_file("font.ttf", "not a font");
+
+    Display::instance(installed + "/")->open_window("Quandrel", 800, 600);
+    Display::instance()->fill(WHITE);
+    Display::instance()->draw_text("Quandrel", 30, 40);
+    EXPECT_TRUE(text_shown("Quandrel", 30, 40));
+}
+
+using DisplayStartDeathTest = HeadlessTest;
+
+TEST_F(DisplayStartDeathTest, WithoutAReadableFontTheProcessEnds)
+{
+    std::filesystem::create_directory("bare");
+    EXPECT_EXIT(
+        {
+            std::filesystem::current_path("bare");
+            Display::instance("");
+        },
+        testing::ExitedWithCode(1), "Error while loading font\n$");
+}
+
+TEST_F(DisplayStartDeathTest, AnInstalledFileThatIsNoFontEndsTheProcess)
+{
+    // Readable, so it is chosen over the good ./font.ttf, and then fails.
+    const std::string installed = root_ / "installed";
+    write_file(installed + "/font.ttf", "not a font");
+    EXPECT_EXIT(Display::instance(installed + "/"), testing::ExitedWithCode(1), "Error while loading font\n$");
+}
+
+TEST_F(DisplayStartDeathTest, WithoutVideoTheProcessEndsAfterTryingWithoutSound)
+{
+    EXPECT_EXIT(
+        {
+            setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+            Display::instance(data_folders());
+        },
+        testing::ExitedWithCode(1),
+        "Init of SDL failed\\.\\.\\. disabling sound\nInit of SDL without sound failed : [^\n]+\n$");
+}
+
+} // namespace

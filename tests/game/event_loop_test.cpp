@@ -1,1 +1,480 @@
-// Written by the tests of this unit.
+#include "game/game.h"
+
+#include "support/geometry_printing.h"
+#include "support/headless.h"
+
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+/// A square of side 200, drawn at window pixels (200, 200) to (400, 400), to
+/// be cut in two with two lines at hand.
+const char SQUARE[] = "1 2 2 4 100 100 300 100 300 300 100 300";
+/// The same square with a single line: one cut through its middle wins.
+const char SQUARE_ONE_LINE[] = "1 1 2 4 100 100 300 100 300 300 100 300";
+
+/// Window pixels off the square: P and P2 left of it, Q1 right of it and Q2
+/// above it, so that the lines between them cross its outline.
+constexpr int PX = 150, PY = 300;
+constexpr int P2X = 170, P2Y = 180;
+constexpr int Q1X = 450, Q1Y = 350;
+constexpr int Q2X = 300, Q2Y = 150;
+
+/// Every pixel of the screen, row by row.
+using Frame = std::vector<Uint32>;
+
+struct Click {
+    Uint8 button;
+    int x;
+    int y;
+};
+
+/// The bounding box of a polygon, in board coordinates.
+struct Box {
+    float left, top, right, bottom;
+    bool operator==(const Box& other) const
+    {
+        return left == other.left && top == other.top && right == other.right && bottom == other.bottom;
+    }
+};
+
+Box box_of(const Polygone& polygon)
+{
+    const std::vector<Point>& v = polygon.vertices();
+    Box box{v[0].x(), v[0].y(), v[0].x(), v[0].y()};
+    for (const Point& p : v) {
+        box.left = std::min(box.left, p.x());
+        box.top = std::min(box.top, p.y());
+        box.right = std::max(box.right, p.x());
+        box.bottom = std::max(box.bottom, p.y());
+    }
+    return box;
+}
+
+// The board of a single level, made current and drawn as the game does
+// after the menu; `board` keeps that clean frame, the one every restore
+// must bring back.
+class EventLoop : public HeadlessTest {
+protected:
+    Game& play(std::int32_t mode, const std::string& level = SQUARE)
+    {
+        write_level("one", level);
+        Game& game = start_game(mode);
+        game.play_state().select_level(&game.library().packs[0], 0);
+        game.redraw_board();
+        board = grab();
+        return game;
+    }
+
+    static Frame read_pixels(const SDL_Surface* surface)
+    {
+        const std::size_t width = std::size_t(surface->w);
+        Frame frame(width * std::size_t(surface->h));
+        for (int y = 0; y < surface->h; ++y)
+            std::memcpy(&frame[std::size_t(y) * width], static_cast<const Uint8*>(surface->pixels) + y * surface->pitch,
+                        width * 4);
+        return frame;
+    }
+
+    static void write_pixels(const Frame& frame, SDL_Surface* surface)
+    {
+        const std::size_t width = std::size_t(surface->w);
+        for (int y = 0; y < surface->h; ++y)
+            std::memcpy(static_cast<Uint8*>(surface->pixels) + y * surface->pitch, &frame[std::size_t(y) * width],
+                        width * 4);
+    }
+
+    static Frame grab() { return read_pixels(screen()); }
+
+    /// Puts a frame back on the screen, to compose an expected one there.
+    static void show(const Frame& frame) { write_pixels(frame, screen()); }
+
+    /// The frame with one black line drawn over it as the game draws lines.
+    static Frame with_line(const Frame& frame, int x0, int y0, int x1, int y1)
+    {
+        const SDL_PixelFormat* format = screen()->format;
+        SDL_Surface* copy = SDL_CreateRGBSurface(SDL_SWSURFACE, screen()->w, screen()->h, 32, format->Rmask,
+                                                 format->Gmask, format->Bmask, 0);
+        write_pixels(frame, copy);
+        Display::instance(data_folders())->draw_line(copy, x0, y0, x1, y1, BLACK);
+        const Frame result = read_pixels(copy);
+        SDL_FreeSurface(copy);
+        return result;
+    }
+
+    static testing::AssertionResult shows(const Frame& expected)
+    {
+        const Frame actual = grab();
+        const int width = screen()->w;
+        std::size_t differing = 0;
+        std::size_t first = 0;
+        for (std::size_t i = 0; i < actual.size(); ++i) {
+            if (actual[i] != expected[i] && differing++ == 0)
+                first = i;
+        }
+        if (differing == 0)
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << differing << " pixels differ from the expected frame, the first at ("
+                                           << first % std::size_t(width) << ", " << first / std::size_t(width) << ")";
+    }
+
+    void click(Game& game, const Click& c) { game.handle(button_event(c.button, c.x, c.y)); }
+
+    static void expect_no_cut(const Game& game)
+    {
+        EXPECT_LT(game.cut_start_x(), 0);
+        EXPECT_LT(game.cut_end_x(), 0);
+    }
+
+    void expect_untouched(Game& game, const Level& before)
+    {
+        const Level& level = game.play_state().current_level();
+        EXPECT_EQ(exact(level.parts()), exact(before.parts()));
+        EXPECT_EQ(level.lines_left(), before.lines_left());
+    }
+
+    Frame board;
+};
+
+TEST_F(EventLoop, RubberBandRunsFromTheFirstPointToTheMouseOverTheCleanBoard)
+{
+    struct Case {
+        const char* name;
+        std::int32_t mode;
+        std::vector<Click> clicks;
+    };
+    const Case cases[] = {
+        {"direct, left click", 0, {{SDL_BUTTON_LEFT, PX, PY}}},
+        {"direct, right click", 0, {{SDL_BUTTON_RIGHT, PX, PY}}},
+        {"direct, right click moves a left click's point", 0, {{SDL_BUTTON_LEFT, 20, 580}, {SDL_BUTTON_RIGHT, PX, PY}}},
+        {"adjust, right click", 1, {{SDL_BUTTON_RIGHT, PX, PY}}},
+        {"adjust, second right click moves the point", 1, {{SDL_BUTTON_RIGHT, 20, 580}, {SDL_BUTTON_RIGHT, PX, PY}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game_.reset();
+        Display::shutdown();
+        Game& game = play(c.mode);
+        const Level before = game.play_state().current_level();
+
+        for (const Click& each : c.clicks) {
+            click(game, each);
+            EXPECT_TRUE(shows(board));
+        }
+        EXPECT_EQ(game.cut_start_x(), PX);
+        EXPECT_EQ(game.cut_start_y(), PY);
+        EXPECT_LT(game.cut_end_x(), 0);
+
+        game.handle(motion_event(Q1X, Q1Y));
+        EXPECT_TRUE(shows(with_line(board, PX, PY, Q1X, Q1Y)));
+        // The first band crossed the square's outline: the outline comes back.
+        game.handle(motion_event(Q2X, Q2Y));
+        EXPECT_TRUE(shows(with_line(board, PX, PY, Q2X, Q2Y)));
+
+        // A right click restores before it moves the point; no second point,
+        // so no line until the mouse moves.
+        click(game, {SDL_BUTTON_RIGHT, P2X, P2Y});
+        EXPECT_TRUE(shows(board));
+        EXPECT_EQ(game.cut_start_x(), P2X);
+        EXPECT_EQ(game.cut_start_y(), P2Y);
+        game.handle(motion_event(Q1X, Q1Y));
+        EXPECT_TRUE(shows(with_line(board, P2X, P2Y, Q1X, Q1Y)));
+
+        expect_untouched(game, before);
+    }
+}
+
+TEST_F(EventLoop, MotionWithoutAFirstPointDrawsNothing)
+{
+    Game& game = play(0);
+    // The notice is not in the back-buffer: any restore would erase it.
+    game.handle(key_event(SDLK_m));
+    const Frame with_notice = grab();
+    game.handle(motion_event(Q1X, Q1Y));
+    EXPECT_TRUE(shows(with_notice));
+}
+
+TEST_F(EventLoop, AdjustModeHoldsTheLineBetweenItsTwoPoints)
+{
+    Game& game = play(1);
+    const Level before = game.play_state().current_level();
+    click(game, {SDL_BUTTON_RIGHT, PX, PY});
+    click(game, {SDL_BUTTON_LEFT, Q1X, Q1Y});
+    EXPECT_EQ(game.cut_end_x(), Q1X);
+    EXPECT_EQ(game.cut_end_y(), Q1Y);
+    const Frame fixed = with_line(board, PX, PY, Q1X, Q1Y);
+    EXPECT_TRUE(shows(fixed));
+
+    for (const auto& [x, y] : {std::pair{Q2X, Q2Y}, std::pair{0, 0}, std::pair{799, 599}}) {
+        SCOPED_TRACE("mouse at " + std::to_string(x) + ", " + std::to_string(y));
+        game.handle(motion_event(x, y));
+        EXPECT_TRUE(shows(fixed));
+    }
+
+    // Either point may be moved; the line follows it at once.
+    click(game, {SDL_BUTTON_RIGHT, P2X, P2Y});
+    EXPECT_TRUE(shows(with_line(board, P2X, P2Y, Q1X, Q1Y)));
+    EXPECT_EQ(game.cut_end_x(), Q1X);
+    click(game, {SDL_BUTTON_LEFT, Q2X, Q2Y});
+    EXPECT_TRUE(shows(with_line(board, P2X, P2Y, Q2X, Q2Y)));
+    EXPECT_EQ(game.cut_start_x(), P2X);
+    EXPECT_EQ(game.cut_end_x(), Q2X);
+
+    expect_untouched(game, before);
+}
+
+TEST_F(EventLoop, AdjustModeIgnoresButtonsUntilItsPointsAreSet)
+{
+    Game& game = play(0);
+    const Level before = game.play_state().current_level();
+    game.handle(key_event(SDLK_m));
+    ASSERT_EQ(game.input_mode(), 1);
+    // Doing nothing means not even a restore: the notice would go.
+    const Frame with_notice = grab();
+
+    for (const Uint8 button : {Uint8(SDL_BUTTON_LEFT), Uint8(SDL_BUTTON_MIDDLE), Uint8(SDL_BUTTON_WHEELUP),
+                               Uint8(SDL_BUTTON_WHEELDOWN)}) {
+        SCOPED_TRACE("no point, button " + std::to_string(button));
+        click(game, {button, Q1X, Q1Y});
+        EXPECT_TRUE(shows(with_notice));
+        expect_no_cut(game);
+    }
+
+    click(game, {SDL_BUTTON_RIGHT, PX, PY});
+    game.handle(motion_event(Q1X, Q1Y));
+    const Frame band = grab();
+    for (const Uint8 button : {Uint8(SDL_BUTTON_MIDDLE), Uint8(SDL_BUTTON_WHEELUP), Uint8(SDL_BUTTON_WHEELDOWN)}) {
+        SCOPED_TRACE("first point only, button " + std::to_string(button));
+        click(game, {button, Q1X, Q1Y});
+        EXPECT_TRUE(shows(band));
+        EXPECT_EQ(game.cut_start_x(), PX);
+        EXPECT_LT(game.cut_end_x(), 0);
+    }
+    expect_untouched(game, before);
+}
+
+TEST_F(EventLoop, OtherButtonsDropTheCutInDirectModeAndApplyItInAdjustMode)
+{
+    for (const Uint8 button : {Uint8(SDL_BUTTON_MIDDLE), Uint8(SDL_BUTTON_WHEELUP), Uint8(SDL_BUTTON_WHEELDOWN)}) {
+        // Both points can be pending in direct mode when they were placed in
+        // adjust mode before the switch; both are dropped.
+        for (const bool placed_in_adjust_mode : {false, true}) {
+            SCOPED_TRACE(std::string("direct mode, button ") + std::to_string(button)
+                         + (placed_in_adjust_mode ? ", points placed in adjust mode" : ""));
+            game_.reset();
+            Display::shutdown();
+            Game& game = play(placed_in_adjust_mode ? 1 : 0);
+            const Level before = game.play_state().current_level();
+            if (placed_in_adjust_mode) {
+                click(game, {SDL_BUTTON_RIGHT, PX, PY});
+                click(game, {SDL_BUTTON_LEFT, Q2X, Q2Y});
+                game.handle(key_event(SDLK_m));
+            } else {
+                click(game, {SDL_BUTTON_LEFT, PX, PY});
+            }
+            game.handle(motion_event(Q1X, Q1Y));
+            click(game, {button, Q1X, Q1Y});
+            EXPECT_TRUE(shows(board));
+            expect_no_cut(game);
+            expect_untouched(game, before);
+            // Dropped for good: the next motion draws nothing.
+            game.handle(motion_event(Q2X, Q2Y));
+            EXPECT_TRUE(shows(board));
+        }
+        {
+            SCOPED_TRACE("adjust mode, button " + std::to_string(button));
+            game_.reset();
+            Display::shutdown();
+            Game& game = play(1);
+            click(game, {SDL_BUTTON_RIGHT, PX, PY});
+            click(game, {SDL_BUTTON_LEFT, 450, PY});
+            // Where the button is pressed does not matter.
+            click(game, {button, 10, 590});
+            EXPECT_EQ(game.play_state().current_level().parts().size(), 2u);
+            EXPECT_EQ(game.play_state().current_level().lines_left(), 1);
+            expect_no_cut(game);
+            const Frame after = grab();
+            game.redraw_board();
+            EXPECT_TRUE(shows(after));
+            EXPECT_TRUE(text_shown("parts : 2/2", 5, 5));
+        }
+    }
+}
+
+TEST_F(EventLoop, ModeKeySwitchesTheModeAndKeepsThePendingPoints)
+{
+    struct Case {
+        const char* name;
+        std::int32_t mode;
+        std::vector<Click> clicks;
+        int end_x;
+    };
+    // After the switch the same points build the line the new mode's way:
+    // a second point no longer holds it still in direct mode.
+    const Case cases[] = {
+        {"direct to adjust", 0, {{SDL_BUTTON_LEFT, PX, PY}}, -1},
+        {"adjust to direct", 1, {{SDL_BUTTON_RIGHT, PX, PY}, {SDL_BUTTON_LEFT, Q1X, Q1Y}}, Q1X},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game_.reset();
+        Display::shutdown();
+        Game& game = play(c.mode);
+        for (const Click& each : c.clicks)
+            click(game, each);
+        game.handle(key_event(SDLK_m));
+        EXPECT_EQ(game.input_mode(), 1 - c.mode);
+        EXPECT_TRUE(text_shown("Changed input mode", 300, 500));
+        EXPECT_EQ(game.cut_start_x(), PX);
+        EXPECT_EQ(game.cut_start_y(), PY);
+        EXPECT_EQ(game.cut_end_x(), c.end_x);
+
+        game.handle(motion_event(Q2X, Q2Y));
+        EXPECT_TRUE(shows(with_line(board, PX, PY, Q2X, Q2Y)));
+    }
+}
+
+TEST_F(EventLoop, TwoLeftClicksApplyTheCutInBoardCoordinates)
+{
+    struct Case {
+        const char* name;
+        Click second;
+        bool divides;
+    };
+    const Case cases[] = {
+        {"the same pixel twice", {SDL_BUTTON_LEFT, PX, PY}, false},
+        {"an end inside the square", {SDL_BUTTON_LEFT, 300, 300}, false},
+        {"a line past the square", {SDL_BUTTON_LEFT, 170, 150}, false},
+        {"right across the square", {SDL_BUTTON_LEFT, 450, PY}, true},
+    };
+    Game& game = play(0);
+    const Level before = game.play_state().current_level();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.play_state().select_level(nullptr, 0);
+        game.redraw_board();
+        click(game, {SDL_BUTTON_LEFT, PX, PY});
+        game.handle(motion_event(c.second.x, c.second.y));
+        click(game, c.second);
+        expect_no_cut(game);
+        if (!c.divides) {
+            expect_untouched(game, before);
+            EXPECT_TRUE(shows(board));
+            continue;
+        }
+        // Window row 300 is board row 200: the square splits in halves.
+        const Level& level = game.play_state().current_level();
+        ASSERT_EQ(level.parts().size(), 2u);
+        std::vector<Box> boxes{box_of(level.parts()[0]), box_of(level.parts()[1])};
+        const Box upper{100, 100, 300, 200};
+        const Box lower{100, 200, 300, 300};
+        EXPECT_TRUE((boxes[0] == upper && boxes[1] == lower) || (boxes[0] == lower && boxes[1] == upper));
+        EXPECT_EQ(level.lines_left(), 1);
+        EXPECT_TRUE(text_shown("parts : 2/2", 5, 5));
+        // The first line's box reaches into the second's.
+        EXPECT_TRUE(text_shown("lines : 1", 5, 45, FONT_SIZE, true));
+        // The new board is in the back-buffer too: a restore keeps it.
+        const Frame cut_board = grab();
+        click(game, {SDL_BUTTON_RIGHT, PX, PY});
+        EXPECT_TRUE(shows(cut_board));
+    }
+}
+
+TEST_F(EventLoop, ABadPolygonFromTheCutIsReportedAndTheBoardRestored)
+{
+    // A quadrilateral folded back onto itself along board row 80; this cut
+    // makes the cutting close a ring of fewer than three points.
+    Game& game = play(0, "1 2 2 4 0 80 120 120 20 80 80 80");
+    const Level before = game.play_state().current_level();
+    click(game, {SDL_BUTTON_LEFT, 160, 120});
+    game.handle(motion_event(140, 260));
+    testing::internal::CaptureStderr();
+    click(game, {SDL_BUTTON_LEFT, 140, 260});
+    testing::internal::GetCapturedStderr();
+
+    expect_untouched(game, before);
+    expect_no_cut(game);
+    EXPECT_TRUE(text_shown("bad polygon", 5, 505));
+    const Frame actual = grab();
+    show(board);
+    Display::instance(data_folders())->draw_text("bad polygon", 5, 505);
+    const Frame expected = grab();
+    show(actual);
+    EXPECT_TRUE(shows(expected));
+
+    // The notice stays until the next restore.
+    game.handle(motion_event(300, 300));
+    EXPECT_TRUE(shows(expected));
+    click(game, {SDL_BUTTON_RIGHT, PX, PY});
+    EXPECT_TRUE(shows(board));
+}
+
+TEST_F(EventLoop, EscapeOpensTheMenuAndKeepsTheFirstPoint)
+{
+    Game& game = play(0);
+    click(game, {SDL_BUTTON_LEFT, PX, PY});
+    click(game, {SDL_BUTTON_LEFT, 450, PY});
+    ASSERT_EQ(game.play_state().current_level().parts().size(), 2u);
+    click(game, {SDL_BUTTON_LEFT, PX, PY});
+    game.handle(motion_event(Q1X, Q1Y));
+
+    // Choosing the same level in the menu starts it afresh.
+    push_motion(100, 100);
+    push_button(SDL_BUTTON_LEFT, 100, 100);
+    game.handle(key_event(SDLK_ESCAPE));
+    EXPECT_FALSE(game.quit());
+    EXPECT_EQ(game.play_state().level_index(), 0u);
+    EXPECT_EQ(game.play_state().current_level().parts().size(), 1u);
+    EXPECT_TRUE(shows(board));
+    EXPECT_EQ(game.cut_start_x(), PX);
+    EXPECT_EQ(game.cut_start_y(), PY);
+
+    game.handle(motion_event(Q2X, Q2Y));
+    EXPECT_TRUE(shows(with_line(board, PX, PY, Q2X, Q2Y)));
+}
+
+TEST_F(EventLoop, ClosingTheWindowEndsTheLoopAfterTheCurrentEvent)
+{
+    write_level("one", SQUARE);
+    Game& game = start_game(0);
+    push_motion(100, 100);
+    push_button(SDL_BUTTON_LEFT, 100, 100);
+    push_button(SDL_BUTTON_LEFT, PX, PY);
+    push_quit();
+    // Never handled: it would have cut the square.
+    push_button(SDL_BUTTON_LEFT, 450, PY);
+    game.run();
+
+    EXPECT_TRUE(game.quit());
+    EXPECT_EQ(game.cut_start_x(), PX);
+    EXPECT_EQ(game.play_state().current_level().parts().size(), 1u);
+    EXPECT_EQ(read_file(".quandrel"), "0|[-1]\n");
+}
+
+TEST_F(EventLoop, AWinningCutIsSavedWhenTheGameEnds)
+{
+    write_level("one", SQUARE_ONE_LINE);
+    Game& game = start_game(0);
+    push_motion(100, 100);
+    push_button(SDL_BUTTON_LEFT, 100, 100);
+    push_button(SDL_BUTTON_LEFT, PX, PY);
+    push_button(SDL_BUTTON_LEFT, 450, PY);
+    // The result screen waits for a key; the pack has no next level, so the
+    // menu opens, and Escape there ends the game.
+    push_key(SDLK_SPACE);
+    push_key(SDLK_ESCAPE);
+    game.run();
+
+    EXPECT_TRUE(game.quit());
+    EXPECT_EQ(read_file(".quandrel"), "0|[6]\n");
+}
+
+} // namespace

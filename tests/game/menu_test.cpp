@@ -1,1 +1,539 @@
-// Written by the tests of this unit.
+#include "game/menu.h"
+
+#include "game/game.h"
+#include "support/headless.h"
+
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+/// A square whose coordinates divide by 3, 4 and 5, so that its thumbnails
+/// land on whole pixels; it stays clear of the cell corners and the stars.
+const char SQUARE[] = "1 2 2 4 120 180 360 180 360 360 120 360";
+/// Two equal consecutive vertices: the level cannot be scaled.
+const char NULL_EDGE[] = "1 2 2 4 120 180 120 180 360 360 120 360";
+
+constexpr Colour GREY{150, 150, 150};
+constexpr Colour LIGHT_GREY{200, 200, 200};
+
+TEST(MenuGrid, GeometryFollowsTheNumberOfLevels)
+{
+    struct Case {
+        std::size_t levels;
+        unsigned side, gap, cell_width, cell_height, width, height, base;
+    };
+    const Case cases[] = {
+        {0, 3, 22, 222, 155, 666, 465, 77},  {1, 3, 22, 222, 155, 666, 465, 77},
+        {9, 3, 22, 222, 155, 666, 465, 77},  {10, 4, 16, 166, 116, 664, 464, 74},
+        {16, 4, 16, 166, 116, 664, 464, 74}, {17, 5, 13, 133, 93, 665, 465, 72},
+        {25, 5, 13, 133, 93, 665, 465, 72},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.levels) + " levels");
+        const MenuGrid grid(c.levels);
+        EXPECT_EQ(grid.levels, c.levels);
+        EXPECT_EQ(grid.side, c.side);
+        EXPECT_EQ(grid.gap, c.gap);
+        EXPECT_EQ(grid.cell_width, c.cell_width);
+        EXPECT_EQ(grid.cell_height, c.cell_height);
+        EXPECT_EQ(grid.width, c.width);
+        EXPECT_EQ(grid.height, c.height);
+        EXPECT_EQ(grid.thumbnail_base, c.base);
+    }
+}
+
+TEST(MenuGrid, HoverZonesMeetWithoutGapsAndStopAtTheLevelCount)
+{
+    struct Case {
+        std::size_t levels;
+        int x, y;
+        int level;
+    };
+    // 3 by 3: cells 222 by 155 from (66, 66); 4 by 4: 166 by 116.
+    const Case cases[] = {
+        {9, 0, 0, -1},     {9, 65, 100, -1},  {9, 66, 100, 0},  {9, 287, 100, 0},   {9, 288, 100, 1},
+        {9, 100, 65, -1},  {9, 100, 66, 0},   {9, 100, 220, 0}, {9, 100, 221, 3},   {9, 731, 530, 8},
+        {9, 732, 100, -1}, {9, 100, 531, -1}, {5, 288, 221, 4}, {5, 510, 221, -1},  {0, 66, 66, -1},
+        {10, 231, 181, 0}, {10, 232, 182, 5}, {10, 729, 66, 3}, {10, 730, 66, -1},  {10, 232, 298, 9},
+        {10, 398, 298, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.levels) + " levels at " + std::to_string(c.x) + ", " + std::to_string(c.y));
+        EXPECT_EQ(MenuGrid(c.levels).level_at(c.x, c.y), c.level);
+    }
+}
+
+TEST(MenuGrid, ButtonZonesIncludeTheirEdges)
+{
+    struct Case {
+        std::size_t levels;
+        int x, y;
+        bool previous, next;
+    };
+    const Case cases[] = {
+        {9, 14, 68, true, false},    {9, 13, 68, false, false},   {9, 64, 529, true, false},
+        {9, 65, 300, false, false},  {9, 14, 67, false, false},   {9, 64, 530, false, false},
+        {9, 734, 68, false, true},   {9, 733, 68, false, false},  {9, 784, 529, false, true},
+        {9, 785, 529, false, false}, {9, 734, 530, false, false}, {9, 759, 67, false, false},
+        {10, 64, 528, true, false},  {10, 64, 529, false, false}, {10, 732, 68, false, true},
+        {10, 731, 68, false, false}, {10, 782, 528, false, true}, {10, 783, 528, false, false},
+        {0, 784, 529, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.levels) + " levels at " + std::to_string(c.x) + ", " + std::to_string(c.y));
+        const MenuGrid grid(c.levels);
+        EXPECT_EQ(grid.on_previous_button(c.x, c.y), c.previous);
+        EXPECT_EQ(grid.on_next_button(c.x, c.y), c.next);
+    }
+}
+
+// The menu on screen. Its events are pushed before it opens; the last one
+// leaves it (Return, unless a level is chosen), and the screen then still
+// holds the frame drawn before that last event.
+class Menu : public HeadlessTest {
+protected:
+    /// Levels "l00", "l01", ... of the square, in the default pack or the named one.
+    static void write_levels(int count, const std::string& pack = "", const char* text = SQUARE)
+    {
+        for (int i = 0; i < count; ++i) {
+            const std::string name = (i < 10 ? "l0" : "l") + std::to_string(i);
+            write_level(pack.empty() ? name : pack + "/" + name, text);
+        }
+    }
+
+    /// A game built afresh on the same folder, for one row of a table.
+    Game& restart()
+    {
+        game_.reset();
+        Display::shutdown();
+        return start_game();
+    }
+
+    /// The top-left corner of cell i's grey rectangle.
+    static Colour cell_colour(const MenuGrid& grid, unsigned i)
+    {
+        return colour_at(int(i % grid.side * grid.cell_width) + 68, int(i / grid.side * grid.cell_height) + 68);
+    }
+
+    static bool any_black(int left, int top, int right, int bottom)
+    {
+        for (int y = top; y <= bottom; ++y) {
+            for (int x = left; x <= right; ++x) {
+                if (is(colour_at(x, y), BLACK))
+                    return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(Menu, CellsAreDrawnForTheLevelsOnly)
+{
+    struct Case {
+        int levels;
+        unsigned cells;
+    };
+    for (const Case& c : {Case{4, 9}, Case{10, 16}, Case{0, 9}}) {
+        SCOPED_TRACE(std::to_string(c.levels) + " levels");
+        std::filesystem::remove_all("levels");
+        std::filesystem::create_directory("levels");
+        write_levels(c.levels);
+        Game& game = restart();
+        push_key(SDLK_RETURN);
+        game.show_menu();
+
+        const MenuGrid grid(std::size_t(c.levels));
+        for (unsigned i = 0; i < c.cells; ++i) {
+            SCOPED_TRACE("cell " + std::to_string(i));
+            EXPECT_TRUE(is(cell_colour(grid, i), int(i) < c.levels ? GREY : WHITE));
+        }
+    }
+}
+
+TEST_F(Menu, CellRectangleLeavesTwoPixelsOfItsZone)
+{
+    write_levels(5);
+    Game& game = start_game();
+    push_key(SDLK_RETURN);
+    game.show_menu();
+    // Cell 4 (column 1, row 1) of 222 by 155: grey from (290, 223) to (507, 373).
+    EXPECT_TRUE(is(colour_at(290, 223), GREY));
+    EXPECT_TRUE(is(colour_at(507, 373), GREY));
+    EXPECT_TRUE(is(colour_at(289, 223), WHITE));
+    EXPECT_TRUE(is(colour_at(290, 222), WHITE));
+    EXPECT_TRUE(is(colour_at(508, 373), WHITE));
+    EXPECT_TRUE(is(colour_at(507, 374), WHITE));
+}
+
+TEST_F(Menu, TheHoveredCellIsLighter)
+{
+    struct Case {
+        int x, y;
+        int hovered;
+    };
+    write_levels(4);
+    const MenuGrid grid(4);
+    for (const Case& c : {Case{0, 0, -1}, Case{66, 66, 0}, Case{287, 220, 0}, Case{288, 100, 1}, Case{66, 221, 3},
+                          Case{288, 221, -1}}) {
+        SCOPED_TRACE("mouse at " + std::to_string(c.x) + ", " + std::to_string(c.y));
+        Game& game = restart();
+        push_motion(c.x, c.y);
+        push_key(SDLK_RETURN);
+        game.show_menu();
+        for (unsigned i = 0; i < 4; ++i) {
+            SCOPED_TRACE("cell " + std::to_string(i));
+            EXPECT_TRUE(is(cell_colour(grid, i), int(i) == c.hovered ? LIGHT_GREY : GREY));
+        }
+    }
+}
+
+TEST_F(Menu, ButtonsLightUpOnlyUnderTheMouse)
+{
+    struct Case {
+        int x, y;
+        bool previous, next;
+    };
+    write_levels(4);
+    const Case cases[] = {
+        {0, 0, false, false},    {14, 68, true, false},    {13, 68, false, false},
+        {64, 529, true, false},  {64, 530, false, false},  {734, 68, false, true},
+        {784, 529, false, true}, {785, 529, false, false}, {733, 300, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mouse at " + std::to_string(c.x) + ", " + std::to_string(c.y));
+        Game& game = restart();
+        push_motion(c.x, c.y);
+        push_key(SDLK_RETURN);
+        game.show_menu();
+        EXPECT_TRUE(is(colour_at(39, 300), c.previous ? LIGHT_GREY : GREY));
+        EXPECT_TRUE(is(colour_at(759, 300), c.next ? LIGHT_GREY : GREY));
+    }
+}
+
+TEST_F(Menu, ButtonsStandBesideTheGrid)
+{
+    struct Case {
+        int levels;
+        int next_left;
+        int bottom;
+    };
+    // An empty pack keeps the 3 by 3 geometry.
+    for (const Case& c : {Case{0, 734, 528}, Case{10, 732, 527}, Case{17, 733, 528}}) {
+        SCOPED_TRACE(std::to_string(c.levels) + " levels");
+        std::filesystem::remove_all("levels");
+        std::filesystem::create_directory("levels");
+        write_levels(c.levels);
+        Game& game = restart();
+        push_key(SDLK_RETURN);
+        game.show_menu();
+        for (const int left : {14, c.next_left}) {
+            SCOPED_TRACE("button at " + std::to_string(left));
+            EXPECT_TRUE(is(colour_at(left, 68), GREY));
+            EXPECT_TRUE(is(colour_at(left + 49, c.bottom), GREY));
+            EXPECT_TRUE(is(colour_at(left - 1, 68), WHITE));
+            EXPECT_TRUE(is(colour_at(left + 50, 68), WHITE));
+            EXPECT_TRUE(is(colour_at(left, 67), WHITE));
+            EXPECT_TRUE(is(colour_at(left, c.bottom + 1), WHITE));
+        }
+    }
+}
+
+TEST_F(Menu, ThumbnailIsTheLevelScaledByTheGridSide)
+{
+    struct Case {
+        int levels;
+        unsigned cell;
+        int left, top, right, bottom;
+    };
+    // The square (120, 180)-(360, 360) divided by the side, drawn at the
+    // thumbnail base plus the cell's origin.
+    const Case cases[] = {
+        {4, 0, 117, 137, 197, 197},
+        {4, 3, 117, 292, 197, 352},
+        {10, 5, 270, 235, 330, 280},
+        {17, 16, 229, 387, 277, 423},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.levels) + " levels, cell " + std::to_string(c.cell));
+        std::filesystem::remove_all("levels");
+        std::filesystem::create_directory("levels");
+        write_levels(c.levels);
+        Game& game = restart();
+        push_key(SDLK_RETURN);
+        game.show_menu();
+        const int mid_x = (c.left + c.right) / 2;
+        const int mid_y = (c.top + c.bottom) / 2;
+        EXPECT_TRUE(is(colour_at(mid_x, c.top), BLACK));
+        EXPECT_TRUE(is(colour_at(mid_x, c.bottom), BLACK));
+        EXPECT_TRUE(is(colour_at(c.left, mid_y), BLACK));
+        EXPECT_TRUE(is(colour_at(c.right, mid_y), BLACK));
+        for (const auto& [x, y] : {std::pair{mid_x, mid_y}, std::pair{mid_x, c.top - 1}, std::pair{mid_x, c.top + 1},
+                                   std::pair{c.left - 1, mid_y}, std::pair{c.right + 1, mid_y}}) {
+            SCOPED_TRACE("inside the cell at " + std::to_string(x) + ", " + std::to_string(y));
+            EXPECT_TRUE(is(colour_at(x, y), GREY));
+        }
+    }
+}
+
+TEST_F(Menu, ThumbnailShowsTheLevelAsThePlayerLeftIt)
+{
+    write_levels(1);
+    Game& game = start_game();
+    game.play_state().select_level(&game.library().packs[0], 0);
+    game.play_state().cut(Segment(Point(0, 270), Point(480, 270)));
+    push_key(SDLK_RETURN);
+    game.show_menu();
+    // The cut along the square's middle row, at thumbnail row 77 + 90.
+    EXPECT_TRUE(is(colour_at(157, 167), BLACK));
+}
+
+TEST_F(Menu, StarsAndCompletionShowTheStoredResults)
+{
+    struct Case {
+        const char* results;
+        const char* first;
+        const char* second;
+        const char* completion;
+    };
+    const Case cases[] = {
+        {"[-1|-1]", "", "", "0%"},
+        {"[1|0]", "*", "", "8%"},
+        {"[5|6]", "*****", "*****P", "91%"},
+        {"[6|3]", "*****P", "***", "75%"},
+    };
+    write_levels(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.results);
+        write_file(".quandrel", std::string("0|") + c.results + "\n");
+        Game& game = restart();
+        push_key(SDLK_RETURN);
+        game.show_menu();
+        for (const auto& [text, x0] : {std::pair{c.first, 0}, std::pair{c.second, 222}}) {
+            SCOPED_TRACE("cell at " + std::to_string(x0));
+            if (*text)
+                EXPECT_TRUE(text_shown(text, x0 + 70, 61));
+            else
+                EXPECT_FALSE(any_black(x0 + 68, 55, x0 + 285, 130));
+        }
+        EXPECT_TRUE(text_shown(c.completion, 710, 530));
+    }
+}
+
+TEST_F(Menu, PackButtonsWrapAroundBothWays)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> clicks;
+        std::uint32_t pack;
+        const char* title;
+    };
+    // The far corners of the buttons' zones, and a pixel beyond each.
+    const std::pair<int, int> next{784, 529};
+    const std::pair<int, int> previous{14, 68};
+    const Case cases[] = {
+        {"no click", {}, 0, "Default level pack"},
+        {"next", {next}, 1, "alpha level pack"},
+        {"next twice", {next, next}, 2, "beta level pack"},
+        {"next from the last pack", {next, next, next}, 0, "Default level pack"},
+        {"previous from the first pack", {previous}, 2, "beta level pack"},
+        {"previous twice", {previous, previous}, 1, "alpha level pack"},
+        {"next then previous", {next, previous}, 0, "Default level pack"},
+        {"beside the next button", {{785, 529}, {734, 530}}, 0, "Default level pack"},
+        {"beside the previous button", {{13, 68}, {14, 67}}, 0, "Default level pack"},
+    };
+    write_levels(1);
+    write_levels(1, "alpha");
+    write_levels(1, "beta");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game& game = restart();
+        for (const auto& [x, y] : c.clicks)
+            push_button(SDL_BUTTON_LEFT, x, y);
+        push_key(SDLK_RETURN);
+        game.show_menu();
+        EXPECT_EQ(game.library().menu_pack, c.pack);
+        EXPECT_TRUE(text_shown(c.title, 66, 0));
+    }
+}
+
+TEST_F(Menu, ASinglePackStaysShownWhicheverButtonIsPressed)
+{
+    write_levels(1);
+    for (const auto& [x, y] : {std::pair{759, 300}, std::pair{39, 300}}) {
+        SCOPED_TRACE("click at " + std::to_string(x));
+        Game& game = restart();
+        push_button(SDL_BUTTON_LEFT, x, y);
+        push_key(SDLK_RETURN);
+        game.show_menu();
+        EXPECT_EQ(game.library().menu_pack, 0u);
+        EXPECT_TRUE(text_shown("Default level pack", 66, 0));
+    }
+}
+
+TEST_F(Menu, EmptyPackOffersNoLevelToChoose)
+{
+    Game& game = start_game();
+    push_motion(100, 100);
+    push_button(SDL_BUTTON_LEFT, 100, 100);
+    push_key(SDLK_RETURN);
+    game.show_menu();
+    EXPECT_TRUE(game.quit());
+    EXPECT_FALSE(game.play_state().has_level());
+    EXPECT_TRUE(text_shown("0%", 710, 530));
+    EXPECT_TRUE(text_shown("Default level pack", 66, 0));
+}
+
+TEST_F(Menu, LeftClickChoosesTheLevelUnderTheLastMotion)
+{
+    write_levels(4);
+    Game& game = start_game();
+    push_motion(288, 100);
+    // Over cell 0, but the mouse was last seen over cell 1.
+    push_button(SDL_BUTTON_LEFT, 100, 100);
+    push_key(SDLK_RETURN);
+    game.show_menu();
+    EXPECT_FALSE(game.quit());
+    EXPECT_EQ(game.play_state().pack(), &game.library().packs[0]);
+    EXPECT_EQ(game.play_state().level_index(), 1u);
+}
+
+TEST_F(Menu, OtherButtonsAndKeysLeaveTheMenuOpen)
+{
+    struct Case {
+        const char* name;
+        std::vector<SDL_Event> events;
+    };
+    const Case cases[] = {
+        {"right click on a thumbnail", {motion_event(100, 100), button_event(SDL_BUTTON_RIGHT, 100, 100)}},
+        {"middle click on a thumbnail", {motion_event(100, 100), button_event(SDL_BUTTON_MIDDLE, 100, 100)}},
+        {"wheel on a thumbnail",
+         {motion_event(100, 100), button_event(SDL_BUTTON_WHEELUP, 100, 100),
+          button_event(SDL_BUTTON_WHEELDOWN, 100, 100)}},
+        {"right click on the next button", {button_event(SDL_BUTTON_RIGHT, 759, 300)}},
+        {"left click on a cell never hovered", {button_event(SDL_BUTTON_LEFT, 100, 100)}},
+        {"left click after the mouse left the cells",
+         {motion_event(100, 100), motion_event(5, 590), button_event(SDL_BUTTON_LEFT, 100, 100)}},
+        {"another key", {key_event(SDLK_a), key_event(SDLK_SPACE)}},
+    };
+    write_levels(4);
+    write_levels(1, "alpha");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game& game = restart();
+        for (const SDL_Event& event : c.events)
+            push(event);
+        push_key(SDLK_RETURN);
+        game.show_menu();
+        // Only Return ended the menu.
+        EXPECT_TRUE(game.quit());
+        EXPECT_EQ(game.library().menu_pack, 0u);
+        EXPECT_EQ(game.input_mode(), 0);
+    }
+}
+
+TEST_F(Menu, ReturnEscapeAndWindowCloseEndTheGame)
+{
+    struct Case {
+        const char* name;
+        SDL_Event event;
+        bool hover;
+    };
+    SDL_Event close{};
+    close.type = SDL_QUIT;
+    const Case cases[] = {
+        {"Return", key_event(SDLK_RETURN), false},
+        {"Escape", key_event(SDLK_ESCAPE), false},
+        {"window close", close, false},
+        {"Return over a cell", key_event(SDLK_RETURN), true},
+        {"window close over a cell", close, true},
+    };
+    write_levels(4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game& game = restart();
+        if (c.hover)
+            push_motion(700, 100);
+        push(c.event);
+        game.show_menu();
+        EXPECT_TRUE(game.quit());
+        // Leaving still makes the hovered level, if any, current.
+        if (c.hover)
+            EXPECT_EQ(game.play_state().level_index(), 2u);
+        else
+            EXPECT_FALSE(game.play_state().has_level());
+    }
+}
+
+TEST_F(Menu, ModeKeyShowsItsNoticeUntilTheNextEvent)
+{
+    struct Case {
+        const char* name;
+        std::vector<SDL_Event> events;
+        std::int32_t mode;
+        bool notice;
+    };
+    const Case cases[] = {
+        {"once", {key_event(SDLK_m)}, 1, true},
+        {"twice", {key_event(SDLK_m), key_event(SDLK_m)}, 0, true},
+        {"then a motion", {key_event(SDLK_m), motion_event(5, 590)}, 1, false},
+    };
+    write_levels(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game& game = restart();
+        for (const SDL_Event& event : c.events)
+            push(event);
+        push_key(SDLK_RETURN);
+        game.show_menu();
+        EXPECT_EQ(game.input_mode(), c.mode);
+        // The completion's text reaches into the notice's box.
+        EXPECT_EQ(text_shown("Changed input mode", 300, 500, FONT_SIZE, true), c.notice);
+    }
+}
+
+TEST_F(Menu, LevelThatCannotBeScaledGetsAnEmptyCell)
+{
+    write_level("a", SQUARE);
+    write_level("b", NULL_EDGE);
+    Game& game = start_game();
+    push_motion(300, 100);
+    push_button(SDL_BUTTON_LEFT, 300, 100);
+    game.show_menu();
+
+    // The menu went on and the level can still be chosen.
+    EXPECT_FALSE(game.quit());
+    EXPECT_EQ(game.play_state().level_index(), 1u);
+    EXPECT_TRUE(is(colour_at(157, 137), BLACK));
+    EXPECT_TRUE(is(colour_at(290, 68), LIGHT_GREY));
+    EXPECT_FALSE(any_black(290, 68, 507, 218));
+}
+
+TEST_F(Menu, ReopensOnThePackLastShown)
+{
+    write_levels(1);
+    write_levels(1, "alpha");
+    Game& game = start_game();
+    push_button(SDL_BUTTON_LEFT, 759, 300);
+    push_motion(100, 100);
+    push_button(SDL_BUTTON_LEFT, 100, 100);
+    game.show_menu();
+    ASSERT_FALSE(game.quit());
+    EXPECT_EQ(game.play_state().pack(), &game.library().packs[1]);
+    EXPECT_EQ(game.play_state().level_index(), 0u);
+
+    push_key(SDLK_RETURN);
+    game.show_menu();
+    EXPECT_EQ(game.library().menu_pack, 1u);
+    EXPECT_TRUE(text_shown("alpha level pack", 66, 0));
+    // The mouse is not known yet in a new menu: nothing is hovered.
+    EXPECT_TRUE(is(colour_at(68, 68), GREY));
+}
+
+} // namespace

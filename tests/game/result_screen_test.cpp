@@ -1,1 +1,383 @@
-// Written by the tests of this unit.
+#include "game/result_screen.h"
+
+#include "support/geometry_printing.h"
+#include "support/headless.h"
+
+#include <SDL_ttf.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(ResultMessage, StarsUpToFiveAndThePerfectMarkAfterThem)
+{
+    struct Case {
+        std::int32_t score;
+        const char* message;
+    };
+    const Case cases[] = {
+        {-10, "You lose!"},
+        {-1, "You lose!"},
+        {0, "You lose!"},
+        {1, "You win!*"},
+        {2, "You win!**"},
+        {3, "You win!***"},
+        {4, "You win!****"},
+        {5, "You win!*****"},
+        {6, "You win!***** PERFECT!!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("score " + std::to_string(c.score));
+        EXPECT_EQ(result_message(c.score), c.message);
+    }
+}
+
+TEST(ShareLabel, SixSignificantDigitsWithoutTrailingZeros)
+{
+    struct Case {
+        float percent;
+        const char* label;
+    };
+    const Case cases[] = {
+        {33.3f, "33.3"}, {66.7f, "66.7"}, {50.0f, "50"}, {12.5f, "12.5"},
+        {100.0f, "100"}, {0.0f, "0"},     {0.1f, "0.1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(share_label(c.percent), c.label);
+    }
+}
+
+// Three squares side by side; the level's centre is the middle one's.
+constexpr char THREE_SQUARES[] = "3 1 4\n"
+                                 "4 0 0 100 0 100 100 0 100\n"
+                                 "4 200 0 300 0 300 100 200 100\n"
+                                 "4 400 0 500 0 500 100 400 100\n";
+// One square to be halved by its single line.
+constexpr char ONE_SQUARE[] = "1 1 2 4 0 0 100 0 100 100 0 100";
+
+class ResultScreen : public HeadlessTest {
+protected:
+    /// The game on its default pack with the level at the index current.
+    Game& start_on(std::uint32_t index)
+    {
+        Game& game = start_game();
+        game.play_state().select_level(nullptr, index);
+        return game;
+    }
+
+    static std::int32_t cut_at(Game& game, float y, float to_x = 150)
+    {
+        return game.play_state().cut(Segment(Point(-10, y), Point(to_x, y)));
+    }
+
+    static void push_type(Uint8 type)
+    {
+        SDL_Event event{};
+        event.type = type;
+        push(event);
+    }
+
+    static void push_release(Uint8 type)
+    {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_KEYUP) {
+            event.key.type = type;
+            event.key.state = SDL_RELEASED;
+            event.key.keysym.sym = SDLK_a;
+        } else {
+            event.button.type = type;
+            event.button.state = SDL_RELEASED;
+            event.button.button = SDL_BUTTON_LEFT;
+        }
+        push(event);
+    }
+
+    /// The type of the next event in the queue, or SDL_NOEVENT.
+    static int next_queued()
+    {
+        SDL_Event event{};
+        return SDL_PollEvent(&event) == 1 ? int(event.type) : int(SDL_NOEVENT);
+    }
+
+    /// Empties the queue, so that a case leaves nothing to the next one.
+    static void drain()
+    {
+        while (next_queued() != SDL_NOEVENT) {
+        }
+    }
+
+    static void expect_colour(int x, int y, const Colour& colour)
+    {
+        const Colour found = colour_at(x, y);
+        EXPECT_TRUE(is(found, colour)) << "at (" << x << ", " << y << "): " << found.red << ", " << found.green
+                                       << ", " << found.blue;
+    }
+
+    /// The black and red pixels of the screen that lie in none of the boxes.
+    static int drawn_outside(const std::vector<SDL_Rect>& boxes)
+    {
+        int count = 0;
+        for (int y = 0; y < screen()->h; ++y) {
+            for (int x = 0; x < screen()->w; ++x) {
+                bool boxed = false;
+                for (const SDL_Rect& box : boxes)
+                    boxed = boxed || (x >= box.x && x < box.x + box.w && y >= box.y && y < box.y + box.h);
+                if (!boxed && !is(colour_at(x, y), WHITE))
+                    ++count;
+            }
+        }
+        return count;
+    }
+
+    static SDL_Rect text_box(const std::string& text, int x, int y)
+    {
+        TTF_Font* font = TTF_OpenFont(QUANDREL_TEST_FONT, FONT_SIZE);
+        int w = 0, h = 0;
+        if (font) {
+            TTF_SizeText(font, text.c_str(), &w, &h);
+            TTF_CloseFont(font);
+        }
+        return SDL_Rect{Sint16(x), Sint16(y), Uint16(w), Uint16(h)};
+    }
+};
+
+TEST_F(ResultScreen, TheLastFrameShowsThePartsMovedApartAndLabelled)
+{
+    write_level("three", THREE_SQUARES);
+    Game& game = start_on(0);
+    // The first square cut at 40: shares 13.3 and 20, then 33.3 twice; a loss.
+    ASSERT_EQ(cut_at(game, 40), -1);
+    std::vector<Coordinates> means;
+    for (const Polygone& part : game.play_state().current_level().parts())
+        means.push_back(exact(part.mean_point()));
+    ASSERT_EQ(means, (std::vector<Coordinates>{{50, 20}, {50, 70}, {250, 50}, {450, 50}}));
+    push_key(SDLK_SPACE);
+    push_quit();
+    game.show_result(-1);
+    ASSERT_FALSE(game.quit());
+
+    // Frame 19, from the centre (250, 50): the upper piece moves by
+    // (-38, -5.7) and the lower one by (-38, 3.8), both truncated toward
+    // zero; the middle square stays; the last one moves by (38, 0).
+    // The smallest part, the upper piece, is outlined in red.
+    struct Pixel {
+        const char* what;
+        int x;
+        int y;
+        Colour colour;
+    };
+    const Pixel pixels[] = {
+        {"upper piece, top", 112, 95, RED},
+        {"upper piece, bottom", 112, 135, RED},
+        {"upper piece, left", 62, 115, RED},
+        {"upper piece, right", 162, 115, RED},
+        {"above the upper piece, had it been rounded", 112, 94, WHITE},
+        {"left of the upper piece", 61, 115, WHITE},
+        {"where a twentieth step would put it", 60, 115, WHITE},
+        {"where it stood before the animation", 100, 131, WHITE},
+        {"where its top stood before the animation", 150, 100, WHITE},
+        {"lower piece, top", 112, 143, BLACK},
+        {"lower piece, bottom", 112, 203, BLACK},
+        {"lower piece, left", 62, 173, BLACK},
+        {"lower piece, right", 162, 173, BLACK},
+        {"below the lower piece's top, had it been rounded", 112, 144, WHITE},
+        {"below the lower piece", 112, 204, WHITE},
+        {"middle square, top", 350, 100, BLACK},
+        {"middle square, left", 300, 150, BLACK},
+        {"middle square, right", 400, 150, BLACK},
+        {"middle square, bottom", 350, 200, BLACK},
+        {"above the middle square", 350, 99, WHITE},
+        {"inside the middle square", 301, 150, WHITE},
+        {"last square, top", 588, 100, BLACK},
+        {"last square, left", 538, 150, BLACK},
+        {"last square, right", 638, 150, BLACK},
+        {"left of the last square", 537, 150, WHITE},
+        {"where the last square stood", 500, 150, WHITE},
+    };
+    for (const Pixel& p : pixels) {
+        SCOPED_TRACE(p.what);
+        expect_colour(p.x, p.y, p.colour);
+    }
+
+    // Each label in the small font, centred on the moved part's mean point.
+    EXPECT_TRUE(centered_text_shown("13.3", 112, 115));
+    EXPECT_TRUE(centered_text_shown("20", 112, 173));
+    EXPECT_TRUE(centered_text_shown("33.3", 350, 150));
+    EXPECT_TRUE(centered_text_shown("33.3", 588, 150));
+
+    EXPECT_TRUE(text_shown("parts : 4/4", 5, 5));
+    EXPECT_TRUE(text_shown("lines : 0", 5, 45, FONT_SIZE, true));
+    EXPECT_TRUE(text_shown("You lose!", 5, 505));
+}
+
+TEST_F(ResultScreen, ALossStartsTheSameLevelAgainWithAllItsLines)
+{
+    write_level("three", THREE_SQUARES);
+    Game& game = start_on(0);
+    const Level start = game.play_state().current_level();
+    ASSERT_EQ(cut_at(game, 40), -1);
+    push_button(SDL_BUTTON_LEFT, 400, 300);
+    push_quit();
+    game.show_result(-1);
+
+    EXPECT_FALSE(game.quit());
+    EXPECT_EQ(game.play_state().level_index(), 0u);
+    const Level& level = game.play_state().current_level();
+    EXPECT_EQ(exact(level.parts()), exact(start.parts()));
+    EXPECT_EQ(level.lines_left(), 1);
+    EXPECT_EQ(level.wanted_parts(), 4u);
+}
+
+TEST_F(ResultScreen, AWinMovesToTheNextLevelWithTheFinishedOneBackAsItStarted)
+{
+    write_level("a", ONE_SQUARE);
+    write_level("b", "1 2 3 4 200 0 300 0 300 100 200 100");
+    Game& game = start_on(0);
+    const LevelPack& pack = *game.play_state().pack();
+    const Level first = pack.levels[0];
+    const Level second = pack.levels[1];
+    ASSERT_EQ(cut_at(game, 50), 6);
+    push_key(SDLK_a);
+    push_quit();
+    game.show_result(6);
+
+    EXPECT_FALSE(game.quit());
+    // The halves' mean points, 25 above and below the centre, end 4.75
+    // pixels further out, truncated to 4.
+    EXPECT_TRUE(text_shown("You win!***** PERFECT!!", 5, 505));
+    EXPECT_TRUE(centered_text_shown("50", 150, 125 - 4));
+    EXPECT_TRUE(centered_text_shown("50", 150, 175 + 4));
+    EXPECT_EQ(game.play_state().level_index(), 1u);
+    EXPECT_EQ(exact(pack.levels[0].parts()), exact(first.parts()));
+    EXPECT_EQ(pack.levels[0].lines_left(), 1);
+    EXPECT_EQ(exact(game.play_state().saved_level().parts()), exact(second.parts()));
+    EXPECT_EQ(game.play_state().saved_level().lines_left(), 2);
+}
+
+TEST_F(ResultScreen, AWinOnTheLastLevelOfAPackOpensTheMenu)
+{
+    // The menu waits for an event of its own even when the window was
+    // closed on the result screen; it then returns at once.
+    struct Case {
+        const char* label;
+        std::function<void()> push_events;
+    };
+    const Case cases[] = {
+        {"a key, then Escape in the menu",
+         [] {
+             push_key(SDLK_a);
+             push_key(SDLK_ESCAPE);
+         }},
+        {"a window close, then any event in the menu",
+         [] {
+             push_quit();
+             push_motion(0, 0);
+         }},
+    };
+    write_level("a", ONE_SQUARE);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Game& game = start_on(0);
+        const Level start = game.play_state().current_level();
+        ASSERT_EQ(cut_at(game, 50), 6);
+        c.push_events();
+        push_type(SDL_USEREVENT);
+        push_quit();
+        game.show_result(6);
+
+        EXPECT_TRUE(game.quit());
+        EXPECT_EQ(next_queued(), SDL_USEREVENT);
+        EXPECT_TRUE(text_shown("Default level pack", 66, 0));
+        EXPECT_FALSE(game.play_state().has_level());
+        const LevelPack& pack = *game.play_state().pack();
+        EXPECT_EQ(exact(pack.levels[0].parts()), exact(start.parts()));
+        EXPECT_EQ(pack.levels[0].lines_left(), 1);
+        EXPECT_EQ(pack.progress.results(), std::vector<std::int32_t>{6});
+        drain();
+    }
+}
+
+TEST_F(ResultScreen, TheWaitGoesOnAtTheFirstPressAndIgnoresTheRest)
+{
+    struct Case {
+        const char* label;
+        std::function<void()> push_press;
+    };
+    const Case cases[] = {
+        {"a letter key", [] { push_key(SDLK_a); }},
+        {"Escape", [] { push_key(SDLK_ESCAPE); }},
+        {"the left button", [] { push_button(SDL_BUTTON_LEFT, 150, 150); }},
+        {"the right button", [] { push_button(SDL_BUTTON_RIGHT, 150, 150); }},
+        {"the middle button", [] { push_button(SDL_BUTTON_MIDDLE, 150, 150); }},
+        {"the wheel", [] { push_button(SDL_BUTTON_WHEELUP, 150, 150); }},
+    };
+    write_level("a", ONE_SQUARE);
+    Game& game = start_on(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        game.play_state().select_level(nullptr, 0);
+        ASSERT_EQ(cut_at(game, 40), -1);
+        push_motion(300, 300);
+        push_release(SDL_KEYUP);
+        push_release(SDL_MOUSEBUTTONUP);
+        push_motion(20, 20);
+        c.push_press();
+        // What follows the press stays in the queue; the close is there only
+        // to end a wait that let the press go by.
+        push_type(SDL_USEREVENT);
+        push_quit();
+        game.show_result(-1);
+
+        EXPECT_FALSE(game.quit());
+        EXPECT_EQ(next_queued(), SDL_USEREVENT);
+        EXPECT_EQ(next_queued(), SDL_QUIT);
+        EXPECT_EQ(game.play_state().current_level().lines_left(), 1);
+        drain();
+    }
+}
+
+TEST_F(ResultScreen, AWindowCloseDuringTheWaitSetsQuitAndStillRestarts)
+{
+    write_level("a", ONE_SQUARE);
+    Game& game = start_on(0);
+    ASSERT_EQ(cut_at(game, 40), -1);
+    push_motion(300, 300);
+    push_quit();
+    push_type(SDL_USEREVENT);
+    game.show_result(-1);
+
+    EXPECT_TRUE(game.quit());
+    EXPECT_EQ(next_queued(), SDL_USEREVENT);
+    EXPECT_EQ(game.play_state().level_index(), 0u);
+    EXPECT_EQ(game.play_state().current_level().parts().size(), 1u);
+    EXPECT_EQ(game.play_state().current_level().lines_left(), 1);
+}
+
+TEST_F(ResultScreen, ALevelWithoutPartsShowsTheCountersAndTheMessageAlone)
+{
+    // No polygon and no line: any cut finishes it, as a loss.
+    write_level("bare", "0 0 1");
+    Game& game = start_on(0);
+    ASSERT_EQ(cut_at(game, 40), -1);
+    push_key(SDLK_a);
+    push_quit();
+    ASSERT_NO_THROW(game.show_result(-1));
+
+    EXPECT_FALSE(game.quit());
+    EXPECT_TRUE(text_shown("parts : 0/1", 5, 5));
+    EXPECT_TRUE(text_shown("lines : 0", 5, 45, FONT_SIZE, true));
+    EXPECT_TRUE(text_shown("You lose!", 5, 505));
+    EXPECT_EQ(drawn_outside({text_box("parts : 0/1", 5, 5), text_box("lines : 0", 5, 45),
+                             text_box("You lose!", 5, 505)}),
+              0);
+    EXPECT_EQ(game.play_state().level_index(), 0u);
+    EXPECT_EQ(game.play_state().current_level().lines_left(), 0);
+}
+
+} // namespace

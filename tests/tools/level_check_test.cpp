@@ -1,0 +1,71 @@
+#include "level_check.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(LevelCheck, ReportLines)
+{
+    struct Case {
+        const char* label;
+        const char* text;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"a good level", "1 1 2\n4 0 0 100 0 100 100 0 100\n", "f: ok"},
+        {"off the board", "1 1 2\n4 0 0 100 0\n650 100 0 100\n",
+         "f: refused at line 3, column 8: polygon 1, vertex 3 (650, 100) is off the board"},
+        {"a negative coordinate in the second polygon", "2 1 3\n3 0 0 10 0 0 10\n3 0 0 10 -0.5 0 10\n",
+         "f: refused at line 3, column 14: polygon 2, vertex 2 (10, -0.5) is off the board"},
+        {"two vertices", "1 1 2\n2 0 0 10 10\n", "f: refused at line 2, column 12: polygon 1 has 2 vertices, fewer than three"},
+        {"a malformed vertex count", "1 1 2\nfour 0 0 10 10\n",
+         "f: refused at line 2, column 1: polygon 1 has 0 vertices, fewer than three"},
+        {"a vertex count the file cannot hold", "1 1 2\n4000000000 0 0 10 0 0 10\n",
+         "f: refused at line 2, column 11: polygon 1 counts 4000000000 vertices, more than the file holds"},
+        {"a polygon count the file cannot hold", "900 1 2\n3 0 0 10 0 0 10\n",
+         "f: refused at line 1, column 8: the level counts 900 polygons, more than the file holds"},
+        // What follows a malformed number stays 0: here a vertex like the first.
+        {"a malformed coordinate", "1 1 2\n3 0 0 10 x 0 10\n",
+         "f: warning: a malformed number at line 2, column 10, read as 0; polygon 1: vertices 3 and 1 are the same point"},
+        {"a decimal comma", "1 1 2\n3 0 0 10,5 0 0 10\n",
+         "f: warning: a malformed number at line 2, column 9, read as 0; polygon 1: vertices 3 and 1 are the same point"},
+        {"an early end", "1 1 2\n3 0 0 10 0 10",
+         "f: warning: the file ends before its last number, read as 0; polygon 1: vertices 2 and 3 are the same point"},
+        {"numbers after the last polygon", "1 1 2\n3 0 0 10 0 0 10\n\n  7 7\n",
+         "f: warning: text after the last polygon at line 4, column 3"},
+        {"equal neighbours, the last and the first", "1 1 2\n4 0 0 10 0 10 10 0 0\n",
+         "f: warning: polygon 1: vertices 4 and 1 are the same point"},
+        // Its two lobes cancel in the game's signed area.
+        {"a bow tie", "1 1 2\n4 0 0 10 10 10 0 0 10\n",
+         "f: warning: polygon 1 crosses itself; polygon 1 has an area below 1"},
+        {"an edge folding back", "1 1 2\n4 0 0 20 0 10 0 10 10\n", "f: warning: polygon 1 crosses itself"},
+        {"a sliver", "1 1 2\n3 0 0 10 0 0 0.1\n", "f: warning: polygon 1 has an area below 1"},
+        {"crossing polygons", "2 1 4\n4 0 0 20 0 20 20 0 20\n4 10 10 30 10 30 30 10 30\n",
+         "f: warning: polygons 1 and 2 overlap"},
+        {"a polygon inside another", "2 1 4\n4 0 0 30 0 30 30 0 30\n3 10 10 20 10 15 20\n",
+         "f: warning: polygons 1 and 2 overlap"},
+        {"the same polygon twice", "2 1 4\n3 0 0 30 0 0 30\n3 0 0 30 0 0 30\n", "f: warning: polygons 1 and 2 overlap"},
+        {"polygons sharing an edge do not overlap", "2 1 4\n4 0 0 20 0 20 20 0 20\n4 20 0 40 0 40 20 20 20\n",
+         "f: ok"},
+        {"no polygons", "0 1 1\n", "f: warning: no polygons"},
+        {"an empty file", "", "f: warning: the file holds no numbers; no polygons; no lines to draw"},
+        {"no lines", "1 0 2\n3 0 0 10 0 0 10\n", "f: warning: no lines to draw"},
+        {"fewer parts wanted than polygons", "2 1 1\n3 0 0 10 0 0 10\n3 20 0 30 0 20 10\n",
+         "f: warning: wants 1 parts but has 2 polygons"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(describe(check_level_text("f", c.text)), c.report);
+    }
+}
+
+TEST(LevelCheck, AFileThatCannotBeRead)
+{
+    const LevelCheck check = check_level_file("/nonexistent/level");
+    EXPECT_EQ(check.status, LevelCheck::Status::REFUSED);
+    EXPECT_EQ(describe(check), "/nonexistent/level: refused: cannot be read: No such file or directory");
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+#include "level_solver.h"
+
+#include "geometry/board.h"
+#include "levels/level_pack.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+Level read(const std::string& text)
+{
+    std::istringstream in(text);
+    Level level = Level::fresh();
+    level.read_from(in);
+    return level;
+}
+
+SolveOptions perfect()
+{
+    SolveOptions options;
+    options.perfect = true;
+    options.seconds = 30;
+    return options;
+}
+
+bool outside_every_part(const Level& level, int x, int y)
+{
+    for (const Polygone& part : level.parts()) {
+        if (part.contains(board_point(x, y)))
+            return false;
+    }
+    return x >= 0 && x < WINDOW_WIDTH && y >= 0 && y < WINDOW_HEIGHT;
+}
+
+TEST(LevelSolver, SolvesKnownLevelsPerfectly)
+{
+    struct Case {
+        const char* label;
+        const char* level;
+    };
+    const Case cases[] = {
+        {"a square wanting 2", "1 1 2 4 100 100 300 100 300 300 100 300"},
+        {"a square wanting 4 with 2 lines", "1 2 4 4 100 100 300 100 300 300 100 300"},
+        {"two separate squares with one line", "2 1 4 4 50 100 250 100 250 300 50 300 4 350 100 550 100 550 300 350 300"},
+        {"an L in three with two lines", "1 2 3 6 100 50 300 50 300 150 200 150 200 350 100 350"},
+        {"a triangle in six with three lines", "1 3 6 3 100 350 500 350 300 30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Level level = read(c.level);
+        const Solution solution = solve_level(level, perfect());
+        ASSERT_EQ(solution.score, MAX_SCORE);
+        ASSERT_EQ(solution.cuts.size(), std::size_t(level.lines_left()));
+        // Played as a player would: every end a pixel of the window outside
+        // every part, and the same score.
+        Level played = level;
+        for (const Cut& cut : solution.cuts) {
+            EXPECT_TRUE(outside_every_part(played, cut.x0, cut.y0));
+            EXPECT_TRUE(outside_every_part(played, cut.x1, cut.y1));
+            replay(played, {cut});
+        }
+        Level again = level;
+        EXPECT_EQ(replay(again, solution.cuts), MAX_SCORE);
+        EXPECT_EQ(again.parts().size(), level.wanted_parts());
+    }
+}
+
+TEST(LevelSolver, ReportsLevelsThatCannotBeWon)
+{
+    // Cuts only add parts: three polygons can never become two.
+    const Level three = read("3 1 2 3 0 0 50 0 0 50 3 100 0 150 0 100 50 3 200 0 250 0 200 50");
+    const Solution solution = solve_level(three, perfect());
+    EXPECT_FALSE(solution.won());
+    EXPECT_FALSE(solution.impossible.empty());
+    EXPECT_TRUE(solution.cuts.empty());
+
+    EXPECT_FALSE(solve_level(read("0 1 1"), perfect()).impossible.empty());
+    EXPECT_FALSE(solve_level(read("1 0 1 3 0 0 50 0 0 50"), perfect()).impossible.empty());
+}
+
+TEST(LevelSolver, GivesUpWhenTheTimeIsUp)
+{
+    // Two squares of different sizes cannot make four equal parts.
+    SolveOptions options = perfect();
+    options.seconds = 0.5;
+    const Level level = read("2 2 4 4 50 50 250 50 250 250 50 250 3 350 100 550 100 450 350");
+    const Solution solution = solve_level(level, options);
+    EXPECT_LT(solution.score, MAX_SCORE);
+    EXPECT_TRUE(solution.impossible.empty());
+}
+
+TEST(LevelSolver, ReplayStopsWhenTheLinesAreUsedUp)
+{
+    const Level square = read("1 1 2 4 100 100 300 100 300 300 100 300");
+    Level level = square;
+    // The second cut comes after the level is over and is never drawn.
+    EXPECT_EQ(replay(level, {{0, 300, 799, 300}, {400, 0, 400, 599}}), MAX_SCORE);
+    EXPECT_EQ(level.parts().size(), 2u);
+    Level unfinished = read("1 2 3 4 100 100 300 100 300 300 100 300");
+    EXPECT_EQ(replay(unfinished, {{0, 300, 799, 300}}), 0);
+}
+
+} // namespace

@@ -1,0 +1,284 @@
+#include "level_check.h"
+
+#include "geometry/polygone.h"
+#include "levels/level.h"
+
+#include <cerrno>
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <locale>
+#include <sstream>
+
+namespace {
+
+/// Line and column, from 1, of a byte offset in the text.
+void locate(const std::string& text, std::size_t offset, int& line, int& column)
+{
+    line = 1;
+    column = 1;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+}
+
+std::string at(const std::string& text, std::size_t offset)
+{
+    int line, column;
+    locate(text, offset, line, column);
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+std::string number(float value)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << value;
+    return out.str();
+}
+
+std::string refusal_reason(const ReadTrace& trace)
+{
+    const std::string polygon = "polygon " + std::to_string(trace.polygon + 1);
+    switch (trace.refusal) {
+    case ReadTrace::Refusal::OFF_THE_BOARD:
+        return polygon + ", vertex " + std::to_string(trace.vertex + 1) + " (" + number(trace.point.x()) + ", " +
+               number(trace.point.y()) + ") is off the board";
+    case ReadTrace::Refusal::FEWER_THAN_THREE_VERTICES:
+        return polygon + " has " + std::to_string(trace.count) + " vertices, fewer than three";
+    case ReadTrace::Refusal::MORE_VERTICES_THAN_THE_FILE_HOLDS:
+        return polygon + " counts " + std::to_string(trace.count) + " vertices, more than the file holds";
+    case ReadTrace::Refusal::MORE_POLYGONS_THAN_THE_FILE_HOLDS:
+        return "the level counts " + std::to_string(trace.count) + " polygons, more than the file holds";
+    case ReadTrace::Refusal::NONE:
+        break;
+    }
+    return "refused";
+}
+
+// Exact enough for the board's coordinates: the sign of the turn from a to
+// b to c.
+int turn(const Point& a, const Point& b, const Point& c)
+{
+    const double value = (double(b.x()) - a.x()) * (double(c.y()) - a.y()) -
+                         (double(b.y()) - a.y()) * (double(c.x()) - a.x());
+    return (value > 0) - (value < 0);
+}
+
+bool within(const Point& p, const Point& a, const Point& b)
+{
+    return std::min(a.x(), b.x()) <= p.x() && p.x() <= std::max(a.x(), b.x()) && std::min(a.y(), b.y()) <= p.y() &&
+           p.y() <= std::max(a.y(), b.y());
+}
+
+/// Whether two closed segments share a point.
+bool touch(const Point& a, const Point& b, const Point& c, const Point& d)
+{
+    const int abc = turn(a, b, c), abd = turn(a, b, d), cda = turn(c, d, a), cdb = turn(c, d, b);
+    if (abc * abd < 0 && cda * cdb < 0)
+        return true;
+    return (abc == 0 && within(c, a, b)) || (abd == 0 && within(d, a, b)) || (cda == 0 && within(a, c, d)) ||
+           (cdb == 0 && within(b, c, d));
+}
+
+/// Whether two segments cross at one point inside both.
+bool cross_properly(const Point& a, const Point& b, const Point& c, const Point& d)
+{
+    return turn(a, b, c) * turn(a, b, d) < 0 && turn(c, d, a) * turn(c, d, b) < 0;
+}
+
+bool crosses_itself(const std::vector<Point>& v)
+{
+    const std::size_t n = v.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point& a = v[i];
+        const Point& b = v[(i + 1) % n];
+        for (std::size_t j = i + 1; j < n; ++j) {
+            const Point& c = v[j];
+            const Point& d = v[(j + 1) % n];
+            const bool next = j == i + 1;
+            const bool previous = i == 0 && j == n - 1;
+            if (!next && !previous) {
+                if (touch(a, b, c, d))
+                    return true;
+                continue;
+            }
+            // Neighbouring edges meet at their shared vertex; they cross only
+            // by folding back along each other.
+            const Point& shared = next ? b : a;
+            const Point& one = next ? a : b;
+            const Point& other = next ? d : c;
+            if (turn(one, shared, other) == 0 &&
+                (double(one.x()) - shared.x()) * (double(other.x()) - shared.x()) +
+                        (double(one.y()) - shared.y()) * (double(other.y()) - shared.y()) > 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool on_boundary(const Polygone& polygon, const Point& p)
+{
+    const std::vector<Point>& v = polygon.vertices();
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (Segment(v[i], v[(i + 1) % v.size()]).contains(p))
+            return true;
+    }
+    return false;
+}
+
+bool strictly_inside(const Polygone& polygon, const Point& p)
+{
+    return polygon.contains(p) && !on_boundary(polygon, p);
+}
+
+/// Points of a polygon that lie in the other when the two overlap: its
+/// vertices, the middles of its edges and its mean point.
+bool reaches_into(const Polygone& a, const Polygone& b)
+{
+    const std::vector<Point>& v = a.vertices();
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const Point& next = v[(i + 1) % v.size()];
+        const Point middle((v[i].x() + next.x()) * 0.5f, (v[i].y() + next.y()) * 0.5f);
+        if (strictly_inside(b, v[i]) || strictly_inside(b, middle))
+            return true;
+    }
+    const Point mean = a.mean_point();
+    return strictly_inside(a, mean) && strictly_inside(b, mean);
+}
+
+bool overlap(const Polygone& a, const Polygone& b)
+{
+    const std::vector<Point>& u = a.vertices();
+    const std::vector<Point>& v = b.vertices();
+    for (std::size_t i = 0; i < u.size(); ++i) {
+        for (std::size_t j = 0; j < v.size(); ++j) {
+            if (cross_properly(u[i], u[(i + 1) % u.size()], v[j], v[(j + 1) % v.size()]))
+                return true;
+        }
+    }
+    return reaches_into(a, b) || reaches_into(b, a);
+}
+
+/// The polygon's first pair of tolerantly equal consecutive vertices, which
+/// make the game's cutting and thumbnails fail, as "a and b" from 1.
+std::string equal_neighbours(const std::vector<Point>& v)
+{
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (v[i].equals(v[(i + 1) % v.size()]))
+            return std::to_string(i + 1) + " and " + std::to_string((i + 1) % v.size() + 1);
+    }
+    return "";
+}
+
+void check_geometry(const Level& level, std::vector<std::string>& warnings)
+{
+    const std::vector<Polygone>& parts = level.parts();
+    // Polygons with a null edge cannot be measured by the game's rules.
+    std::vector<bool> measurable(parts.size(), true);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string name = "polygon " + std::to_string(i + 1);
+        const std::string pair = equal_neighbours(parts[i].vertices());
+        if (!pair.empty()) {
+            warnings.push_back(name + ": vertices " + pair + " are the same point");
+            measurable[i] = false;
+            continue;
+        }
+        if (crosses_itself(parts[i].vertices()))
+            warnings.push_back(name + " crosses itself");
+        if (parts[i].area() < MIN_PIECE_AREA)
+            warnings.push_back(name + " has an area below 1");
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        for (std::size_t j = i + 1; j < parts.size(); ++j) {
+            if (measurable[i] && measurable[j] && overlap(parts[i], parts[j]))
+                warnings.push_back("polygons " + std::to_string(i + 1) + " and " + std::to_string(j + 1) + " overlap");
+        }
+    }
+    if (parts.empty())
+        warnings.push_back("no polygons");
+    if (level.lines_left() <= 0)
+        warnings.push_back("no lines to draw");
+    if (level.wanted_parts() < parts.size())
+        warnings.push_back("wants " + std::to_string(level.wanted_parts()) + " parts but has " +
+                           std::to_string(parts.size()) + " polygons");
+}
+
+} // namespace
+
+LevelCheck check_level_text(const std::string& path, const std::string& text)
+{
+    LevelCheck check;
+    check.path = path;
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    Level level = Level::fresh();
+    ReadTrace trace;
+    try {
+        level.read_from(in, &trace);
+    } catch (const Polygone::Bad_Polygone&) {
+        const std::streamoff stopped = in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in);
+        check.status = LevelCheck::Status::REFUSED;
+        check.refusal = refusal_reason(trace);
+        locate(text, static_cast<std::size_t>(stopped), check.line, check.column);
+        return check;
+    }
+
+    const std::size_t stopped = static_cast<std::size_t>(in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in));
+    const char* blanks = " \t\n\v\f\r";
+    const std::size_t rest = text.find_first_not_of(blanks, stopped);
+    // A failed read leaves the reader where it stopped: on the character that
+    // cannot start a number, or at the end of the file.
+    if (text.find_first_not_of(blanks) == std::string::npos)
+        check.warnings.push_back("the file holds no numbers");
+    else if (in.fail() && stopped < text.size())
+        check.warnings.push_back("a malformed number at " + at(text, stopped) + ", read as 0");
+    else if (in.fail())
+        check.warnings.push_back("the file ends before its last number, read as 0");
+    else if (rest != std::string::npos)
+        check.warnings.push_back("text after the last polygon at " + at(text, rest));
+    check_geometry(level, check.warnings);
+    if (!check.warnings.empty())
+        check.status = LevelCheck::Status::WARNING;
+    return check;
+}
+
+LevelCheck check_level_file(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    if (file)
+        text << file.rdbuf();
+    if (!file || file.bad()) {
+        LevelCheck check;
+        check.path = path;
+        check.status = LevelCheck::Status::REFUSED;
+        check.refusal = std::string("cannot be read: ") + std::strerror(errno);
+        return check;
+    }
+    return check_level_text(path, text.str());
+}
+
+std::string describe(const LevelCheck& check)
+{
+    switch (check.status) {
+    case LevelCheck::Status::OK:
+        return check.path + ": ok";
+    case LevelCheck::Status::REFUSED:
+        if (check.line == 0)
+            return check.path + ": refused: " + check.refusal;
+        return check.path + ": refused at line " + std::to_string(check.line) + ", column " +
+               std::to_string(check.column) + ": " + check.refusal;
+    case LevelCheck::Status::WARNING:
+        break;
+    }
+    std::string line = check.path + ": warning: ";
+    for (std::size_t i = 0; i < check.warnings.size(); ++i)
+        line += (i > 0 ? "; " : "") + check.warnings[i];
+    return line;
+}

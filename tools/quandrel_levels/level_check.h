@@ -1,0 +1,32 @@
+#pragma once
+
+// Checks a level file the way the game reads it, and says what an author
+// should know: why the game refuses it, or what looks wrong in a level it
+// accepts.
+
+#include <string>
+#include <vector>
+
+struct LevelCheck {
+    enum class Status { OK, WARNING, REFUSED };
+
+    std::string path;
+    Status status = Status::OK;
+    /// For a refused file: why, and where in the file reading stopped
+    /// (line and column from 1; 0 when the file could not be read at all).
+    std::string refusal;
+    int line = 0;
+    int column = 0;
+    /// For a file the game accepts: what looks wrong, in file order.
+    std::vector<std::string> warnings;
+};
+
+/// Checks the text of a level file.
+LevelCheck check_level_text(const std::string& path, const std::string& text);
+
+/// Reads and checks a level file; a file that cannot be read is refused.
+LevelCheck check_level_file(const std::string& path);
+
+/// The one line that reports a check: "PATH: ok", "PATH: warning: ..." or
+/// "PATH: refused at line L, column C: ...".
+std::string describe(const LevelCheck& check);

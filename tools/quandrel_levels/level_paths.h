@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+/// The level files named on the command line, in order: a file stands for
+/// itself, a folder for every level file the game would load from it, packs
+/// and all, in the game's order. False, with the reason, for a path that is
+/// neither.
+bool expand_paths(const std::vector<std::string>& arguments, std::vector<std::string>& files, std::string& error);

@@ -1,0 +1,379 @@
+#include "level_solver.h"
+
+#include "geometry/board.h"
+#include "levels/level_pack.h"
+#include "geometry/polygone.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <set>
+#include <utility>
+
+namespace {
+
+const double PI = std::acos(-1.0);
+
+/// A cost no real outcome reaches: a cut that the game refuses to make.
+constexpr double REFUSED = 1e9;
+/// Added for every line that divides nothing, or every part too many or
+/// too few; equal shares cost less than 1.
+constexpr double UNSPENT_LINE = 1e6;
+constexpr double WRONG_COUNT = 1e3;
+
+/// The window's pixels, and the board within them.
+constexpr int LAST_X = WINDOW_WIDTH - 1;
+constexpr int LAST_Y = WINDOW_HEIGHT - 1;
+
+bool outside_board(int x, int y)
+{
+    return x < BOARD_OFFSET || x > BOARD_OFFSET + BOARD_WIDTH || y < BOARD_OFFSET || y > BOARD_OFFSET + BOARD_HEIGHT;
+}
+
+/// A straight line in window coordinates: the points base + t * (cos, sin)
+/// of the angle, base = anchor + offset * normal.
+struct Line {
+    double angle;
+    double offset;
+};
+
+struct Vec {
+    double x;
+    double y;
+};
+
+Vec direction(double angle)
+{
+    return {std::cos(angle), std::sin(angle)};
+}
+
+/// How far a cut's continuous ends lie from the middle of the level: beyond
+/// the window from anywhere on the board.
+constexpr double REACH = 1200.0;
+
+class Search {
+public:
+    Search(const Level& level, const SolveOptions& options)
+        : level_(level), options_(options), lines_(level.lines_left()), wanted_(level.wanted_parts()),
+          random_(options.seed)
+    {
+        float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+        for (const Polygone& part : level.parts()) {
+            for (const Point& v : part.vertices()) {
+                left = std::min(left, v.x());
+                right = std::max(right, v.x());
+                top = std::min(top, v.y());
+                bottom = std::max(bottom, v.y());
+                vertices_.push_back({double(v.x()) + BOARD_OFFSET, double(v.y()) + BOARD_OFFSET});
+            }
+        }
+        anchor_ = {(double(left) + right) / 2 + BOARD_OFFSET, (double(top) + bottom) / 2 + BOARD_OFFSET};
+        radius_ = std::max(1.0, std::hypot(double(right) - left, double(bottom) - top) / 2);
+        for (const Polygone& part : level.parts()) {
+            const std::vector<Point>& v = part.vertices();
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                const Point& a = v[i];
+                const Point& b = v[(i + 1) % v.size()];
+                directions_.push_back(std::atan2(double(b.y()) - a.y(), double(b.x()) - a.x()));
+            }
+        }
+    }
+
+    Solution run()
+    {
+        Solution best;
+        best.score = std::numeric_limits<std::int32_t>::min();
+        const auto start = std::chrono::steady_clock::now();
+        const auto elapsed = [&] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        };
+        do {
+            std::vector<Line> lines = random_lines();
+            descend(lines);
+            Solution found = snap(lines);
+            if (found.score > best.score)
+                best = std::move(found);
+            if (best.score >= MAX_SCORE || (!options_.perfect && best.won()))
+                break;
+        } while (elapsed() < options_.seconds);
+        if (best.score == std::numeric_limits<std::int32_t>::min())
+            best.score = 0;
+        return best;
+    }
+
+private:
+    double uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
+
+    Vec point_on(const Line& line, double t) const
+    {
+        const Vec d = direction(line.angle);
+        return {anchor_.x - d.y * line.offset + d.x * t, anchor_.y + d.x * line.offset + d.y * t};
+    }
+
+    /// Lines through the level at random: half of them along the
+    /// directions of its edges, where hand-made levels hide their answers.
+    std::vector<Line> random_lines()
+    {
+        std::vector<Line> lines;
+        for (int i = 0; i < lines_; ++i) {
+            double angle = uniform(0, PI);
+            if (!directions_.empty() && uniform(0, 1) < 0.5) {
+                const std::size_t k = std::uniform_int_distribution<std::size_t>(0, directions_.size() - 1)(random_);
+                angle = directions_[k] + PI / 2 * std::uniform_int_distribution<int>(0, 1)(random_);
+            }
+            // Through a random vertex or a random point of the level's box.
+            const Vec d = direction(angle);
+            Vec through{anchor_.x + uniform(-radius_, radius_), anchor_.y + uniform(-radius_, radius_)};
+            if (uniform(0, 1) < 0.3 && !vertices_.empty())
+                through = vertices_[std::uniform_int_distribution<std::size_t>(0, vertices_.size() - 1)(random_)];
+            const double offset = -d.y * (through.x - anchor_.x) + d.x * (through.y - anchor_.y);
+            lines.push_back({angle, offset});
+        }
+        return lines;
+    }
+
+    /// The cost of the level after the cuts: 0 for equal shares with the
+    /// wanted parts and every line spent.
+    double cost(const std::vector<Segment>& cuts, Level* after = nullptr) const
+    {
+        Level level = level_;
+        try {
+            for (const Segment& cut : cuts)
+                level.cut(cut);
+        } catch (const Polygone::Bad_Polygone&) {
+            return REFUSED;
+        } catch (const Segment::Segment_Null&) {
+            return REFUSED;
+        }
+        if (after)
+            *after = level;
+        if (level.lines_left() != 0)
+            return UNSPENT_LINE * level.lines_left();
+        const std::size_t count = level.parts().size();
+        if (count != wanted_)
+            return WRONG_COUNT * (count > wanted_ ? count - wanted_ : wanted_ - count);
+        std::vector<double> areas;
+        double total = 0;
+        try {
+            for (const Polygone& part : level.parts()) {
+                areas.push_back(part.area());
+                total += areas.back();
+            }
+        } catch (const Segment::Segment_Null&) {
+            return REFUSED;
+        }
+        double deviation = 0;
+        for (double area : areas) {
+            const double share = area / total - 1.0 / count;
+            deviation += share * share;
+        }
+        return deviation;
+    }
+
+    Segment continuous_cut(const Line& line) const
+    {
+        const Vec a = point_on(line, -REACH);
+        const Vec b = point_on(line, REACH);
+        return Segment(Point(float(a.x - BOARD_OFFSET), float(a.y - BOARD_OFFSET)),
+                       Point(float(b.x - BOARD_OFFSET), float(b.y - BOARD_OFFSET)));
+    }
+
+    double cost(const std::vector<Line>& lines) const
+    {
+        std::vector<Segment> cuts;
+        for (const Line& line : lines)
+            cuts.push_back(continuous_cut(line));
+        return cost(cuts);
+    }
+
+    // A compass search over every line's angle and offset: each step tries
+    // both ways along each parameter, and the steps halve when none helps.
+    // It copes with the cost's plateaus (a wrong part count) and kinks (a
+    // line passing a vertex) where a gradient would not.
+    void descend(std::vector<Line>& lines) const
+    {
+        double best = cost(lines);
+        double angle_step = 0.25;
+        double offset_step = radius_ / 4;
+        while (offset_step > 1e-7 && best > 1e-14) {
+            bool improved = false;
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                for (int parameter = 0; parameter < 2; ++parameter) {
+                    for (int sign : {1, -1}) {
+                        std::vector<Line> trial = lines;
+                        double& value = parameter == 0 ? trial[i].angle : trial[i].offset;
+                        value += sign * (parameter == 0 ? angle_step : offset_step);
+                        const double trial_cost = cost(trial);
+                        if (trial_cost < best) {
+                            best = trial_cost;
+                            lines = std::move(trial);
+                            improved = true;
+                            break;
+                        }
+                    }
+                }
+            }
+            if (!improved) {
+                angle_step /= 2;
+                offset_step /= 2;
+            }
+            // A wrong part count is a plateau that no small step leaves.
+            if (best >= WRONG_COUNT && offset_step < radius_ / 64)
+                return;
+        }
+    }
+
+    /// The whole pixels near the line between the window's edge and the
+    /// board, on one side: a click there is outside every part.
+    std::vector<std::pair<int, int>> pixels_near(const Line& line, bool far_side) const
+    {
+        std::vector<std::pair<int, int>> pixels;
+        std::set<std::pair<int, int>> seen;
+        const Vec d = direction(line.angle);
+        const double sign = far_side ? 1 : -1;
+        for (double t = 0; t < 1200; t += 0.5) {
+            const Vec p = point_on(line, sign * t);
+            const int cx = int(std::lround(p.x));
+            const int cy = int(std::lround(p.y));
+            for (int y = cy - 2; y <= cy + 2; ++y) {
+                for (int x = cx - 2; x <= cx + 2; ++x) {
+                    if (x < 0 || y < 0 || x > LAST_X || y > LAST_Y || !outside_board(x, y))
+                        continue;
+                    const double distance = std::fabs(-d.y * (x - p.x) + d.x * (y - p.y));
+                    if (distance <= 1.5 && seen.insert({x, y}).second)
+                        pixels.push_back({x, y});
+                }
+            }
+        }
+        return pixels;
+    }
+
+    /// Cuts between whole pixels that follow the line most closely over the
+    /// level, best first.
+    std::vector<Cut> candidates(const Line& line, std::size_t keep) const
+    {
+        const std::vector<std::pair<int, int>> near = pixels_near(line, false);
+        const std::vector<std::pair<int, int>> far = pixels_near(line, true);
+        const Vec r1 = point_on(line, -radius_);
+        const Vec r2 = point_on(line, radius_);
+        std::vector<std::pair<double, Cut>> scored;
+        for (const auto& [ax, ay] : near) {
+            for (const auto& [bx, by] : far) {
+                const double ex = bx - ax, ey = by - ay;
+                const double length = std::hypot(ex, ey);
+                const double d1 = std::fabs(ex * (r1.y - ay) - ey * (r1.x - ax)) / length;
+                const double d2 = std::fabs(ex * (r2.y - ay) - ey * (r2.x - ax)) / length;
+                scored.push_back({std::max(d1, d2), Cut{ax, ay, bx, by}});
+            }
+        }
+        const std::size_t count = std::min(keep, scored.size());
+        std::partial_sort(scored.begin(), scored.begin() + count, scored.end(),
+                          [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<Cut> cuts;
+        for (std::size_t i = 0; i < count; ++i)
+            cuts.push_back(scored[i].second);
+        return cuts;
+    }
+
+    double cost(const std::vector<Cut>& cuts, Level* after = nullptr) const
+    {
+        std::vector<Segment> segments;
+        try {
+            for (const Cut& cut : cuts)
+                segments.push_back(Segment(board_point(cut.x0, cut.y0), board_point(cut.x1, cut.y1)));
+        } catch (const Segment::Segment_Null&) {
+            return REFUSED;
+        }
+        return cost(segments, after);
+    }
+
+    // Each line is moved onto whole pixels on its own, then the choices
+    // are tried together, each line in turn, until the score is perfect or
+    // no choice helps.
+    Solution snap(const std::vector<Line>& lines) const
+    {
+        std::vector<std::vector<Cut>> choices;
+        for (const Line& line : lines) {
+            choices.push_back(candidates(line, 24));
+            if (choices.back().empty())
+                return Solution();
+        }
+        std::vector<std::size_t> chosen(lines.size(), 0);
+        const auto cuts_of = [&](const std::vector<std::size_t>& picks) {
+            std::vector<Cut> cuts;
+            for (std::size_t i = 0; i < picks.size(); ++i)
+                cuts.push_back(choices[i][picks[i]]);
+            return cuts;
+        };
+        double best = cost(cuts_of(chosen));
+        for (int round = 0; round < 3 && scored(cuts_of(chosen)) < MAX_SCORE; ++round) {
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                for (std::size_t k = 0; k < choices[i].size(); ++k) {
+                    std::vector<std::size_t> trial = chosen;
+                    trial[i] = k;
+                    const double trial_cost = cost(cuts_of(trial));
+                    if (trial_cost < best) {
+                        best = trial_cost;
+                        chosen = trial;
+                    }
+                }
+            }
+        }
+        Solution solution;
+        solution.cuts = cuts_of(chosen);
+        solution.score = scored(solution.cuts, &solution.result);
+        return solution;
+    }
+
+    std::int32_t scored(const std::vector<Cut>& cuts, Level* after = nullptr) const
+    {
+        Level level = level_;
+        try {
+            const std::int32_t score = replay(level, cuts);
+            if (after)
+                *after = level;
+            return score;
+        } catch (const Polygone::Bad_Polygone&) {
+        } catch (const Segment::Segment_Null&) {
+        }
+        return std::numeric_limits<std::int32_t>::min() + 1;
+    }
+
+    const Level& level_;
+    const SolveOptions& options_;
+    int lines_;
+    std::size_t wanted_;
+    mutable std::mt19937_64 random_;
+    Vec anchor_{0, 0};
+    double radius_ = 1;
+    std::vector<Vec> vertices_;
+    std::vector<double> directions_;
+};
+
+} // namespace
+
+std::int32_t replay(Level& level, const std::vector<Cut>& cuts)
+{
+    for (const Cut& cut : cuts) {
+        level.cut(Segment(board_point(cut.x0, cut.y0), board_point(cut.x1, cut.y1)));
+        if (level.lines_left() <= 0)
+            return level.compute_score();
+    }
+    return 0;
+}
+
+Solution solve_level(const Level& level, const SolveOptions& options)
+{
+    Solution none;
+    if (level.parts().empty())
+        none.impossible = "no polygons to cut";
+    else if (level.lines_left() <= 0)
+        none.impossible = "no lines to draw";
+    else if (level.wanted_parts() < level.parts().size())
+        none.impossible = "cuts only add parts, and it has more than it wants";
+    if (!none.impossible.empty())
+        return none;
+    return Search(level, options).run();
+}

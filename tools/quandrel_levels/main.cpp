@@ -1,0 +1,301 @@
+// quandrel-levels: checks and solves level files for their authors, with the
+// game's own reading, cutting and scoring.
+
+#include "json.h"
+#include "level_check.h"
+#include "level_paths.h"
+#include "level_solver.h"
+
+#include "levels/level.h"
+#include "levels/level_pack.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <locale>
+#include <mutex>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+const char USAGE[] =
+    "usage: quandrel-levels check [--strict] [--format text|json] PATH...\n"
+    "       quandrel-levels solve [--perfect] [--seconds N] [--format text|json] PATH...\n"
+    "PATH is a level file or a levels folder, walked as the game loads it.\n";
+
+struct Options {
+    std::string command;
+    bool strict = false;
+    bool perfect = false;
+    bool json = false;
+    double seconds = 10.0;
+    std::vector<std::string> paths;
+};
+
+int usage(const std::string& problem)
+{
+    if (!problem.empty())
+        std::cerr << "quandrel-levels: " << problem << "\n";
+    std::cerr << USAGE;
+    return 2;
+}
+
+/// False, with the problem, when the arguments do not make a command.
+bool parse(int argc, char** argv, Options& options, std::string& problem)
+{
+    if (argc < 2) {
+        problem = "no command";
+        return false;
+    }
+    options.command = argv[1];
+    if (options.command != "check" && options.command != "solve") {
+        problem = "unknown command " + options.command;
+        return false;
+    }
+    const bool solving = options.command == "solve";
+    for (int i = 2; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--strict" && !solving) {
+            options.strict = true;
+        } else if (argument == "--perfect" && solving) {
+            options.perfect = true;
+        } else if (argument == "--seconds" && solving && i + 1 < argc) {
+            std::istringstream value(argv[++i]);
+            value.imbue(std::locale::classic());
+            if (!(value >> options.seconds) || !value.eof() || !(options.seconds > 0)) {
+                problem = "--seconds needs a positive number";
+                return false;
+            }
+        } else if (argument == "--format" && i + 1 < argc) {
+            const std::string format = argv[++i];
+            if (format != "text" && format != "json") {
+                problem = "unknown format " + format;
+                return false;
+            }
+            options.json = format == "json";
+        } else if (argument.size() > 1 && argument[0] == '-') {
+            problem = "unknown option " + argument + " for " + options.command;
+            return false;
+        } else {
+            options.paths.push_back(argument);
+        }
+    }
+    if (options.paths.empty()) {
+        problem = "no level file or folder named";
+        return false;
+    }
+    return true;
+}
+
+int check(const Options& options, const std::vector<std::string>& files)
+{
+    int refused = 0;
+    int warned = 0;
+    std::string json = "{\"files\":[";
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const LevelCheck result = check_level_file(files[i]);
+        refused += result.status == LevelCheck::Status::REFUSED;
+        warned += result.status == LevelCheck::Status::WARNING;
+        if (!options.json) {
+            std::cout << describe(result) << "\n";
+            continue;
+        }
+        const char* status = result.status == LevelCheck::Status::OK        ? "ok"
+                             : result.status == LevelCheck::Status::WARNING ? "warning"
+                                                                             : "refused";
+        json += std::string(i ? "," : "") + "{\"path\":" + json_string(result.path) + ",\"status\":\"" + status + "\"";
+        if (result.status == LevelCheck::Status::REFUSED)
+            json += ",\"refusal\":" + json_string(result.refusal) + ",\"line\":" + std::to_string(result.line) +
+                    ",\"column\":" + std::to_string(result.column);
+        json += ",\"warnings\":[";
+        for (std::size_t w = 0; w < result.warnings.size(); ++w)
+            json += std::string(w ? "," : "") + json_string(result.warnings[w]);
+        json += "]}";
+    }
+    const int ok = int(files.size()) - refused - warned;
+    if (options.json) {
+        std::cout << json << "],\"checked\":" << files.size() << ",\"ok\":" << ok << ",\"warned\":" << warned
+                  << ",\"refused\":" << refused << "}\n";
+    } else {
+        std::cout << files.size() << " level files checked: " << ok << " ok, " << warned << " with warnings, "
+                  << refused << " refused\n";
+    }
+    if (refused > 0 || (options.strict && warned > 0))
+        return 1;
+    return 0;
+}
+
+/// What solving one file gave.
+struct Outcome {
+    std::string path;
+    std::string refusal;
+    Solution solution;
+    unsigned wanted = 0;
+};
+
+std::string shares_text(const Level& level, const char* separator)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    for (std::size_t i = 0; i < level.part_percents().size(); ++i)
+        out << (i ? separator : "") << level.part_percents()[i];
+    return out.str();
+}
+
+std::string describe(const Outcome& outcome, bool perfect)
+{
+    if (!outcome.refusal.empty())
+        return outcome.path + ": refused: " + outcome.refusal;
+    const Solution& solution = outcome.solution;
+    if (!solution.impossible.empty())
+        return outcome.path + ": cannot be won: " + solution.impossible;
+    std::string line = outcome.path + ": ";
+    if (!solution.won())
+        line += "not won";
+    else if (perfect && solution.score < MAX_SCORE)
+        line += "not perfect";
+    else
+        line += "won";
+    if (solution.cuts.empty())
+        return line;
+    line += ", score " + std::to_string(solution.score) + ", " + std::to_string(solution.result.parts().size()) +
+            " parts of " + std::to_string(outcome.wanted) + " wanted (" + shares_text(solution.result, " ") +
+            "), cuts";
+    for (const Cut& cut : solution.cuts)
+        line += " (" + std::to_string(cut.x0) + "," + std::to_string(cut.y0) + ")-(" + std::to_string(cut.x1) + "," +
+                std::to_string(cut.y1) + ")";
+    return line;
+}
+
+std::string json_of(const Outcome& outcome)
+{
+    const Solution& solution = outcome.solution;
+    std::string json = "{\"path\":" + json_string(outcome.path);
+    if (!outcome.refusal.empty())
+        return json + ",\"refused\":" + json_string(outcome.refusal) + "}";
+    if (!solution.impossible.empty())
+        return json + ",\"won\":false,\"impossible\":" + json_string(solution.impossible) + "}";
+    json += ",\"won\":" + std::string(solution.won() ? "true" : "false") + ",\"score\":" +
+            std::to_string(solution.score) + ",\"parts\":" + std::to_string(solution.result.parts().size()) +
+            ",\"wanted\":" + std::to_string(outcome.wanted) + ",\"shares\":[" + shares_text(solution.result, ",") +
+            "],\"cuts\":[";
+    for (std::size_t i = 0; i < solution.cuts.size(); ++i) {
+        const Cut& cut = solution.cuts[i];
+        json += std::string(i ? "," : "") + "[" + std::to_string(cut.x0) + "," + std::to_string(cut.y0) + "," +
+                std::to_string(cut.x1) + "," + std::to_string(cut.y1) + "]";
+    }
+    return json + "]}";
+}
+
+/// Discards what is written to it: the geometry's diagnostics for the many
+/// odd lines the search tries.
+class Discard : public std::streambuf {
+protected:
+    int overflow(int c) override { return traits_type::not_eof(c); }
+};
+
+Outcome solve_file(const std::string& path, const Options& options)
+{
+    Outcome outcome;
+    outcome.path = path;
+    const LevelCheck read = check_level_file(path);
+    if (read.status == LevelCheck::Status::REFUSED) {
+        outcome.refusal = describe(read).substr(path.size() + 2);
+        return outcome;
+    }
+    std::ifstream file(path);
+    file.imbue(std::locale::classic());
+    Level level = Level::fresh();
+    level.read_from(file);
+    outcome.wanted = level.wanted_parts();
+    SolveOptions solve;
+    solve.perfect = options.perfect;
+    solve.seconds = options.seconds;
+    solve.seed = std::hash<std::string>()(path);
+    outcome.solution = solve_level(level, solve);
+    return outcome;
+}
+
+int solve(const Options& options, const std::vector<std::string>& files)
+{
+    std::ostream progress(std::cerr.rdbuf());
+    Discard discard;
+    std::cerr.rdbuf(&discard);
+    const bool show_progress = files.size() > 1 && isatty(STDERR_FILENO);
+
+    std::vector<Outcome> outcomes(files.size());
+    std::vector<bool> done(files.size(), false);
+    std::atomic<std::size_t> next{0};
+    std::mutex lock;
+    std::size_t printed = 0;
+    std::size_t finished = 0;
+    // Levels are independent: one per core at a time. Lines are printed in
+    // the files' order as soon as the ones before them are done.
+    const auto work = [&] {
+        for (std::size_t i = next++; i < files.size(); i = next++) {
+            Outcome outcome = solve_file(files[i], options);
+            std::lock_guard<std::mutex> guard(lock);
+            outcomes[i] = std::move(outcome);
+            done[i] = true;
+            ++finished;
+            if (show_progress)
+                progress << "\r\033[Ksolving: " << finished << " of " << files.size() << " done" << std::flush;
+            for (; printed < files.size() && done[printed]; ++printed) {
+                if (!options.json) {
+                    if (show_progress)
+                        progress << "\r\033[K" << std::flush;
+                    std::cout << describe(outcomes[printed], options.perfect) << std::endl;
+                }
+            }
+        }
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> workers;
+    for (unsigned i = 1; i < std::min<std::size_t>(cores, files.size()); ++i)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers)
+        worker.join();
+    if (show_progress)
+        progress << "\r\033[K" << std::flush;
+    std::cerr.rdbuf(progress.rdbuf());
+
+    std::size_t won = 0;
+    std::size_t perfect = 0;
+    std::string json = "{\"levels\":[";
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        won += outcomes[i].refusal.empty() && outcomes[i].solution.won();
+        perfect += outcomes[i].refusal.empty() && outcomes[i].solution.score >= MAX_SCORE;
+        json += (i ? "," : "") + json_of(outcomes[i]);
+    }
+    if (options.json)
+        std::cout << json << "],\"levels_solved\":" << outcomes.size() << ",\"won\":" << won
+                  << ",\"perfect\":" << perfect << "}\n";
+    else
+        std::cout << outcomes.size() << " levels: " << won << " won, " << perfect << " perfectly\n";
+    return (options.perfect ? perfect : won) == outcomes.size() ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    std::string problem;
+    if (!parse(argc, argv, options, problem))
+        return usage(problem);
+    std::vector<std::string> files;
+    if (!expand_paths(options.paths, files, problem)) {
+        std::cerr << "quandrel-levels: " << problem << "\n";
+        return 2;
+    }
+    return options.command == "check" ? check(options, files) : solve(options, files);
+}
