@@ -116,6 +116,8 @@ void Display::open_window(const std::string& title, std::uint32_t width, std::ui
     screen_ = SDL_SetVideoMode(static_cast<int>(width), static_cast<int>(height), 32, SDL_HWSURFACE | SDL_DOUBLEBUF);
     if (!screen_)
         fail(std::string("opening of main window failed : ") + SDL_GetError());
+    if (back_buffer_)
+        SDL_FreeSurface(back_buffer_);
     back_buffer_ = make_surface(static_cast<int>(width), static_cast<int>(height));
     fill(WINDOW_GREEN);
     flip();

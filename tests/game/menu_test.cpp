@@ -116,6 +116,19 @@ protected:
         return start_game();
     }
 
+    /// A game on a default pack of that many squares, its menu shown and
+    /// left with Return.
+    Game& menu_of(int levels)
+    {
+        std::filesystem::remove_all("levels");
+        std::filesystem::create_directory("levels");
+        write_levels(levels);
+        Game& game = restart();
+        push_key(SDLK_RETURN);
+        game.show_menu();
+        return game;
+    }
+
     /// The top-left corner of cell i's grey rectangle.
     static Colour cell_colour(const MenuGrid& grid, unsigned i)
     {
@@ -142,12 +155,7 @@ TEST_F(Menu, CellsAreDrawnForTheLevelsOnly)
     };
     for (const Case& c : {Case{4, 9}, Case{10, 16}, Case{0, 9}}) {
         SCOPED_TRACE(std::to_string(c.levels) + " levels");
-        std::filesystem::remove_all("levels");
-        std::filesystem::create_directory("levels");
-        write_levels(c.levels);
-        Game& game = restart();
-        push_key(SDLK_RETURN);
-        game.show_menu();
+        menu_of(c.levels);
 
         const MenuGrid grid(std::size_t(c.levels));
         for (unsigned i = 0; i < c.cells; ++i) {
@@ -227,12 +235,7 @@ TEST_F(Menu, ButtonsStandBesideTheGrid)
     // An empty pack keeps the 3 by 3 geometry.
     for (const Case& c : {Case{0, 734, 528}, Case{10, 732, 527}, Case{17, 733, 528}}) {
         SCOPED_TRACE(std::to_string(c.levels) + " levels");
-        std::filesystem::remove_all("levels");
-        std::filesystem::create_directory("levels");
-        write_levels(c.levels);
-        Game& game = restart();
-        push_key(SDLK_RETURN);
-        game.show_menu();
+        menu_of(c.levels);
         for (const int left : {14, c.next_left}) {
             SCOPED_TRACE("button at " + std::to_string(left));
             EXPECT_TRUE(is(colour_at(left, 68), GREY));
@@ -262,12 +265,7 @@ TEST_F(Menu, ThumbnailIsTheLevelScaledByTheGridSide)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.levels) + " levels, cell " + std::to_string(c.cell));
-        std::filesystem::remove_all("levels");
-        std::filesystem::create_directory("levels");
-        write_levels(c.levels);
-        Game& game = restart();
-        push_key(SDLK_RETURN);
-        game.show_menu();
+        menu_of(c.levels);
         const int mid_x = (c.left + c.right) / 2;
         const int mid_y = (c.top + c.bottom) / 2;
         EXPECT_TRUE(is(colour_at(mid_x, c.top), BLACK));

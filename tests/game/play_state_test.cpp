@@ -303,32 +303,6 @@ TEST_F(PlayStateTest, TheFailuresOfTheCutPassOn)
 // Drawing needs the window.
 class PlayStateDrawing : public HeadlessTest {
 protected:
-    static SDL_Rect text_box(const std::string& text, int x, int y)
-    {
-        TTF_Font* font = TTF_OpenFont(QUANDREL_TEST_FONT, FONT_SIZE);
-        int w = 0, h = 0;
-        if (font) {
-            TTF_SizeText(font, text.c_str(), &w, &h);
-            TTF_CloseFont(font);
-        }
-        return SDL_Rect{Sint16(x), Sint16(y), Uint16(w), Uint16(h)};
-    }
-
-    /// The black pixels of the screen that lie in none of the boxes.
-    static int black_outside(const std::vector<SDL_Rect>& boxes)
-    {
-        int count = 0;
-        for (int y = 0; y < screen()->h; ++y) {
-            for (int x = 0; x < screen()->w; ++x) {
-                bool boxed = false;
-                for (const SDL_Rect& box : boxes)
-                    boxed = boxed || (x >= box.x && x < box.x + box.w && y >= box.y && y < box.y + box.h);
-                if (!boxed && is(colour_at(x, y), BLACK))
-                    ++count;
-            }
-        }
-        return count;
-    }
 };
 
 TEST_F(PlayStateDrawing, TheCountersShowThePartsWantedAndTheLinesLeft)
@@ -357,7 +331,7 @@ TEST_F(PlayStateDrawing, TheCountersShowThePartsWantedAndTheLinesLeft)
         // The descenders of the first line reach into the second one's box.
         EXPECT_TRUE(text_shown(c.lines, 5, 45, FONT_SIZE, true));
         // Nothing else, so that no digit is missing from the texts above.
-        EXPECT_EQ(black_outside({text_box(c.parts, 5, 5), text_box(c.lines, 5, 45)}), 0);
+        EXPECT_EQ(drawn_outside({text_box(c.parts, 5, 5), text_box(c.lines, 5, 45)}), 0);
     }
 }
 
@@ -413,7 +387,7 @@ TEST_F(PlayStateDrawing, WithoutALevelANoticeStandsAlone)
 
         EXPECT_TRUE(text_shown(c.notice, 350, 250));
         // No counters and no level: the notice is the only thing drawn.
-        EXPECT_EQ(black_outside({text_box(c.notice, 350, 250)}), 0);
+        EXPECT_EQ(drawn_outside({text_box(c.notice, 350, 250)}), 0);
     }
 }
 

@@ -119,32 +119,6 @@ protected:
                                        << ", " << found.blue;
     }
 
-    /// The black and red pixels of the screen that lie in none of the boxes.
-    static int drawn_outside(const std::vector<SDL_Rect>& boxes)
-    {
-        int count = 0;
-        for (int y = 0; y < screen()->h; ++y) {
-            for (int x = 0; x < screen()->w; ++x) {
-                bool boxed = false;
-                for (const SDL_Rect& box : boxes)
-                    boxed = boxed || (x >= box.x && x < box.x + box.w && y >= box.y && y < box.y + box.h);
-                if (!boxed && !is(colour_at(x, y), WHITE))
-                    ++count;
-            }
-        }
-        return count;
-    }
-
-    static SDL_Rect text_box(const std::string& text, int x, int y)
-    {
-        TTF_Font* font = TTF_OpenFont(QUANDREL_TEST_FONT, FONT_SIZE);
-        int w = 0, h = 0;
-        if (font) {
-            TTF_SizeText(font, text.c_str(), &w, &h);
-            TTF_CloseFont(font);
-        }
-        return SDL_Rect{Sint16(x), Sint16(y), Uint16(w), Uint16(h)};
-    }
 };
 
 TEST_F(ResultScreen, TheLastFrameShowsThePartsMovedApartAndLabelled)

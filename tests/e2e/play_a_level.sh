@@ -1,0 +1,312 @@
+#!/usr/bin/env bash
+# Plays the real game in a virtual X server, as a player would: pick the first
+# level in the menu with the mouse, cut the square into two equal halves, look
+# at the result screen, go on, and leave through the menu. Then the game is
+# started once more to see that the saved score comes back.
+#
+# Usage: play_a_level.sh QUANDREL WINDOW_PIXELS FONT DATA_FOLDER
+#   QUANDREL       the game's executable
+#   WINDOW_PIXELS  the pixel reader built beside this script
+#   FONT           a TrueType font, linked into the working folder
+#   DATA_FOLDER    the game's built-in data folder, which must hold no levels
+#
+# Every step waits for the screen to show its outcome (polling the window's
+# pixels) instead of sleeping for a fixed time; the deadlines only stop a run
+# that hangs.
+
+set -uo pipefail
+
+if [ $# -ne 4 ]; then
+    echo "usage: $0 QUANDREL WINDOW_PIXELS FONT DATA_FOLDER" >&2
+    exit 2
+fi
+data_folder=$4
+
+# How long one step may take before the run counts as hung, in seconds.
+STEP_DEADLINE=15
+# Pause between two looks at the screen, in seconds.
+POLL_INTERVAL=0.05
+
+# The game's colours as the window shows them.
+WHITE=ffffff
+BLACK=000000
+RED=ff0000
+GREY=969696
+LIGHT_GREY=c8c8c8
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# The game runs in its own working folder, so relative paths would miss.
+quandrel=$(realpath -e -- "$1") || fail "no game executable at $1"
+window_pixels=$(realpath -e -- "$2") || fail "no pixel reader at $2"
+font=$(realpath -e -- "$3") || fail "no font at $3"
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed (scripts/install-deps installs it)"
+done
+[ -x "$quandrel" ] || fail "no game executable at $quandrel"
+[ -x "$window_pixels" ] || fail "no pixel reader at $window_pixels"
+[ -r "$font" ] || fail "no font at $font"
+# The game prefers its installed data over the working folder, so an
+# installed copy would be played instead of this test's levels.
+if [ -e "$data_folder/levels" ]; then
+    fail "$data_folder/levels exists: the game would load the installed levels instead of this test's;" \
+        "remove the installed data folder to run this test"
+fi
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/quandrel-e2e-XXXXXX") || fail "cannot make a temporary folder"
+xvfb_pid=""
+game_pid=""
+
+stop() {
+    local pid=$1
+    [ -n "$pid" ] || return 0
+    kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    return 0
+}
+
+show_logs() {
+    local log
+    for log in "$scratch"/*.out "$scratch"/*.err "$scratch"/xvfb.log; do
+        [ -s "$log" ] || continue
+        echo "---- ${log##*/}" >&2
+        cat "$log" >&2
+    done
+}
+
+finish() {
+    local status=$?
+    [ "$status" -eq 0 ] || show_logs
+    stop "$game_pid"
+    stop "$xvfb_pid"
+    rm -rf "$scratch"
+    exit "$status"
+}
+trap finish EXIT
+trap 'exit 1' INT TERM HUP
+
+# ---- The X server, on whichever display number is free: Xvfb writes the
+# number it took once it accepts connections. Without -noreset it would reset
+# whenever its last client leaves (a poll of xdotool before the game has
+# connected, or the first game's end), and a game connecting meanwhile would
+# find no display.
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+xvfb_pid=$!
+deadline=$((SECONDS + STEP_DEADLINE))
+until grep -q '^[0-9][0-9]*$' "$scratch/display" 2>/dev/null; do
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start"
+    [ "$SECONDS" -lt "$deadline" ] || fail "Xvfb did not report its display"
+    sleep "$POLL_INTERVAL"
+done
+export DISPLAY=":$(head -n 1 "$scratch/display")"
+# Nothing of the caller's X session or of the headless unit tests may leak in.
+unset XAUTHORITY SDL_VIDEODRIVER SDL_VIDEO_CENTERED
+# In the sanitizer build, what libX11 itself never frees is not the game's
+# leak; elsewhere this setting is not read.
+here=$(cd "$(dirname "$0")" && pwd)
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan_suppressions.txt:print_suppressions=0"
+
+# ---- The game's world: a working folder with the levels and the font, and
+# an empty home folder for the progress file.
+work=$scratch/work
+home=$scratch/home
+mkdir -p "$work/levels/easy" "$home" || fail "cannot fill $scratch"
+ln -s "$font" "$work/font.ttf"
+# A 200 by 200 square, board (200, 100) to (400, 300), window (300, 200) to
+# (500, 400): one line, two parts wanted.
+printf '1 1 2\n4\n200 100   400 100\n400 300   200 300\n' >"$work/levels/01-square"
+# A triangle whose top edge runs along board y 50, window y 150.
+printf '1 1 2\n3\n100 50   500 50   300 350\n' >"$work/levels/02-triangle"
+printf '1 1 2\n3\n0 0   600 0   0 400\n' >"$work/levels/easy/01-wedge"
+
+start_game() {
+    local run=$1
+    game_pid=""
+    (cd "$work" && HOME=$home SDL_AUDIODRIVER=dummy exec "$quandrel" >"$scratch/$run.out" 2>"$scratch/$run.err") &
+    game_pid=$!
+    window=""
+    local deadline=$((SECONDS + STEP_DEADLINE))
+    while :; do
+        window=$(xdotool search --onlyvisible --name '^Quandrel$' 2>/dev/null | head -n 1)
+        [ -n "$window" ] && break
+        kill -0 "$game_pid" 2>/dev/null || fail "$run: the game ended before its window appeared"
+        [ "$SECONDS" -lt "$deadline" ] || fail "$run: no window named Quandrel appeared"
+        sleep "$POLL_INTERVAL"
+    done
+}
+
+# The game ends by itself; its exit status is kept in game_status.
+wait_for_exit() {
+    local run=$1
+    local deadline=$((SECONDS + STEP_DEADLINE))
+    while kill -0 "$game_pid" 2>/dev/null; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "$run: the game did not end"
+        sleep "$POLL_INTERVAL"
+    done
+    wait "$game_pid"
+    game_status=$?
+    game_pid=""
+    # The server may list the window for a moment after its client has gone;
+    # the next run must not take it for its own.
+    until [ -z "$(xdotool search --onlyvisible --name '^Quandrel$' 2>/dev/null)" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "$run: the game's window outlived it"
+        sleep "$POLL_INTERVAL"
+    done
+}
+
+# Checks the screen against expectations, all read from one image:
+#   X,Y=RRGGBB         the pixel has that colour
+#   X0,Y0:X1,Y1=N      the rectangle holds exactly N dark pixels
+#   X0,Y0:X1,Y1>N      the rectangle holds more than N dark pixels
+#   size=WxH           the window's size
+# Sets mismatches to a description of what differed.
+screen_shows() {
+    local spec query expected actual
+    local -a queries=()
+    for spec in "$@"; do
+        queries+=("${spec%%[=>]*}")
+    done
+    local answers
+    if ! answers=$("$window_pixels" "$window" "${queries[@]}" 2>&1); then
+        mismatches="window_pixels failed: $answers"
+        return 1
+    fi
+    local -a lines
+    mapfile -t lines <<<"$answers"
+    mismatches=""
+    local i=0
+    for spec in "$@"; do
+        query=${spec%%[=>]*}
+        expected=${spec#"$query"}
+        actual=${lines[$i]#"$query "}
+        i=$((i + 1))
+        case $expected in
+        =*) [ "$actual" = "${expected#=}" ] && continue ;;
+        \>*) [ "$actual" -gt "${expected#>}" ] 2>/dev/null && continue ;;
+        esac
+        case $expected in
+        =*) expected=${expected#=} ;;
+        \>*) expected="more than ${expected#>}" ;;
+        esac
+        mismatches+=" $query is $actual, wanted $expected;"
+    done
+    [ -z "$mismatches" ]
+}
+
+# Waits until the screen shows every expectation at once.
+wait_for_screen() {
+    local what=$1
+    shift
+    local deadline=$((SECONDS + STEP_DEADLINE))
+    until screen_shows "$@"; do
+        kill -0 "$game_pid" 2>/dev/null || fail "$what: the game ended; last look:$mismatches"
+        [ "$SECONDS" -lt "$deadline" ] || fail "$what: not shown in ${STEP_DEADLINE}s; last look:$mismatches"
+        sleep "$POLL_INTERVAL"
+    done
+}
+
+move_to() { xdotool mousemove --window "$window" "$1" "$2" || fail "xdotool cannot move the mouse"; }
+click_left() { xdotool click 1 || fail "xdotool cannot click"; }
+press() { xdotool key "$1" || fail "xdotool cannot press $1"; }
+
+# The file must hold exactly the expected bytes, the last line end included.
+expect_file() {
+    local what=$1 file=$2 expected=$3
+    [ -f "$file" ] || fail "$what: $file was not written"
+    local differences
+    differences=$(diff -u --label wanted --label got <(printf '%s' "$expected") "$file") ||
+        fail "$what differs:"$'\n'"$differences"
+}
+
+# The first cell's stars are written at (70, 61), above its thumbnail; the
+# second cell's at (292, 61).
+FIRST_CELL_STARS=70,68:285,90
+SECOND_CELL_STARS=292,68:507,90
+LOADING="pack 0 : 
+loading ./levels/01-square
+loading ./levels/02-triangle
+pack 1 : easy
+loading ./levels/easy/01-wedge
+"
+
+# ---- First run: no progress yet.
+start_game first
+# The default pack's menu: two grey cells, nothing hovered yet, no stars, and
+# the square's thumbnail at a third of its size from (77, 77).
+wait_for_screen "the first menu" size=800x600 \
+    75,200=$GREY 300,200=$GREY 40,300=$GREY 760,300=$GREY 5,300=$WHITE \
+    175,110=$BLACK 143,140=$BLACK $FIRST_CELL_STARS=0 $SECOND_CELL_STARS=0
+
+# A motion into the first cell selects it; the click then picks it.
+move_to 150 150
+wait_for_screen "the first cell hovered" 75,200=$LIGHT_GREY 300,200=$GREY
+click_left
+
+# The board: the square's outline, one pixel wide, at the board offset.
+wait_for_screen "the square on the board" 75,200=$WHITE \
+    300,300=$BLACK 500,300=$BLACK 400,200=$BLACK 400,400=$BLACK \
+    299,300=$WHITE 301,300=$WHITE 499,300=$WHITE 501,300=$WHITE \
+    400,199=$WHITE 400,201=$WHITE 400,399=$WHITE 400,401=$WHITE 400,300=$WHITE \
+    "5,5:300,90>0"
+
+# A vertical cut along board x 300, both ends off the square. The rubber band
+# shows that the first point was taken.
+move_to 400 150
+click_left
+move_to 400 450
+wait_for_screen "the rubber band" 400,300=$BLACK 400,180=$BLACK 300,300=$BLACK
+click_left
+
+# The result screen's last frame. The level's centre is (300, 200) and the
+# halves' mean points are (250, 200) and (350, 200), so each half has moved
+# by 19/100 of 50 pixels, truncated: 9 pixels outwards. The right half comes
+# first among the pieces of a vertical cut and, the areas being equal, it is
+# the smallest part, drawn in red. Each half is labelled 50 at its middle,
+# and the verdict is the long perfect one.
+wait_for_screen "the result screen's last frame" \
+    291,250=$BLACK 391,250=$BLACK 341,200=$BLACK 341,400=$BLACK \
+    409,250=$RED 509,250=$RED 459,200=$RED 459,400=$RED \
+    290,250=$WHITE 292,250=$WHITE 300,250=$WHITE 390,250=$WHITE 392,250=$WHITE \
+    400,250=$WHITE 408,250=$WHITE 410,250=$WHITE 500,250=$WHITE 508,250=$WHITE 510,250=$WHITE \
+    341,199=$WHITE 341,201=$WHITE 459,199=$WHITE 459,401=$WHITE 400,200=$WHITE \
+    "331,292:351,308>0" "449,292:469,308>0" 395,285:405,315=0 \
+    "5,505:300,555>0" "380,505:560,555>0" 600,505:795,555=0
+
+# Any key goes on, to the next level of the pack: the triangle.
+press space
+wait_for_screen "the triangle on the board" \
+    300,150=$BLACK 500,150=$BLACK 400,149=$WHITE 400,151=$WHITE \
+    400,200=$WHITE 341,200=$WHITE 459,200=$WHITE 291,250=$WHITE 509,250=$WHITE
+
+# Escape in play opens the menu, where the first level now has its stars.
+press Escape
+wait_for_screen "the menu with the first level's stars" \
+    75,200=$GREY 300,200=$GREY "$FIRST_CELL_STARS>0" $SECOND_CELL_STARS=0
+
+# Escape in the menu ends the game, which saves the progress.
+press Escape
+wait_for_exit first
+[ "$game_status" -eq 0 ] || fail "first run: exit status $game_status, wanted 0"
+expect_file "first run: standard output" "$scratch/first.out" "${LOADING}no progression file found
+"
+expect_file "first run: the progress file" "$home/.quandrel" "0|[6|-1]
+4|easy[-1]
+"
+
+# ---- Second run: the saved score is read back and shown, and leaving at
+# once writes the same file again.
+start_game second
+wait_for_screen "the second run's menu" 75,200=$GREY "$FIRST_CELL_STARS>0" $SECOND_CELL_STARS=0
+press Escape
+wait_for_exit second
+[ "$game_status" -eq 0 ] || fail "second run: exit status $game_status, wanted 0"
+expect_file "second run: standard output" "$scratch/second.out" "${LOADING}loading progress for pack default
+loading progress for pack easy
+"
+expect_file "second run: the progress file" "$home/.quandrel" "0|[6|-1]
+4|easy[-1]
+"
+
+echo "played a level and kept its score"

@@ -1,0 +1,164 @@
+// Reads back what the X server shows in one window, so that the end-to-end
+// test can look at the real game: the colour of single pixels, the number of
+// dark pixels in a rectangle (where text must or must not be) and the size of
+// the window. All answers come from one XGetImage, so they describe one
+// moment even while the game keeps drawing.
+//
+// Usage: window_pixels WINDOW QUERY...
+//   X,Y          prints "X,Y RRGGBB", the pixel's colour in hexadecimal
+//   X0,Y0:X1,Y1  prints "X0,Y0:X1,Y1 N", N the dark pixels of the rectangle
+//                (both corners included)
+//   size         prints "size WIDTHxHEIGHT"
+// Coordinates are window pixels. The display is the one named by DISPLAY.
+// Exit status 0; 1 with a message on standard error when the display, the
+// window or a query is wrong.
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+/// A pixel is dark when no component reaches this: the core of black text,
+/// whether it is drawn on white or on grey, but not its anti-aliased fringe.
+constexpr unsigned DARK_LIMIT = 100;
+
+struct Colour {
+    unsigned red;
+    unsigned green;
+    unsigned blue;
+};
+
+/// One channel of a true-colour pixel, scaled to 0..255 whatever its width.
+unsigned channel(unsigned long pixel, unsigned long mask)
+{
+    if (mask == 0)
+        return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0)
+        ++shift;
+    const unsigned long maximum = mask >> shift;
+    return static_cast<unsigned>(((pixel & mask) >> shift) * 255 / maximum);
+}
+
+[[noreturn]] void fail(const std::string& message)
+{
+    std::fprintf(stderr, "window_pixels: %s\n", message.c_str());
+    std::exit(1);
+}
+
+// Xlib's default handler would end the program with a less useful text; a
+// window that vanished between two polls must read as a plain failure.
+int report_x_error(Display* display, XErrorEvent* error)
+{
+    char text[256];
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "window_pixels: X error: %s (request %d)\n", text, error->request_code);
+    std::exit(1);
+}
+
+class WindowImage {
+public:
+    WindowImage(Display* display, Window window)
+    {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, window, &attributes))
+            fail("cannot read the window's attributes");
+        if (attributes.map_state != IsViewable)
+            fail("the window is not viewable");
+        width_ = attributes.width;
+        height_ = attributes.height;
+        red_mask_ = attributes.visual->red_mask;
+        green_mask_ = attributes.visual->green_mask;
+        blue_mask_ = attributes.visual->blue_mask;
+        image_ = XGetImage(display, window, 0, 0, static_cast<unsigned>(width_), static_cast<unsigned>(height_),
+                           AllPlanes, ZPixmap);
+        if (!image_)
+            fail("XGetImage failed");
+    }
+    ~WindowImage() { XDestroyImage(image_); }
+    WindowImage(const WindowImage&) = delete;
+    WindowImage& operator=(const WindowImage&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    /// The colour at (x, y), which must lie inside the window.
+    Colour at(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_)
+            fail("pixel " + std::to_string(x) + "," + std::to_string(y) + " lies outside the window");
+        const unsigned long pixel = XGetPixel(image_, x, y);
+        return {channel(pixel, red_mask_), channel(pixel, green_mask_), channel(pixel, blue_mask_)};
+    }
+
+private:
+    XImage* image_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    unsigned long red_mask_ = 0;
+    unsigned long green_mask_ = 0;
+    unsigned long blue_mask_ = 0;
+};
+
+bool is_dark(const Colour& colour)
+{
+    return colour.red < DARK_LIMIT && colour.green < DARK_LIMIT && colour.blue < DARK_LIMIT;
+}
+
+/// Answers one query, or fails when it is not one of the three forms.
+void answer(const WindowImage& image, const std::string& query)
+{
+    if (query == "size") {
+        std::printf("size %dx%d\n", image.width(), image.height());
+        return;
+    }
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0, used = 0;
+    if (std::sscanf(query.c_str(), "%d,%d:%d,%d%n", &x0, &y0, &x1, &y1, &used) == 4
+        && used == static_cast<int>(query.size())) {
+        if (x1 < x0 || y1 < y0)
+            fail("rectangle " + query + " has its corners the wrong way round");
+        int dark = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                dark += is_dark(image.at(x, y)) ? 1 : 0;
+        std::printf("%s %d\n", query.c_str(), dark);
+        return;
+    }
+    used = 0;
+    if (std::sscanf(query.c_str(), "%d,%d%n", &x0, &y0, &used) == 2 && used == static_cast<int>(query.size())) {
+        const Colour colour = image.at(x0, y0);
+        std::printf("%s %02x%02x%02x\n", query.c_str(), colour.red, colour.green, colour.blue);
+        return;
+    }
+    fail("cannot read the query \"" + query + "\"");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+        fail("usage: window_pixels WINDOW QUERY...");
+    char* end = nullptr;
+    const unsigned long window = std::strtoul(argv[1], &end, 0);
+    if (*argv[1] == '\0' || *end != '\0')
+        fail(std::string("not a window id: ") + argv[1]);
+
+    XSetErrorHandler(report_x_error);
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        fail("cannot open the display");
+    {
+        const WindowImage image(display, static_cast<Window>(window));
+        const std::vector<std::string> queries(argv + 2, argv + argc);
+        for (const std::string& query : queries)
+            answer(image, query);
+    }
+    XCloseDisplay(display);
+    return 0;
+}
