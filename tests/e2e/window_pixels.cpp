@@ -9,12 +9,14 @@
 //   X0,Y0:X1,Y1  prints "X0,Y0:X1,Y1 N", N the dark pixels of the rectangle
 //                (both corners included)
 //   size         prints "size WIDTHxHEIGHT"
+//   png:FILE     writes the whole window to FILE as a PNG picture
 // Coordinates are window pixels. The display is the one named by DISPLAY.
 // Exit status 0; 1 with a message on standard error when the display, the
 // window or a query is wrong.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -110,9 +112,62 @@ bool is_dark(const Colour& colour)
     return colour.red < DARK_LIMIT && colour.green < DARK_LIMIT && colour.blue < DARK_LIMIT;
 }
 
-/// Answers one query, or fails when it is not one of the three forms.
+void put_u32(std::string& out, unsigned long value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += static_cast<char>((value >> shift) & 0xff);
+}
+
+void put_chunk(std::string& out, const char* type, const std::string& data)
+{
+    put_u32(out, data.size());
+    const std::string body = std::string(type, 4) + data;
+    out += body;
+    put_u32(out, crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
+}
+
+/// The window as an 8-bit RGB PNG: every row unfiltered, then deflated.
+void write_png(const WindowImage& image, const std::string& path)
+{
+    std::string rows;
+    for (int y = 0; y < image.height(); ++y) {
+        rows += '\0';
+        for (int x = 0; x < image.width(); ++x) {
+            const Colour c = image.at(x, y);
+            rows += static_cast<char>(c.red);
+            rows += static_cast<char>(c.green);
+            rows += static_cast<char>(c.blue);
+        }
+    }
+    uLongf packed_size = compressBound(static_cast<uLong>(rows.size()));
+    std::string packed(packed_size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(&packed[0]), &packed_size, reinterpret_cast<const Bytef*>(rows.data()),
+                  static_cast<uLong>(rows.size()), 9) != Z_OK)
+        fail("cannot compress the picture");
+    packed.resize(packed_size);
+
+    std::string header;
+    put_u32(header, static_cast<unsigned long>(image.width()));
+    put_u32(header, static_cast<unsigned long>(image.height()));
+    header += std::string("\x08\x02\x00\x00\x00", 5);
+    std::string png = "\x89PNG\r\n\x1a\n";
+    put_chunk(png, "IHDR", header);
+    put_chunk(png, "IDAT", packed);
+    put_chunk(png, "IEND", "");
+
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file || std::fwrite(png.data(), 1, png.size(), file) != png.size() || std::fclose(file) != 0)
+        fail("cannot write " + path);
+}
+
+/// Answers one query, or fails when it is not one of the four forms.
 void answer(const WindowImage& image, const std::string& query)
 {
+    if (query.compare(0, 4, "png:") == 0) {
+        write_png(image, query.substr(4));
+        std::printf("%s\n", query.c_str());
+        return;
+    }
     if (query == "size") {
         std::printf("size %dx%d\n", image.width(), image.height());
         return;

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Installs the build tree into a temporary DESTDIR and checks what lands
+# there: the programs, the levels, the link to the distribution's font, and
+# desktop files that the desktop's own validators accept.
+#
+# Usage: install_tree.sh BUILD_DIR PREFIX DATA_DIR FONT LEVELS_SOURCE
+set -euo pipefail
+
+build=$1 prefix=$2 data=$3 font=$4 levels=$5
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+DESTDIR=$stage cmake --install "$build" > "$stage.log" 2>&1 || { cat "$stage.log"; fail "cmake --install failed"; }
+rm -f "$stage.log"
+root=$stage$prefix
+
+for program in quandrel quandrel-levels; do
+    [ -x "$root/bin/$program" ] || fail "no $prefix/bin/$program"
+done
+for file in share/applications/quandrel.desktop share/metainfo/net.quandrel.quandrel.metainfo.xml \
+            share/icons/hicolor/scalable/apps/quandrel.svg share/man/man6/quandrel.6 \
+            share/man/man1/quandrel-levels.1; do
+    [ -f "$root/$file" ] || fail "no $prefix/$file"
+done
+
+# Every shipped level, and nothing else.
+diff <(cd "$levels" && find . -type f | sort) <(cd "$stage$data/levels" && find . -type f | sort) \
+    || fail "the installed levels differ from the shipped ones"
+
+# The font is a link to the distribution's, not a copy.
+[ -L "$stage$data/font.ttf" ] || fail "$data/font.ttf is not a symbolic link"
+[ "$(readlink "$stage$data/font.ttf")" = "$font" ] || fail "$data/font.ttf does not point at $font"
+
+# The game looks for its data where it was installed.
+grep -q -a -F "$data/" "$root/bin/quandrel" || fail "the game does not look in $data/"
+
+desktop-file-validate "$root/share/applications/quandrel.desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net "$root/share/metainfo/net.quandrel.quandrel.metainfo.xml" \
+    || fail "appstreamcli validate"
+for page in "$root/share/man/man6/quandrel.6" "$root/share/man/man1/quandrel-levels.1"; do
+    warnings=$(groff -man -ww -z "$page" 2>&1)
+    [ -z "$warnings" ] || fail "groff warns about $page: $warnings"
+    grep -q -F "$data/" "$page" || [ "${page##*/}" != quandrel.6 ] || fail "$page does not name $data/"
+done
+echo "installed tree under $prefix is complete"
