@@ -1,5 +1,6 @@
 #include "geometry/point.h"
 
+#include <algorithm>
 #include <cmath>
 
 Point::Point(float x, float y) : x_(x), y_(y) {}
@@ -93,7 +94,10 @@ double Vector::signed_angle(const Vector& other) const
         return 0.0;
     const double d = x_ * other.x_ + y_ * other.y_;
     const double l = norm() * other.norm();
-    // Not clamped: a quotient that rounding pushes past 1 gives NaN, and a
-    // containment sum holding a NaN counts the point as outside.
-    return std::copysign(std::acos(d / l), static_cast<double>(c));
+    // The dot product is rounded to single precision, so for vectors a hair
+    // apart it can come out above the product of the lengths; unclamped,
+    // that NaN would make every point of a polygon with many small edges
+    // count as outside it.
+    const double cosine = std::max(-1.0, std::min(1.0, d / l));
+    return std::copysign(std::acos(cosine), static_cast<double>(c));
 }

@@ -57,7 +57,8 @@ public:
     /// x * other.y - other.x * y, in single precision.
     float cross(const Vector& other) const;
     /// The angle in radians from this vector to the other, in [-pi, pi].
-    /// Nearly parallel vectors, opposite ones included, give 0.
+    /// Nearly parallel vectors, opposite ones included, give 0; never NaN
+    /// for finite vectors.
     double signed_angle(const Vector& other) const;
 
 private:

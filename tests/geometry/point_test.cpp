@@ -111,4 +111,16 @@ TEST(Vector, SignedAngle)
     EXPECT_NEAR(Vector(1, 0).signed_angle(Vector(-1, 1)), 0.75 * std::acos(-1.0), 1e-7);
 }
 
+TEST(Vector, SignedAngleOfVectorsAHairApartIsANumber)
+{
+    // Seen from far away, a short edge: the single-precision dot product
+    // rounds above the product of the lengths.
+    const Vector a(599.853516f, 124.699997f);
+    const Vector b(599.560547f, 124.699997f);
+    ASSERT_GT(double(a.x() * b.x() + a.y() * b.y()), a.norm() * b.norm());
+    const double angle = a.signed_angle(b);
+    EXPECT_FALSE(std::isnan(angle));
+    EXPECT_NEAR(angle, 0.0, 1e-3);
+}
+
 } // namespace

@@ -66,6 +66,29 @@ TEST(Polygone, ContainsCountsTheBoundaryAsInside)
     EXPECT_FALSE(Polygone().contains(Point(0, 0)));
 }
 
+// A comb of 1024 teeth, each 0.29 wide, standing on a base.
+std::vector<Point> fine_comb()
+{
+    std::vector<Point> v = {{0, 400}, {600, 400}};
+    const double width = 600.0 / 1024;
+    for (int i = 1023; i >= 0; --i) {
+        const float left = float(i * width);
+        const float middle = float(i * width + width / 2);
+        v.insert(v.end(), {{float((i + 1) * width), 300}, {middle, 300}, {middle, 50}, {left, 50}});
+    }
+    return v;
+}
+
+TEST(Polygone, ContainsAmongManySmallEdges)
+{
+    // Far edges seen nearly end-on once made the angle sum NaN.
+    const Polygone comb(fine_comb());
+    EXPECT_TRUE(comb.contains(Point(0.146484375f, 175.3f)));
+    EXPECT_TRUE(comb.contains(Point(300, 350)));
+    EXPECT_FALSE(comb.contains(Point(0.439453125f, 175.3f)));
+    EXPECT_FALSE(comb.contains(Point(300, 450)));
+}
+
 TEST(Polygone, AreaIsPositiveWhicheverWayTheVerticesRun)
 {
     EXPECT_EQ(Polygone(SQUARE).area(), 100.0);
