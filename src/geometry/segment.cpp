@@ -58,12 +58,20 @@ bool Segment::same_line(const Segment& other) const
 
 Point Segment::intersection(const Segment& other) const
 {
-    if (side(other.start_) * side(other.end_) != -1)
+    const std::optional<Point> crossing = crossing_with(other);
+    if (!crossing)
         throw Not_Crossing();
+    return *crossing;
+}
+
+std::optional<Point> Segment::crossing_with(const Segment& other) const
+{
+    if (side(other.start_) * side(other.end_) != -1)
+        return std::nullopt;
     const int start_side = other.side(start_);
     const int end_side = other.side(end_);
     if (start_side * end_side == 1)
-        throw Not_Crossing();
+        return std::nullopt;
     if (same_line(other))
         throw Meme_Droite();
     // An end on the other's line is the crossing itself. Solving the two line

@@ -2,6 +2,8 @@
 
 #include "geometry/point.h"
 
+#include <optional>
+
 // A segment between two points that are never tolerantly equal: a polygon
 // edge or a cut line. Many operations treat it as the infinite straight line
 // through its ends. A segment is vertical when its ends have exactly the same
@@ -42,6 +44,9 @@ public:
     /// this segment on other's line is a crossing there. Throws Not_Crossing
     /// or Meme_Droite.
     Point intersection(const Segment& other) const;
+    /// The same, with no point where intersection throws Not_Crossing: for
+    /// the many edges a cut misses, a throw would cost more than the test.
+    std::optional<Point> crossing_with(const Segment& other) const;
     /// Both ends scaled about center. Throws Segment_Null when they meet.
     Segment scaled_about(const Point& center, double factor) const;
     /// Signed area between the line and the x axis over the segment's x
