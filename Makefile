@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 ASAN_BUILD_DIR ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all play test test-asan clean deps build install package
+.PHONY: all play test test-asan clean deps build install package fuzz bench bench-build bench-quick
 
 all: build
 
@@ -48,5 +48,35 @@ package: deps
 	cd $(PACKAGE_DIR) && cpack
 	@ls $(PACKAGE_DIR)/*.deb
 
+# Each fuzz target runs for FUZZ_SECONDS, from its seed corpus; any finding
+# fails. New inputs it finds go to a scratch folder, not to the corpus.
+FUZZ_BUILD_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = fuzz_level_reader fuzz_progress_reader fuzz_polygon_cut
+fuzz: deps
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUANDREL_FUZZ=ON \
+		-DQUANDREL_BUILD_TESTS=OFF
+	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target $(FUZZ_TARGETS)
+	@for target in $(FUZZ_TARGETS); do \
+		mkdir -p $(FUZZ_BUILD_DIR)/found/$$target || exit 1; \
+		echo "fuzzing $$target for $(FUZZ_SECONDS) s"; \
+		$(FUZZ_BUILD_DIR)/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+			-artifact_prefix=$(FUZZ_BUILD_DIR)/found/$$target- \
+			$(FUZZ_BUILD_DIR)/found/$$target fuzz/corpus/$$target || exit 1; \
+	done
+
+# The benchmarks, built with optimisation; bench-quick runs each briefly,
+# so that they keep building and running.
+BENCH_BUILD_DIR ?= build-bench
+bench-build: deps
+	cmake -S . -B $(BENCH_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DQUANDREL_BENCH=ON -DQUANDREL_BUILD_TESTS=OFF
+	cmake --build $(BENCH_BUILD_DIR) -j $(JOBS)
+
+bench: bench-build
+	cd $(BENCH_BUILD_DIR) && ctest -L bench --output-on-failure
+
+bench-quick: bench-build
+	cd $(BENCH_BUILD_DIR) && QUANDREL_BENCH_QUICK=1 ctest -L bench --output-on-failure
+
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR) $(PACKAGE_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR) $(PACKAGE_DIR) $(FUZZ_BUILD_DIR) $(BENCH_BUILD_DIR)

@@ -6,8 +6,15 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 Polygone::Polygone(const std::vector<Point>& vertices) : vertices_(vertices)
+{
+    if (vertices_.size() < 3)
+        throw Bad_Polygone();
+}
+
+Polygone::Polygone(std::vector<Point>&& vertices) : vertices_(std::move(vertices))
 {
     if (vertices_.size() < 3)
         throw Bad_Polygone();

@@ -67,6 +67,8 @@ public:
     Polygone() = default;
     /// The vertices in the order given. Throws Bad_Polygone for fewer than three.
     explicit Polygone(const std::vector<Point>& vertices);
+    /// The same, taking the list over.
+    explicit Polygone(std::vector<Point>&& vertices);
     /// Reads a polygon of a level file (read_from) and throws Bad_Polygone
     /// when it has fewer than three vertices. A trace, when given, says why.
     explicit Polygone(std::istream& in, ReadTrace* trace = nullptr);

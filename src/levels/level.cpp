@@ -3,6 +3,7 @@
 #include "geometry/board.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 Level::Level(std::uint32_t wanted_parts, std::int32_t lines_left)
@@ -38,7 +39,9 @@ void Level::cut(const Segment& cut)
         cut_something = true;
     }
     // Written only now, so that an exception above leaves the level as it was.
-    if (cut_something)
+    // A line count read from a file can wrap to the smallest one, which has
+    // nowhere lower to go.
+    if (cut_something && lines_left_ > std::numeric_limits<std::int32_t>::min())
         --lines_left_;
     parts_ = std::move(new_parts);
 }

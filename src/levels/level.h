@@ -27,7 +27,8 @@ public:
 
     const std::vector<Polygone>& parts() const { return parts_; }
     std::uint32_t wanted_parts() const { return wanted_parts_; }
-    /// Not bounded below: cutting on past 0 goes negative.
+    /// Not bounded below: cutting on past 0 goes negative, down to the
+    /// smallest 32-bit count, where it stays.
     std::int32_t lines_left() const { return lines_left_; }
     /// One share of the whole area per part, in percent with one decimal, as
     /// of the last measure_parts.

@@ -11,7 +11,9 @@
 #include <sstream>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 const char DATA_FOLDERS[] = QUANDREL_DATA_FOLDERS;
 
@@ -34,6 +36,45 @@ bool list_folder(const std::string& path, std::vector<std::string>& names)
         names.push_back(entry->d_name);
     closedir(folder);
     return true;
+}
+
+/// The whole of a regular file, read with one call, or false when the file
+/// cannot be opened, is not a regular file, or fails to read. A file stream
+/// reads in blocks, and every seek of the level reader, which measures what
+/// the file still holds, throws its block away; a stream over the text
+/// answers the same without going back to the file. A pipe or a device is
+/// left to the file stream: it cannot seek, and the reader knows it.
+bool read_regular_file(const std::string& path, std::string& text)
+{
+    // Without waiting: a pipe would block here until it has a writer, and
+    // then once more in the file stream.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    bool whole = false;
+    struct stat status;
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        // A byte more than the size: a regular file reads short only at its end.
+        text.resize(static_cast<std::size_t>(status.st_size) + 1);
+        std::size_t done = 0;
+        for (;;) {
+            const ssize_t got = read(fd, &text[done], text.size() - done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                break;
+            done += static_cast<std::size_t>(got);
+            if (done < text.size()) {
+                whole = true;
+                break;
+            }
+            // The file grew since: read on.
+            text.resize(2 * text.size());
+        }
+        text.resize(done);
+    }
+    close(fd);
+    return whole;
 }
 
 // Entries whose status cannot be read (a dangling link) are left out.
@@ -111,13 +152,20 @@ LevelPack& load_library(LevelLibrary& library)
         std::vector<Level> levels;
         for (const std::string& path : found[i].paths) {
             std::cout << "loading " << path << std::endl;
-            // A file that cannot be opened reads as an empty stream: a level
-            // without parts.
-            std::ifstream file(path);
-            file.imbue(std::locale::classic());
             Level level = Level::fresh();
             try {
-                level.read_from(file);
+                std::string text;
+                if (read_regular_file(path, text)) {
+                    std::istringstream in(text);
+                    in.imbue(std::locale::classic());
+                    level.read_from(in);
+                } else {
+                    // A file that cannot be opened reads as an empty stream:
+                    // a level without parts.
+                    std::ifstream file(path);
+                    file.imbue(std::locale::classic());
+                    level.read_from(file);
+                }
             } catch (const Polygone::Bad_Polygone&) {
                 std::cout << "level " << path << "incorrect" << std::endl;
                 continue;

@@ -61,5 +61,6 @@ void load_progress(LevelLibrary& library);
 
 /// Rewrites the progress file, all at once: a new file is written beside it
 /// and renamed over it, so a failure or a crash leaves the old one whole. A
-/// failure is reported on standard error.
+/// file the player may not write is left as it is. A failure is reported on
+/// standard error.
 void save_progress(const LevelLibrary& library);

@@ -108,6 +108,11 @@ bool write_all(int fd, const std::string& text)
 /// Returns 0, or the errno of the step that failed, the new file removed.
 int replace_file(const std::string& path, const std::string& text)
 {
+    // A file the player may not write stays as it is, as it would were it
+    // written in place: renaming over it would get round its permissions.
+    if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0)
+        return errno;
+
     std::string temporary = path + ".XXXXXX";
     const int fd = mkstemp(&temporary[0]);
     if (fd < 0)

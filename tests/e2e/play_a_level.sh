@@ -163,10 +163,10 @@ wait_for_exit() {
 #   size=WxH           the window's size
 # Sets mismatches to a description of what differed.
 screen_shows() {
-    local spec query expected actual
+    local wanted query expected actual
     local -a queries=()
-    for spec in "$@"; do
-        queries+=("${spec%%[=>]*}")
+    for wanted in "$@"; do
+        queries+=("${wanted%%[=>]*}")
     done
     local answers
     if ! answers=$("$window_pixels" "$window" "${queries[@]}" 2>&1); then
@@ -177,9 +177,9 @@ screen_shows() {
     mapfile -t lines <<<"$answers"
     mismatches=""
     local i=0
-    for spec in "$@"; do
-        query=${spec%%[=>]*}
-        expected=${spec#"$query"}
+    for wanted in "$@"; do
+        query=${wanted%%[=>]*}
+        expected=${wanted#"$query"}
         actual=${lines[$i]#"$query "}
         i=$((i + 1))
         case $expected in

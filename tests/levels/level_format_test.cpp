@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,6 +58,7 @@ TEST(LevelFormat, CountsAndNumbers)
         {"white space only", " \n\t ", {}, 0, 1},
         {"a malformed polygon count", "x 2 3", {}, 0, 1},
         {"a file ending after the count", "0", {}, 0, 1},
+        {"a line count of 2^31 wraps to the smallest", "0 2147483648 1", {}, std::numeric_limits<int>::min(), 1},
         {"the board's corners", "1 1 1 3 0 0 600 0 600 400", {{{0, 0}, {600, 0}, {600, 400}}}, 1, 1},
         {"signs, fractions and exponents", "1 1 1 3 +1.5 .5 6e1 0 1E2 2.5e+1", {{{1.5f, 0.5f}, {60, 0}, {100, 25}}}, 1, 1},
         // Vertices need not differ nor enclose anything.

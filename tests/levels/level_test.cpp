@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -75,6 +77,17 @@ TEST(Level, OnePieceBackLeavesThePartAndTheLine)
     level.cut(Segment(Point(-10, 50), Point(110, 50)));
     EXPECT_EQ(level.parts().size(), 3u);
     EXPECT_EQ(level.lines_left(), -1);
+}
+
+TEST(Level, LinesLeftStopAtTheSmallestCount)
+{
+    // A line count of 2^31 in a level file wraps to the smallest one; a cut
+    // that divides a part must not take it lower.
+    const std::int32_t smallest = std::numeric_limits<std::int32_t>::min();
+    Level level(2, smallest, {S});
+    level.cut(Segment(Point(-10, 50), Point(110, 50)));
+    EXPECT_EQ(level.parts().size(), 2u);
+    EXPECT_EQ(level.lines_left(), smallest);
 }
 
 TEST(Level, CutWithoutPartsChangesNothing)

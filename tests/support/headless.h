@@ -36,7 +36,9 @@ protected:
     {
         before_ = std::filesystem::current_path();
         std::filesystem::current_path(root_.path());
-        std::filesystem::create_symlink(QUANDREL_TEST_FONT, "font.ttf");
+        // A copy, not a link: a test that writes over ./font.ttf must not
+        // reach the system's font.
+        std::filesystem::copy_file(QUANDREL_TEST_FONT, "font.ttf");
         std::filesystem::create_directory("levels");
     }
 

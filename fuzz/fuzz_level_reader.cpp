@@ -1,0 +1,154 @@
+// The bytes as a level file, read as the loader reads one, and again with
+// the trace the tools read with; a level it keeps then goes through what the
+// game does with it: the menu's thumbnail, the centre the result screen
+// drifts from, a few cut lines and the judging. Only the refusal of the file
+// may leave the reading, and only a null edge (which level files may hold)
+// what follows.
+
+#include "levels/level.h"
+#include "levels/level_pack.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <locale>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+void finding(const char* what)
+{
+    std::fprintf(stderr, "fuzz_level_reader: %s\n", what);
+    std::abort();
+}
+
+/// Measuring fills one share per part, and both marks point at parts.
+void check_measures(const Level& level)
+{
+    if (level.part_percents().size() != level.parts().size())
+        finding("one share per part expected");
+    if (!level.parts().empty()
+        && (level.smallest_part() >= level.parts().size() || level.largest_part() >= level.parts().size()))
+        finding("a mark points past the parts");
+}
+
+void judge(Level level)
+{
+    try {
+        level.measure_parts();
+        check_measures(level);
+        if (level.compute_score() > MAX_SCORE)
+            finding("a score above the perfect one");
+        check_measures(level);
+    } catch (const Segment::Segment_Null&) {
+    }
+}
+
+/// Reads the text as the loader does; false when the file is refused.
+bool read(const std::string& text, Level& level, ReadTrace* trace)
+{
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    try {
+        level.read_from(in, trace);
+    } catch (const Polygone::Bad_Polygone&) {
+        return false;
+    }
+    return true;
+}
+
+bool same_bits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool same_levels(const Level& a, const Level& b)
+{
+    if (a.lines_left() != b.lines_left() || a.wanted_parts() != b.wanted_parts() || a.parts().size() != b.parts().size())
+        return false;
+    for (std::size_t i = 0; i < a.parts().size(); ++i) {
+        const std::vector<Point>& u = a.parts()[i].vertices();
+        const std::vector<Point>& v = b.parts()[i].vertices();
+        if (u.size() != v.size())
+            return false;
+        for (std::size_t j = 0; j < u.size(); ++j) {
+            if (!same_bits(u[j].x(), v[j].x()) || !same_bits(u[j].y(), v[j].y()))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    Level level = Level::fresh();
+    const bool kept = read(text, level, nullptr);
+
+    // The tools read with a trace to explain a refusal: the same verdict and
+    // the same level, and a reason exactly when the file is refused.
+    Level traced = Level::fresh();
+    ReadTrace trace;
+    if (read(text, traced, &trace) != kept)
+        finding("reading with a trace gives another verdict");
+    if ((trace.refusal == ReadTrace::Refusal::NONE) != kept)
+        finding(kept ? "a kept file has a reason for refusal" : "a refused file has no reason");
+    if (!kept)
+        return 0;
+    if (!same_levels(level, traced))
+        finding("reading with a trace gives another level");
+    for (const Polygone& part : level.parts()) {
+        if (part.vertices().size() < 3)
+            finding("a kept polygon with fewer than three vertices");
+    }
+
+    // The menu shrinks every level into a cell of a grid at least 3 wide;
+    // the result screen drifts the pieces away from the level's centre.
+    for (const double factor : {1.0 / 3, 1.0 / 7}) {
+        try {
+            const Level thumbnail = level.scaled_about(Point(0, 0), factor);
+            if (thumbnail.parts().size() != level.parts().size())
+                finding("a thumbnail with another number of parts");
+        } catch (const Segment::Segment_Null&) {
+        }
+    }
+    level.center();
+    for (const Polygone& part : level.parts())
+        part.mean_point();
+
+    judge(level);
+
+    // Lines a player could draw: across the board, along its diagonal and
+    // up through its middle, from outside it.
+    const Segment lines[] = {
+        {Point(-50, 200), Point(650, 200)},
+        {Point(-50, -50), Point(650, 450)},
+        {Point(300, 450), Point(300, -50)},
+    };
+    std::ostringstream diagnostics;
+    std::streambuf* const saved = std::cerr.rdbuf(diagnostics.rdbuf());
+    Level played = level;
+    for (const Segment& line : lines) {
+        const Level before = played;
+        try {
+            played.cut(line);
+        } catch (const Polygone::Bad_Polygone&) {
+        } catch (const Segment::Segment_Null&) {
+        }
+        const std::int64_t spent = std::int64_t(before.lines_left()) - played.lines_left();
+        if (spent != 0 && spent != 1)
+            finding("one cut spent more than one line");
+        if (played.parts().size() < before.parts().size())
+            finding("a cut lost a part");
+    }
+    std::cerr.rdbuf(saved);
+    judge(played);
+    return 0;
+}

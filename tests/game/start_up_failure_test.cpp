@@ -1,0 +1,150 @@
+#include "game/game.h"
+
+#include "support/game_child.h"
+#include "support/headless.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The game cannot start: no levels folder, no font or one it cannot use, no
+// display. Each time it gives its message and exit status 1, in a child
+// process, and writes nothing: the progress file is as it was.
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char OLD_PROGRESS[] = "0|[2]\n";
+
+class StartUpFailure : public HeadlessTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        write_file(home() + "/.quandrel", OLD_PROGRESS);
+        // The user nobody must reach what is not meant to stop it.
+        chmod(root_.path().c_str(), 0755);
+        restore();
+    }
+
+    /// A good levels folder and font again, whatever the last child did.
+    static void restore()
+    {
+        std::error_code ignored;
+        fs::permissions("levels", fs::perms::owner_all, ignored);
+        fs::remove_all("levels");
+        write_level("square", "1 1 2 4 100 100 300 100 300 300 100 300");
+        fs::remove("font.ttf");
+        fs::copy_file(QUANDREL_TEST_FONT, "font.ttf");
+    }
+
+    void TearDown() override
+    {
+        // The cases replace the copy of the font, never the system's file.
+        EXPECT_EQ(fs::file_size(QUANDREL_TEST_FONT), font_size_);
+        HeadlessTest::TearDown();
+    }
+
+    std::string home() const { return root_ / "home"; }
+
+    const std::uintmax_t font_size_ = fs::file_size(QUANDREL_TEST_FONT);
+};
+
+struct Failure {
+    const char* name;
+    /// Spoils the working folder, or the environment of the child.
+    std::function<void()> spoil;
+    /// Standard error, whole.
+    std::string message;
+    bool unprivileged;
+};
+
+// ./font.ttf is a link to the system's font: it is removed before anything
+// takes its place, never written through.
+
+/// The real font, copied so that its permissions can be changed.
+void copy_font_here(mode_t mode)
+{
+    fs::remove("font.ttf");
+    fs::copy_file(QUANDREL_TEST_FONT, "font.ttf");
+    chmod("font.ttf", mode);
+}
+
+void replace_font(const std::string& text)
+{
+    fs::remove("font.ttf");
+    write_file("font.ttf", text);
+}
+
+void without_display()
+{
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DISPLAY");
+    unsetenv("TERM");
+    unsetenv("CACA_DRIVER");
+}
+
+TEST_F(StartUpFailure, EachGivesItsMessageAndStatusOneAndWritesNothing)
+{
+    const std::string levels_message = "^Problem while loading levels: ";
+    const std::string levels_folder = "\nlevels folder was : \\./levels\n$";
+    const Failure failures[] = {
+        {"no levels folder", [] { fs::remove_all("levels"); },
+         levels_message + "No such file or directory" + levels_folder, false},
+        {"a levels folder that is a file",
+         [] {
+             fs::remove_all("levels");
+             write_file("levels", "1 1 2 4 100 100 300 100 300 300 100 300");
+         },
+         levels_message + "Not a directory" + levels_folder, false},
+        {"a levels folder that cannot be read", [] { chmod("levels", 0); },
+         levels_message + "Permission denied" + levels_folder, true},
+        {"no font", [] { fs::remove("font.ttf"); }, "^Error while loading font\n$", false},
+        {"a font that cannot be read", [] { copy_font_here(0); }, "^Error while loading font\n$", true},
+        {"a file that is no font", [] { replace_font("not a font"); }, "^Error while loading font\n$",
+         false},
+        {"an empty font file", [] { replace_font(""); }, "^Error while loading font\n$", false},
+        // SDL is asked for X11, which finds no display; the retry without
+        // sound fails the same way.
+        {"no X display",
+         [] {
+             without_display();
+             setenv("SDL_VIDEODRIVER", "x11", 1);
+         },
+         "^Init of SDL failed\\.\\.\\. disabling sound\nInit of SDL without sound failed : No available video "
+         "device\n$",
+         false},
+        // With no driver named and no X display, SDL 1.2 falls back on its
+        // text driver (libcaca), whose curses start-up ends the process
+        // itself, with its own message, when there is no terminal to draw
+        // in. The game's message never comes. Curses leaves the record of
+        // that terminal unfreed, which LeakSanitizer reports after the
+        // message: nothing else can follow it.
+        {"no display at all", without_display, "^Error opening terminal: unknown\\.\n", false},
+    };
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        restore();
+        const auto before = snapshot(home());
+        EXPECT_EXIT(
+            {
+                failure.spoil();
+                if (failure.unprivileged)
+                    become_nobody();
+                setenv("HOME", home().c_str(), 1);
+                run_game();
+            },
+            testing::ExitedWithCode(1), failure.message);
+        EXPECT_EQ(snapshot(home()), before);
+        EXPECT_FALSE(fs::exists(".quandrel"));
+    }
+}
+
+} // namespace
