@@ -53,6 +53,27 @@ Vec direction(double angle)
 /// the window from anywhere on the board.
 constexpr double REACH = 1200.0;
 
+/// The centre of the level's area, in window coordinates: the mean of its
+/// parts' centroids weighted by their areas, from the shoelace formula.
+Vec area_centroid(const Level& level)
+{
+    double area = 0, x = 0, y = 0;
+    for (const Polygone& part : level.parts()) {
+        const std::vector<Point>& v = part.vertices();
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            const Point& p = v[i];
+            const Point& q = v[(i + 1) % v.size()];
+            const double cross = double(p.x()) * q.y() - double(q.x()) * p.y();
+            area += cross;
+            x += (double(p.x()) + q.x()) * cross;
+            y += (double(p.y()) + q.y()) * cross;
+        }
+    }
+    if (area == 0)
+        return {BOARD_OFFSET + BOARD_WIDTH / 2.0, BOARD_OFFSET + BOARD_HEIGHT / 2.0};
+    return {x / (3 * area) + BOARD_OFFSET, y / (3 * area) + BOARD_OFFSET};
+}
+
 class Search {
 public:
     Search(const Level& level, const SolveOptions& options)
@@ -70,6 +91,7 @@ public:
             }
         }
         anchor_ = {(double(left) + right) / 2 + BOARD_OFFSET, (double(top) + bottom) / 2 + BOARD_OFFSET};
+        centroid_ = area_centroid(level);
         radius_ = std::max(1.0, std::hypot(double(right) - left, double(bottom) - top) / 2);
         for (const Polygone& part : level.parts()) {
             const std::vector<Point>& v = part.vertices();
@@ -123,11 +145,15 @@ private:
                 const std::size_t k = std::uniform_int_distribution<std::size_t>(0, directions_.size() - 1)(random_);
                 angle = directions_[k] + PI / 2 * std::uniform_int_distribution<int>(0, 1)(random_);
             }
-            // Through a random vertex or a random point of the level's box.
+            // Through a random point of the level's box, a random vertex, or
+            // the middle of its area, where the answers of symmetric levels meet.
             const Vec d = direction(angle);
             Vec through{anchor_.x + uniform(-radius_, radius_), anchor_.y + uniform(-radius_, radius_)};
-            if (uniform(0, 1) < 0.3 && !vertices_.empty())
+            const double pick = uniform(0, 1);
+            if (pick < 0.3 && !vertices_.empty())
                 through = vertices_[std::uniform_int_distribution<std::size_t>(0, vertices_.size() - 1)(random_)];
+            else if (pick < 0.5)
+                through = centroid_;
             const double offset = -d.y * (through.x - anchor_.x) + d.x * (through.y - anchor_.y);
             lines.push_back({angle, offset});
         }
@@ -347,6 +373,7 @@ private:
     std::size_t wanted_;
     mutable std::mt19937_64 random_;
     Vec anchor_{0, 0};
+    Vec centroid_{0, 0};
     double radius_ = 1;
     std::vector<Vec> vertices_;
     std::vector<double> directions_;
