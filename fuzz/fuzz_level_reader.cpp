@@ -6,6 +6,8 @@
 // what follows.
 
 #include "levels/level.h"
+
+#include "fuzz_support.h"
 #include "levels/level_pack.h"
 
 #include <cstddef>
@@ -62,26 +64,10 @@ bool read(const std::string& text, Level& level, ReadTrace* trace)
     return true;
 }
 
-bool same_bits(float a, float b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 bool same_levels(const Level& a, const Level& b)
 {
-    if (a.lines_left() != b.lines_left() || a.wanted_parts() != b.wanted_parts() || a.parts().size() != b.parts().size())
-        return false;
-    for (std::size_t i = 0; i < a.parts().size(); ++i) {
-        const std::vector<Point>& u = a.parts()[i].vertices();
-        const std::vector<Point>& v = b.parts()[i].vertices();
-        if (u.size() != v.size())
-            return false;
-        for (std::size_t j = 0; j < u.size(); ++j) {
-            if (!same_bits(u[j].x(), v[j].x()) || !same_bits(u[j].y(), v[j].y()))
-                return false;
-        }
-    }
-    return true;
+    return a.lines_left() == b.lines_left() && a.wanted_parts() == b.wanted_parts() &&
+           same_polygons(a.parts(), b.parts());
 }
 
 } // namespace

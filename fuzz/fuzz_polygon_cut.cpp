@@ -23,6 +23,8 @@
 #include "geometry/polygone.h"
 #include "levels/level.h"
 
+#include "fuzz_support.h"
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -156,28 +158,6 @@ private:
         << cut.end().y() << '\n';
     std::fputs(out.str().c_str(), stderr);
     std::abort();
-}
-
-bool same_bits(float a, float b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-bool same_polygons(const std::vector<Polygone>& a, const std::vector<Polygone>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const std::vector<Point>& u = a[i].vertices();
-        const std::vector<Point>& v = b[i].vertices();
-        if (u.size() != v.size())
-            return false;
-        for (std::size_t j = 0; j < u.size(); ++j) {
-            if (!same_bits(u[j].x(), v[j].x()) || !same_bits(u[j].y(), v[j].y()))
-                return false;
-        }
-    }
-    return true;
 }
 
 /// What one way of cutting gave: its pieces or the exception that left it,

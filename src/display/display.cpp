@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <sstream>
 
 #include <unistd.h>
 
@@ -53,11 +52,7 @@ Uint32 mapped(SDL_Surface* surface, const Colour& colour)
 
 std::string find_font(const std::string& search_list)
 {
-    std::istringstream entries(search_list);
-    std::string entry;
-    while (std::getline(entries, entry, ':')) {
-        if (entry.empty())
-            continue;
+    for (const std::string& entry : search_entries(search_list)) {
         const std::string candidate = entry + "/font.ttf";
         if (access(candidate.c_str(), R_OK) == 0)
             return candidate;

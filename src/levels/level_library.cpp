@@ -123,13 +123,21 @@ bool list_library(const std::string& levels_folder, std::vector<PackFiles>& pack
     return true;
 }
 
+std::vector<std::string> search_entries(const std::string& search_list)
+{
+    std::vector<std::string> entries;
+    std::istringstream list(search_list);
+    std::string entry;
+    while (std::getline(list, entry, ':')) {
+        if (!entry.empty())
+            entries.push_back(entry);
+    }
+    return entries;
+}
+
 std::string find_levels_folder(const std::string& search_list)
 {
-    std::istringstream entries(search_list);
-    std::string entry;
-    while (std::getline(entries, entry, ':')) {
-        if (entry.empty())
-            continue;
+    for (const std::string& entry : search_entries(search_list)) {
         const std::string candidate = entry + "/levels";
         if (DIR* folder = opendir(candidate.c_str())) {
             closedir(folder);

@@ -45,6 +45,9 @@ struct PackFiles {
 /// opened.
 bool list_library(const std::string& levels_folder, std::vector<PackFiles>& packs);
 
+/// The entries of a search list separated by ":", empty ones left out.
+std::vector<std::string> search_entries(const std::string& search_list);
+
 /// The first entry of the search list that holds a "levels" folder, with
 /// "/levels" appended; DEFAULT_LEVELS_FOLDER when none does.
 std::string find_levels_folder(const std::string& search_list = DATA_FOLDERS);
