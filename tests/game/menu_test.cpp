@@ -116,6 +116,17 @@ protected:
         return start_game();
     }
 
+    /// A game built afresh whose menu takes the events, then Return.
+    Game& menu_after(const std::vector<SDL_Event>& events)
+    {
+        Game& game = restart();
+        for (const SDL_Event& event : events)
+            push(event);
+        push_key(SDLK_RETURN);
+        game.show_menu();
+        return game;
+    }
+
     /// A game on a default pack of that many squares, its menu shown and
     /// left with Return.
     Game& menu_of(int levels)
@@ -424,11 +435,7 @@ TEST_F(Menu, OtherButtonsAndKeysLeaveTheMenuOpen)
     write_levels(1, "alpha");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Game& game = restart();
-        for (const SDL_Event& event : c.events)
-            push(event);
-        push_key(SDLK_RETURN);
-        game.show_menu();
+        Game& game = menu_after(c.events);
         // Only Return ended the menu.
         EXPECT_TRUE(game.quit());
         EXPECT_EQ(game.library().menu_pack, 0u);
@@ -485,11 +492,7 @@ TEST_F(Menu, ModeKeyShowsItsNoticeUntilTheNextEvent)
     write_levels(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Game& game = restart();
-        for (const SDL_Event& event : c.events)
-            push(event);
-        push_key(SDLK_RETURN);
-        game.show_menu();
+        Game& game = menu_after(c.events);
         EXPECT_EQ(game.input_mode(), c.mode);
         // The completion's text reaches into the notice's box.
         EXPECT_EQ(text_shown("Changed input mode", 300, 500, FONT_SIZE, true), c.notice);
