@@ -14,7 +14,8 @@
 #include "generated_library.h"
 
 #include "game/game.h"
-#include "geometry/board.h"
+#include "display/window_layout.h"
+#include "levels/data_folders.h"
 
 #include <SDL.h>
 
@@ -65,7 +66,7 @@ public:
     Session& operator=(const Session&) = delete;
 
     Game& game() { return *game_; }
-    static Display& display() { return *Display::instance(""); }
+    static Display& display() { return *Display::instance(find_font("")); }
 
 private:
     std::filesystem::path before_;

@@ -6,7 +6,7 @@
 #include "bench_support.h"
 #include "generated_library.h"
 
-#include "levels/level_library.h"
+#include "levels/progress_file.h"
 
 #include <fstream>
 #include <iterator>

@@ -18,7 +18,7 @@
 //      steps (at most 16 either way), kept within the range
 //   3  any float: 4 bytes of its bits, folded into the range
 
-#include "geometry/board.h"
+#include "levels/board.h"
 #include "geometry/direct_cut.h"
 #include "geometry/polygone.h"
 #include "levels/level.h"

@@ -4,7 +4,7 @@
 // every pack, and every line of a pack that is not there, what the first
 // gave: a saved file reads back the same.
 
-#include "levels/level_library.h"
+#include "levels/progress_file.h"
 
 #include <cstddef>
 #include <cstdint>

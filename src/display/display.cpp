@@ -1,12 +1,8 @@
 #include "display/display.h"
 
-#include "levels/level_library.h"
-
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-
-#include <unistd.h>
 
 std::unique_ptr<Display> Display::instance_;
 
@@ -50,25 +46,15 @@ Uint32 mapped(SDL_Surface* surface, const Colour& colour)
 
 } // namespace
 
-std::string find_font(const std::string& search_list)
-{
-    for (const std::string& entry : search_entries(search_list)) {
-        const std::string candidate = entry + "/font.ttf";
-        if (access(candidate.c_str(), R_OK) == 0)
-            return candidate;
-    }
-    return "./font.ttf";
-}
-
 Display* Display::instance()
 {
-    return instance(DATA_FOLDERS);
+    return instance("./font.ttf");
 }
 
-Display* Display::instance(const std::string& font_search_list)
+Display* Display::instance(const std::string& font_path)
 {
     if (!instance_)
-        instance_.reset(new Display(FONT_SIZE, font_search_list));
+        instance_.reset(new Display(FONT_SIZE, font_path));
     return instance_.get();
 }
 
@@ -78,7 +64,7 @@ Display* Display::shutdown()
     return nullptr;
 }
 
-Display::Display(int font_size, const std::string& font_search_list)
+Display::Display(int font_size, const std::string& font_path)
 {
     // Sound is never used; asking for it only decides which attempt works.
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0) {
@@ -88,9 +74,8 @@ Display::Display(int font_size, const std::string& font_search_list)
     }
     if (TTF_Init() != 0)
         fail(std::string("Erreur d'initialisation de TTF_Init : ") + SDL_GetError());
-    const std::string font = find_font(font_search_list);
-    large_font_ = TTF_OpenFont(font.c_str(), font_size);
-    small_font_ = TTF_OpenFont(font.c_str(), font_size / 2);
+    large_font_ = TTF_OpenFont(font_path.c_str(), font_size);
+    small_font_ = TTF_OpenFont(font_path.c_str(), font_size / 2);
     if (!large_font_ || !small_font_)
         fail("Error while loading font");
 }

@@ -26,21 +26,36 @@ constexpr Colour RED{255, 0, 0};
 /// A freshly opened window.
 constexpr Colour WINDOW_GREEN{17, 206, 112};
 
+/// A pixel of the window, x to the right and y downwards.
+struct ScreenPoint {
+    int x;
+    int y;
+};
+
+/// A rectangle of pixels: columns x to x + width - 1, rows y to y + height - 1.
+struct ScreenRect {
+    int x;
+    int y;
+    int width;
+    int height;
+
+    /// Whether (px, py) lies in the rectangle or on the row or column just
+    /// past its far edges: the hit zones of the game's buttons reach one
+    /// pixel beyond what they paint.
+    bool reaches(int px, int py) const { return px >= x && px <= x + width && py >= y && py <= y + height; }
+};
+
 /// The large font's size in points; the small font has half of it.
 constexpr int FONT_SIZE = 40;
 
-/// The font file: the first "/font.ttf" of an entry of the search list that
-/// can be read, or "./font.ttf".
-std::string find_font(const std::string& search_list);
-
 class Display {
 public:
-    /// The one Display, started on the first call with FONT_SIZE and the
-    /// built-in data folders. A failure to start SDL, SDL_ttf or the font
-    /// ends the process with exit status 1.
+    /// The one Display, started on the first call with the font file at
+    /// FONT_SIZE. A failure to start SDL, SDL_ttf or the font ends the
+    /// process with exit status 1.
+    static Display* instance(const std::string& font_path);
+    /// The Display running, or one started with the font "./font.ttf".
     static Display* instance();
-    /// The same, looking for the font in the given search list.
-    static Display* instance(const std::string& font_search_list);
     /// Releases the Display, if any, and returns null.
     static Display* shutdown();
 
@@ -55,11 +70,16 @@ public:
 
     void fill(const Colour& colour);
     void fill_rect(SDL_Surface* target, int x, int y, int width, int height, const Colour& colour);
+    void fill_rect(SDL_Surface* target, const ScreenRect& rect, const Colour& colour)
+    {
+        fill_rect(target, rect.x, rect.y, rect.width, rect.height, colour);
+    }
     /// A one-pixel line that plots its end point and never its start point.
     /// Points outside the target are skipped.
     void draw_line(SDL_Surface* target, int x0, int y0, int x1, int y1, const Colour& colour);
     /// Black text in the large font, its top-left corner at (x, y).
     void draw_text(const std::string& text, int x, int y);
+    void draw_text(const std::string& text, const ScreenPoint& at) { draw_text(text, at.x, at.y); }
     /// Black text in the small font, centred on (x, y).
     void draw_text_centered(const std::string& text, int x, int y);
 
@@ -68,7 +88,7 @@ public:
     void restore_screen();
 
 private:
-    Display(int font_size, const std::string& font_search_list);
+    Display(int font_size, const std::string& font_path);
 
     SDL_Surface* screen_ = nullptr;
     SDL_Surface* back_buffer_ = nullptr;

@@ -1,6 +1,7 @@
 #include "game/game.h"
 
-#include "geometry/board.h"
+#include "display/window_layout.h"
+#include "levels/progress_file.h"
 
 void Game::run()
 {
@@ -34,9 +35,9 @@ void Game::handle(const SDL_Event& event)
     switch (event.type) {
     case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_m) {
-            input_mode_ = (input_mode_ + 1) % 2;
+            toggle_input_mode();
             // Not saved in the back-buffer: the next restore erases it.
-            display_->draw_text("Changed input mode", 300, 500);
+            display_->draw_text("Changed input mode", MODE_NOTICE_AT);
         } else if (event.key.keysym.sym == SDLK_ESCAPE) {
             show_menu();
             redraw_board();
@@ -46,7 +47,7 @@ void Game::handle(const SDL_Event& event)
         if (cut_start_x_ < 0)
             break;
         // In adjust mode a placed second point holds the line still.
-        if (input_mode_ == 1 && cut_end_x_ >= 0)
+        if (input_mode_ == ADJUST_INPUT && cut_end_x_ >= 0)
             draw_rubber_band(cut_end_x_, cut_end_y_);
         else
             draw_rubber_band(event.motion.x, event.motion.y);
@@ -74,7 +75,7 @@ void Game::handle_button(int button, int x, int y)
     }
     if (button == SDL_BUTTON_LEFT) {
         if (cut_start_x_ < 0) {
-            if (input_mode_ == 0) {
+            if (input_mode_ == DIRECT_INPUT) {
                 display_->restore_screen();
                 cut_start_x_ = x;
                 cut_start_y_ = y;
@@ -84,7 +85,7 @@ void Game::handle_button(int button, int x, int y)
         display_->restore_screen();
         cut_end_x_ = x;
         cut_end_y_ = y;
-        if (input_mode_ == 0)
+        if (input_mode_ == DIRECT_INPUT)
             apply_cut();
         else
             display_->draw_line(display_->screen(), cut_start_x_, cut_start_y_, cut_end_x_, cut_end_y_, BLACK);
@@ -92,7 +93,7 @@ void Game::handle_button(int button, int x, int y)
     }
     // The middle button and the wheel: drop the pending cut in direct mode,
     // apply it in adjust mode once both points are placed.
-    if (input_mode_ == 0) {
+    if (input_mode_ == DIRECT_INPUT) {
         display_->restore_screen();
         cut_start_x_ = -1;
         cut_end_x_ = -1;
@@ -106,13 +107,13 @@ void Game::apply_cut()
     try {
         const Segment cut(board_point(cut_start_x_, cut_start_y_), board_point(cut_end_x_, cut_end_y_));
         const std::int32_t score = play_state_.cut(cut);
-        if (score != 0)
+        if (score != LEVEL_GOES_ON)
             show_result(score);
         redraw_board();
         display_->restore_screen();
     } catch (const Polygone::Bad_Polygone&) {
         display_->restore_screen();
-        display_->draw_text("bad polygon", 5, 505);
+        display_->draw_text("bad polygon", FAILURE_NOTICE_AT);
     } catch (const Segment::Segment_Null&) {
         display_->restore_screen();
     }

@@ -1,6 +1,7 @@
 #include "game/game.h"
 
-#include "geometry/board.h"
+#include "display/window_layout.h"
+#include "levels/data_folders.h"
 
 Game::Game(std::int32_t input_mode) : Game(input_mode, DATA_FOLDERS) {}
 
@@ -10,7 +11,7 @@ Game::Game(std::int32_t input_mode, const std::string& data_folders) : input_mod
     // before any window exists.
     library_.levels_folder = find_levels_folder(data_folders);
     play_state_ = PlayState(&load_library(library_));
-    display_ = Display::instance(data_folders);
+    display_ = Display::instance(find_font(data_folders));
     display_->open_window("Quandrel", WINDOW_WIDTH, WINDOW_HEIGHT);
     // The welcome frame is painted but never presented: the menu repaints
     // the whole window before its first flip, and nothing waits for it.
@@ -19,9 +20,15 @@ Game::Game(std::int32_t input_mode, const std::string& data_folders) : input_mod
     display_->draw_text("Quandrel", 400, 45);
 }
 
+void Game::toggle_input_mode()
+{
+    // Arithmetic, so that a mode from outside the two still lands on one.
+    input_mode_ = (input_mode_ + 1) % 2;
+}
+
 bool Game::wait_event()
 {
-    if (SDL_WaitEvent(&event_) == 1)
+    if (event_source_(&event_) == 1)
         return true;
     quit_ = true;
     return false;

@@ -7,13 +7,39 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // The application: the level library with its progress, the play state, the
-// window, and the three modal loops that wait for SDL events one at a time:
-// the board (run), the result screen and the menu. Building a Game loads
-// everything and opens the window; run() returns once the player has left,
-// with the progress saved and the display shut down.
+// window, and the three modal loops that wait for events one at a time: the
+// board (run, in event_loop.cpp), the result screen (show_result, in
+// result_screen.cpp) and the menu (show_menu, in menu.cpp). Building a Game
+// loads everything and opens the window; run() returns once the player has
+// left, with the progress saved and the display shut down.
+//
+// The board: the current level drawn BOARD_OFFSET pixels in, and a pending
+// cut of two window points made with the mouse in one of two input modes.
+// In direct mode a left click sets the first point and the next left click
+// the second, which applies the cut; in adjust mode the right button places
+// the first point, the left button the second, and any other button
+// applies the cut. In both modes the right button sets the first point, any
+// other button drops the pending cut in direct mode, m switches the mode and
+// Escape opens the menu.
+
+/// A left click sets the first point, the next one applies the cut.
+constexpr std::int32_t DIRECT_INPUT = 0;
+/// Both points are placed and moved at will; another button applies the cut.
+constexpr std::int32_t ADJUST_INPUT = 1;
+
+/// Where "Changed input mode" is written, on the board and in the menu.
+constexpr ScreenPoint MODE_NOTICE_AT{300, 500};
+/// Where a cut that failed says so.
+constexpr ScreenPoint FAILURE_NOTICE_AT{5, 505};
+
+/// Waits for the next event as SDL_WaitEvent does: 1 with the event
+/// written, 0 when waiting failed.
+using EventSource = std::function<int(SDL_Event*)>;
+
 class Game {
 public:
     /// Loads the library found through the built-in data folders.
@@ -37,6 +63,10 @@ public:
     /// Fills white, draws the play state on the board and saves the frame in
     /// the back-buffer.
     void redraw_board();
+    /// Switches between DIRECT_INPUT and ADJUST_INPUT.
+    void toggle_input_mode();
+    /// Where all three loops take their events from; SDL_WaitEvent unless set.
+    void set_event_source(EventSource source) { event_source_ = std::move(source); }
 
     bool quit() const { return quit_; }
     std::int32_t input_mode() const { return input_mode_; }
@@ -51,7 +81,7 @@ private:
     void handle_button(int button, int x, int y);
     /// The rubber band from the first point to (x, y), over the clean board.
     void draw_rubber_band(int x, int y);
-    /// Waits for the next event; a failed wait ends the game.
+    /// Waits for the next event into event_; a failed wait ends the game.
     bool wait_event();
 
     bool quit_ = false;
@@ -61,6 +91,7 @@ private:
     int cut_end_y_ = -1;
     Display* display_ = nullptr;
     SDL_Event event_{};
+    EventSource event_source_ = SDL_WaitEvent;
     std::int32_t input_mode_;
     LevelLibrary library_;
     PlayState play_state_{nullptr};

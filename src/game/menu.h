@@ -1,10 +1,48 @@
 #pragma once
 
-#include <cstddef>
+#include "display/display.h"
+#include "levels/level_library.h"
 
-// The geometry of the menu's grid of thumbnails for a pack of n levels:
-// e by e cells, e the smallest side of at least 3 that holds them all, level
-// i in column i mod e and row i / e.
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// The pack and level menu: one pack at a time, its title, a square grid of
+// thumbnails of its levels with the stars earned on each, its completion in
+// percent, and two grey bars beside the grid that show the previous and the
+// next pack. The level under the last mouse motion is lighter; a left click
+// plays it. Escape, Return or closing the window ends the game, and m
+// switches the input mode. The menu is modal: its loop is Game::show_menu
+// (menu.cpp), which draws a whole frame, waits for one event and hands it to
+// Menu::handle, until a level is chosen or the player leaves.
+
+/// The hover zones of the grid start this many pixels right of and below
+/// the window's corner; the title stands at the same x.
+constexpr int GRID_ORIGIN = 66;
+/// The gaps between the cells of a row or a column add up to about this.
+constexpr int GRID_GAPS = 66;
+/// A cell's grey rectangle lies this many pixels inside its hover zone.
+constexpr int CELL_INSET = 2;
+/// The pack buttons: bars this wide, this far left of the grid's first zone
+/// and right of its last, as tall as the grid's rectangles reach.
+constexpr int BUTTON_WIDTH = 50;
+constexpr int BUTTON_SPACING = CELL_INSET;
+/// A cell's stars, from the top-left corner of its grey rectangle: they sit
+/// on its top edge.
+constexpr ScreenPoint STARS_OFFSET{2, -7};
+constexpr ScreenPoint TITLE_AT{GRID_ORIGIN, 0};
+constexpr ScreenPoint COMPLETION_AT{710, 530};
+
+constexpr Colour GREY{150, 150, 150};
+/// A cell or a button under the mouse.
+constexpr Colour LIGHT_GREY{200, 200, 200};
+
+// The geometry of the grid for a pack of n levels: e by e cells, e the
+// smallest side of at least 3 that holds them all, level i in column i mod e
+// and row i / e. Each cell shows its level scaled by 1 / e. Drawing, hit
+// tests and tests all read the places from here.
 struct MenuGrid {
     explicit MenuGrid(std::size_t levels);
 
@@ -15,12 +53,54 @@ struct MenuGrid {
     unsigned cell_height;
     unsigned width;
     unsigned height;
-    /// Where a thumbnail's board starts within its cell.
+    /// Where a thumbnail's board starts within its cell's zone.
     unsigned thumbnail_base;
+
+    /// Cell i's grey rectangle, CELL_INSET pixels inside its hover zone.
+    ScreenRect cell_rect(unsigned i) const;
+    /// The window pixel where cell i's thumbnail board starts.
+    ScreenPoint thumbnail_origin(unsigned i) const;
+    /// Where cell i's stars are written.
+    ScreenPoint stars_at(unsigned i) const;
+    ScreenRect previous_button() const;
+    ScreenRect next_button() const;
 
     /// The level whose hover zone holds (x, y), or -1. The zones start two
     /// pixels before each cell's grey rectangle and meet without gaps.
     int level_at(int x, int y) const;
+    /// The buttons' zones reach one pixel past their bars (ScreenRect::reaches).
     bool on_previous_button(int x, int y) const;
     bool on_next_button(int x, int y) const;
+};
+
+/// A cell's stars: one to five, and a "P" per point above five.
+std::string menu_stars(std::int32_t score);
+
+// One menu, from the moment it opens: the mouse as last seen (nothing is
+// hovered until it moves) and whether the last event switched the mode.
+class Menu {
+public:
+    /// What an event asks of the menu's loop.
+    enum class Action { STAY, TOGGLE_INPUT_MODE, CHOOSE, QUIT };
+
+    /// Shows library.menu_pack, which the pack buttons change.
+    explicit Menu(LevelLibrary& library);
+
+    /// The whole window for the shown pack.
+    void draw(Display& display) const;
+    /// Takes one event. CHOOSE comes with a left click while a level is
+    /// hovered, QUIT with Escape, Return or a window close.
+    Action handle(const SDL_Event& event);
+
+    /// The pack shown: the last frame's until handle switches packs.
+    LevelPack& shown_pack() const { return library_.packs[library_.menu_pack]; }
+    /// The level under the last mouse motion, or NO_LEVEL.
+    std::uint32_t hovered_level() const { return static_cast<std::uint32_t>(hovered_); }
+
+private:
+    LevelLibrary& library_;
+    int mouse_x_ = 0;
+    int mouse_y_ = 0;
+    int hovered_ = -1;
+    bool mode_changed_ = false;
 };

@@ -53,33 +53,33 @@ void PlayState::draw_hud(Display& display) const
 {
     const Level& level = current_level();
     display.draw_text("parts : " + std::to_string(level.parts().size()) + "/" + std::to_string(level.wanted_parts()),
-                      5, 5);
-    display.draw_text("lines : " + std::to_string(level.lines_left()), 5, 45);
+                      PARTS_COUNTER_AT);
+    display.draw_text("lines : " + std::to_string(level.lines_left()), LINES_COUNTER_AT);
 }
 
 void PlayState::draw(Display& display, int dx, int dy) const
 {
     if (pack_->levels.empty()) {
-        display.draw_text("No levels were loaded", 350, 250);
+        display.draw_text("No levels were loaded", NO_LEVEL_NOTICE_AT);
     } else if (has_level()) {
         draw_hud(display);
         ::draw(display, current_level(), dx, dy);
     } else {
-        display.draw_text("No more levels", 350, 250);
+        display.draw_text("No more levels", NO_LEVEL_NOTICE_AT);
     }
 }
 
 std::int32_t PlayState::cut(const Segment& cut)
 {
     if (!has_level())
-        return 0;
+        return LEVEL_GOES_ON;
     Level& level = current_level();
     level.cut(cut);
     if (level.lines_left() > 0)
-        return 0;
+        return LEVEL_GOES_ON;
     const std::int32_t score = level.compute_score();
     if (score <= 0)
-        return -1;
+        return LEVEL_LOST;
     pack_->progress.record(level_index_, score);
     return score;
 }

@@ -10,6 +10,17 @@
 /// level_index when no level is current.
 constexpr std::uint32_t NO_LEVEL = 0xFFFFFFFFu;
 
+/// What cut returns while lines are left.
+constexpr std::int32_t LEVEL_GOES_ON = 0;
+/// What cut returns when the lines are used up without a win.
+constexpr std::int32_t LEVEL_LOST = -1;
+
+/// The counters, top left: "parts : 2/4" above "lines : 1".
+constexpr ScreenPoint PARTS_COUNTER_AT{5, 5};
+constexpr ScreenPoint LINES_COUNTER_AT{5, 45};
+/// Where the board says that there is no level to show.
+constexpr ScreenPoint NO_LEVEL_NOTICE_AT{350, 250};
+
 // The cursor of play: the pack being played, its current level, and a copy
 // of that level as it was before the first cut. The level the player cuts is
 // the one inside the pack; the copy puts it back when the player retries,
@@ -43,9 +54,9 @@ public:
     /// The counters and the current level at the offset, or a notice when
     /// there is none.
     void draw(Display& display, int dx, int dy) const;
-    /// Applies a cut in board coordinates: 0 while the level goes on, -1 when
-    /// it is lost, or the winning score, already recorded. The exceptions of
-    /// Level::cut and Level::compute_score pass on.
+    /// Applies a cut in board coordinates: LEVEL_GOES_ON, LEVEL_LOST, or the
+    /// winning score, already recorded. The exceptions of Level::cut and
+    /// Level::compute_score pass on.
     std::int32_t cut(const Segment& cut);
 
 private:

@@ -3,8 +3,6 @@
 #include "geometry/point.h"
 #include "geometry/segment.h"
 
-#include <cstddef>
-#include <cstdint>
 #include <istream>
 #include <vector>
 
@@ -20,25 +18,8 @@
 /// A closed ring of smaller area is not a piece of a cut and is dropped.
 constexpr double MIN_PIECE_AREA = 1.0;
 
-/// Why reading a level file refused it, for tools that explain refusals;
-/// the game itself does not ask.
-struct ReadTrace {
-    enum class Refusal {
-        NONE,
-        OFF_THE_BOARD,
-        FEWER_THAN_THREE_VERTICES,
-        MORE_VERTICES_THAN_THE_FILE_HOLDS,
-        MORE_POLYGONS_THAN_THE_FILE_HOLDS,
-    };
-    Refusal refusal = Refusal::NONE;
-    /// The polygon being read, from 0.
-    std::size_t polygon = 0;
-    /// The vertex off the board, from 0, and where it was.
-    std::size_t vertex = 0;
-    Point point;
-    /// The count refused, or the vertex count of a polygon with too few.
-    std::uint64_t count = 0;
-};
+/// Why reading a level file refused it: the level reader's own record.
+struct ReadTrace;
 
 /// What add_intersection finds.
 struct CutOutline {
@@ -76,6 +57,8 @@ public:
     /// Reads a vertex count, then that many points, each checked against the
     /// board as soon as it is read. Throws Bad_Polygone for a point off the
     /// board, and for a count larger than the rest of the stream can hold.
+    /// The only way to a polygon of fewer than three vertices. Defined with
+    /// the rest of the level file format, in levels/level_format.cpp.
     std::istream& read_from(std::istream& in, ReadTrace* trace = nullptr);
 
     const std::vector<Point>& vertices() const { return vertices_; }

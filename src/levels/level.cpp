@@ -1,6 +1,6 @@
 #include "levels/level.h"
 
-#include "geometry/board.h"
+#include "levels/board.h"
 
 #include <cmath>
 #include <limits>

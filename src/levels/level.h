@@ -3,6 +3,7 @@
 #include "geometry/point.h"
 #include "geometry/polygone.h"
 #include "geometry/segment.h"
+#include "levels/read_trace.h"
 
 #include <cstdint>
 #include <istream>

@@ -10,11 +10,6 @@
 // in the levels folder, with the results of the progress file. The packs are
 // never resized after loading, so references into them stay valid.
 
-/// The built-in search list of data folders, separated by ":".
-extern const char DATA_FOLDERS[];
-/// The levels folder when no data folder holds one.
-constexpr char DEFAULT_LEVELS_FOLDER[] = "./levels";
-
 /// The results of a progress line whose pack is not in the library this
 /// time. It is written back as it was, so a pack folder that was away for a
 /// run finds its results again.
@@ -45,25 +40,9 @@ struct PackFiles {
 /// opened.
 bool list_library(const std::string& levels_folder, std::vector<PackFiles>& packs);
 
-/// The entries of a search list separated by ":", empty ones left out.
-std::vector<std::string> search_entries(const std::string& search_list);
-
-/// The first entry of the search list that holds a "levels" folder, with
-/// "/levels" appended; DEFAULT_LEVELS_FOLDER when none does.
-std::string find_levels_folder(const std::string& search_list = DATA_FOLDERS);
-
 /// Loads every pack of library.levels_folder into library.packs (empty
-/// before), reporting each on standard output, then reads the progress file.
+/// before), reporting each on standard output, then reads the progress file
+/// (load_progress).
 /// Returns the default pack. A levels folder that cannot be opened ends the
 /// process with exit status 1.
 LevelPack& load_library(LevelLibrary& library);
-
-/// Settles progress_path in the home folder and reads the progress file into
-/// the packs; lines of packs that are not there go to stray_progress.
-void load_progress(LevelLibrary& library);
-
-/// Rewrites the progress file, all at once: a new file is written beside it
-/// and renamed over it, so a failure or a crash leaves the old one whole. A
-/// file the player may not write is left as it is. A failure is reported on
-/// standard error.
-void save_progress(const LevelLibrary& library);

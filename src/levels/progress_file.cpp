@@ -1,4 +1,4 @@
-#include "levels/level_library.h"
+#include "levels/progress_file.h"
 
 #include <algorithm>
 #include <cerrno>

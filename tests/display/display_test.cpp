@@ -2,7 +2,6 @@
 
 #include "support/headless.h"
 #include "support/temp_folder.h"
-#include "support/unprivileged.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -17,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include <sys/stat.h>
 
 namespace {
 
@@ -80,7 +78,7 @@ protected:
         open_display().fill(WHITE);
     }
 
-    static Display& display() { return *Display::instance(data_folders()); }
+    static Display& display() { return *Display::instance(font_path()); }
     static Uint32 white() { return SDL_MapRGB(screen()->format, 255, 255, 255); }
     static Pixels drawn() { return pixels_other_than(screen(), white()); }
 };
@@ -343,7 +341,7 @@ using DisplayWindow = HeadlessTest;
 
 TEST_F(DisplayWindow, OpensWithTheTitleAndSizeAskedPaintedGreen)
 {
-    Display& display = *Display::instance(data_folders());
+    Display& display = *Display::instance(font_path());
     display.open_window("Cut test", 320, 200);
     SDL_Surface* surface = display.screen();
     ASSERT_NE(surface, nullptr);
@@ -366,56 +364,6 @@ TEST_F(DisplayWindow, OpensWithTheTitleAndSizeAskedPaintedGreen)
     EXPECT_TRUE(pixels_other_than(surface, SDL_MapRGB(surface->format, 255, 255, 255)).empty());
 }
 
-TEST(FindFont, TakesTheFirstReadableFontOfTheSearchList)
-{
-    TempFolder root;
-    const std::string empty = root / "empty";
-    const std::string first = root / "first";
-    const std::string second = root / "second";
-    std::filesystem::create_directories(empty);
-    write_file(first + "/font.ttf", "a font");
-    write_file(second + "/font.ttf", "another font");
-    struct Case {
-        const char* label;
-        std::string search_list;
-        std::string font;
-    };
-    const Case cases[] = {
-        {"no entries", "", "./font.ttf"},
-        {"an entry without a font", empty + "/", "./font.ttf"},
-        {"an entry that does not exist", root / "missing/", "./font.ttf"},
-        // Entries end in a slash, so the file name comes after a second one.
-        {"one entry with a font", first + "/", first + "//font.ttf"},
-        {"an entry without a trailing slash", first, first + "/font.ttf"},
-        {"the second entry", empty + "/:" + second + "/", second + "//font.ttf"},
-        {"the first of two", first + "/:" + second + "/", first + "//font.ttf"},
-        {"the first of two, the other way", second + "/:" + first + "/", second + "//font.ttf"},
-        {"empty entries passed over", "::" + empty + "/::" + second + "/:", second + "//font.ttf"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        EXPECT_EQ(find_font(c.search_list), c.font);
-    }
-}
-
-TEST(FindFont, PassesOverAFontItMayNotRead)
-{
-    TempFolder root;
-    const std::string locked = root / "locked";
-    const std::string open = root / "open";
-    write_file(locked + "/font.ttf", "a font");
-    write_file(open + "/font.ttf", "a font");
-    chmod(root.path().c_str(), 0755);
-    chmod(locked.c_str(), 0755);
-    chmod(open.c_str(), 0755);
-    chmod((locked + "/font.ttf").c_str(), 0);
-    chmod((open + "/font.ttf").c_str(), 0644);
-    EXPECT_TRUE(run_unprivileged([&] {
-        return find_font(locked + "/:" + open + "/") == open + "//font.ttf"
-            && find_font(locked + "/") == "./font.ttf";
-    }));
-}
-
 using DisplayStart = HeadlessTest;
 
 TEST_F(DisplayStart, AnInstalledFontWinsOverTheWorkingFolders)
@@ -427,7 +375,7 @@ TEST_F(DisplayStart, AnInstalledFontWinsOverTheWorkingFolders)
     std::filesystem::remove("font.ttf");
     write_file("font.ttf", "not a font");
 
-    Display::instance(installed + "/")->open_window("Quandrel", 800, 600);
+    Display::instance(find_font(installed + "/"))->open_window("Quandrel", 800, 600);
     Display::instance()->fill(WHITE);
     Display::instance()->draw_text("Quandrel", 30, 40);
     EXPECT_TRUE(text_shown("Quandrel", 30, 40));
@@ -441,7 +389,7 @@ TEST_F(DisplayStartDeathTest, WithoutAReadableFontTheProcessEnds)
     EXPECT_EXIT(
         {
             std::filesystem::current_path("bare");
-            Display::instance("");
+            Display::instance(find_font(""));
         },
         testing::ExitedWithCode(1), "Error while loading font\n$");
 }
@@ -451,7 +399,7 @@ TEST_F(DisplayStartDeathTest, AnInstalledFileThatIsNoFontEndsTheProcess)
     // Readable, so it is chosen over the good ./font.ttf, and then fails.
     const std::string installed = root_ / "installed";
     write_file(installed + "/font.ttf", "not a font");
-    EXPECT_EXIT(Display::instance(installed + "/"), testing::ExitedWithCode(1), "Error while loading font\n$");
+    EXPECT_EXIT(Display::instance(find_font(installed + "/")), testing::ExitedWithCode(1), "Error while loading font\n$");
 }
 
 TEST_F(DisplayStartDeathTest, WithoutVideoTheProcessEndsAfterTryingWithoutSound)
@@ -459,7 +407,7 @@ TEST_F(DisplayStartDeathTest, WithoutVideoTheProcessEndsAfterTryingWithoutSound)
     EXPECT_EXIT(
         {
             setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
-            Display::instance(data_folders());
+            Display::instance(font_path());
         },
         testing::ExitedWithCode(1),
         "Init of SDL failed\\.\\.\\. disabling sound\nInit of SDL without sound failed : [^\n]+\n$");

@@ -33,7 +33,7 @@ protected:
         open_display().fill(WHITE);
     }
 
-    static Display& display() { return *Display::instance(data_folders()); }
+    static Display& display() { return *Display::instance(font_path()); }
 
     /// Every pixel of the screen that is no longer white.
     static Pixels drawn()

@@ -104,7 +104,7 @@ protected:
         SDL_Surface* copy = SDL_CreateRGBSurface(SDL_SWSURFACE, screen()->w, screen()->h, 32, format->Rmask,
                                                  format->Gmask, format->Bmask, 0);
         write_pixels(frame, copy);
-        Display::instance(data_folders())->draw_line(copy, x0, y0, x1, y1, BLACK);
+        Display::instance(font_path())->draw_line(copy, x0, y0, x1, y1, BLACK);
         const Frame result = read_pixels(copy);
         SDL_FreeSurface(copy);
         return result;
@@ -405,7 +405,7 @@ TEST_F(EventLoop, ABadPolygonFromTheCutIsReportedAndTheBoardRestored)
     EXPECT_TRUE(text_shown("bad polygon", 5, 505));
     const Frame actual = grab();
     show(board);
-    Display::instance(data_folders())->draw_text("bad polygon", 5, 505);
+    Display::instance(font_path())->draw_text("bad polygon", 5, 505);
     const Frame expected = grab();
     show(actual);
     EXPECT_TRUE(shows(expected));

@@ -1,6 +1,6 @@
 #include "game/game.h"
 
-#include "geometry/board.h"
+#include "display/window_layout.h"
 #include "support/headless.h"
 
 #include <SDL.h>

@@ -6,7 +6,7 @@
 // that a file can be told to be the last one saved, the one being saved, or
 // neither.
 
-#include "levels/level_library.h"
+#include "levels/progress_file.h"
 
 #include <cstdint>
 #include <string>

@@ -186,24 +186,4 @@ TEST_F(LevelLibraryLoading, AMissingLevelsFolderEndsTheProgram)
                 "^Problem while loading levels: No such file or directory\nlevels folder was : \\./nowhere\n$");
 }
 
-TEST_F(LevelLibraryLoading, FindLevelsFolder)
-{
-    fs::create_directories("levels");
-    fs::create_directories("first/levels");
-    fs::create_directories("second/levels");
-    fs::create_directories("bare");
-    const std::string first = root_ / "first/";
-    const std::string second = root_ / "second/";
-    const std::string bare = root_ / "bare/";
-    // A data folder that holds levels wins over ./levels, which is never probed.
-    EXPECT_EQ(find_levels_folder(first), first + "/levels");
-    EXPECT_EQ(find_levels_folder(bare + ":" + second + ":" + first), second + "/levels");
-    EXPECT_EQ(find_levels_folder("::" + second + "::"), second + "/levels");
-    EXPECT_EQ(find_levels_folder(bare), "./levels");
-    EXPECT_EQ(find_levels_folder(""), "./levels");
-    // The built-in list is the installed data folder.
-    const std::string built_in = DATA_FOLDERS;
-    EXPECT_EQ(built_in.substr(built_in.size() - std::strlen("/quandrel/")), "/quandrel/");
-}
-
 } // namespace

@@ -1,4 +1,4 @@
-#include "levels/level_library.h"
+#include "levels/progress_file.h"
 
 #include "support/scoped_home.h"
 #include "support/temp_folder.h"

@@ -9,6 +9,7 @@
 
 #include "display/display.h"
 #include "game/game.h"
+#include "levels/data_folders.h"
 #include "support/scoped_home.h"
 #include "support/temp_folder.h"
 
@@ -51,6 +52,7 @@ protected:
 
     /// No data folders: the working folder's levels and font are used.
     static std::string data_folders() { return ""; }
+    static std::string font_path() { return find_font(data_folders()); }
 
     /// Writes a level file under the levels folder ("name" or "pack/name").
     static void write_level(const std::string& relative, const std::string& text)
@@ -71,12 +73,12 @@ protected:
     /// Opens the display alone, window and all, for drawing tests.
     static Display& open_display()
     {
-        Display* display = Display::instance(data_folders());
+        Display* display = Display::instance(font_path());
         display->open_window("Quandrel", 800, 600);
         return *display;
     }
 
-    static SDL_Surface* screen() { return Display::instance(data_folders())->screen(); }
+    static SDL_Surface* screen() { return Display::instance(font_path())->screen(); }
 
     /// The colour of a screen pixel.
     static Colour colour_at(int x, int y)

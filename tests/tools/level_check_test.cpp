@@ -61,11 +61,14 @@ TEST(LevelCheck, ReportLines)
     }
 }
 
-TEST(LevelCheck, AFileThatCannotBeRead)
+TEST(LevelCheck, AFileThatCannotBeReadIsALevelWithoutPolygons)
 {
+    // As the game loads it: a warning, not a refusal.
     const LevelCheck check = check_level_file("/nonexistent/level");
-    EXPECT_EQ(check.status, LevelCheck::Status::REFUSED);
-    EXPECT_EQ(describe(check), "/nonexistent/level: refused: cannot be read: No such file or directory");
+    EXPECT_EQ(check.status, LevelCheck::Status::WARNING);
+    EXPECT_EQ(describe(check),
+              "/nonexistent/level: warning: cannot be read: No such file or directory; no polygons; no lines to draw");
+    EXPECT_TRUE(check.level.parts().empty());
 }
 
 } // namespace

@@ -2,11 +2,11 @@
 
 #include "geometry/polygone.h"
 #include "levels/level.h"
+#include "levels/level_file.h"
+#include "levels/read_trace.h"
 
-#include <cerrno>
 #include <cctype>
 #include <cstring>
-#include <fstream>
 #include <locale>
 #include <sstream>
 
@@ -211,57 +211,73 @@ void check_geometry(const Level& level, std::vector<std::string>& warnings)
 
 } // namespace
 
-LevelCheck check_level_text(const std::string& path, const std::string& text)
+namespace {
+
+/// Checks a level read from the stream; text, when given, is all of it, and
+/// places the reports.
+LevelCheck check_level(const std::string& path, std::istream& in, const std::string* text)
 {
     LevelCheck check;
     check.path = path;
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
-    Level level = Level::fresh();
     ReadTrace trace;
     try {
-        level.read_from(in, &trace);
+        check.level.read_from(in, &trace);
     } catch (const Polygone::Bad_Polygone&) {
-        const std::streamoff stopped = in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in);
         check.status = LevelCheck::Status::REFUSED;
         check.refusal = refusal_reason(trace);
-        locate(text, static_cast<std::size_t>(stopped), check.line, check.column);
+        if (text) {
+            const std::streamoff stopped = in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in);
+            locate(*text, static_cast<std::size_t>(stopped), check.line, check.column);
+        }
+        check.level = Level::fresh();
         return check;
     }
 
-    const std::size_t stopped = static_cast<std::size_t>(in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in));
-    const char* blanks = " \t\n\v\f\r";
-    const std::size_t rest = text.find_first_not_of(blanks, stopped);
-    // A failed read leaves the reader where it stopped: on the character that
-    // cannot start a number, or at the end of the file.
-    if (text.find_first_not_of(blanks) == std::string::npos)
-        check.warnings.push_back("the file holds no numbers");
-    else if (in.fail() && stopped < text.size())
-        check.warnings.push_back("a malformed number at " + at(text, stopped) + ", read as 0");
-    else if (in.fail())
-        check.warnings.push_back("the file ends before its last number, read as 0");
-    else if (rest != std::string::npos)
-        check.warnings.push_back("text after the last polygon at " + at(text, rest));
-    check_geometry(level, check.warnings);
+    if (text) {
+        const std::size_t stopped = static_cast<std::size_t>(in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in));
+        const char* blanks = " \t\n\v\f\r";
+        const std::size_t rest = text->find_first_not_of(blanks, stopped);
+        // A failed read leaves the reader where it stopped: on the character
+        // that cannot start a number, or at the end of the file.
+        if (text->find_first_not_of(blanks) == std::string::npos)
+            check.warnings.push_back("the file holds no numbers");
+        else if (in.fail() && stopped < text->size())
+            check.warnings.push_back("a malformed number at " + at(*text, stopped) + ", read as 0");
+        else if (in.fail())
+            check.warnings.push_back("the file ends before its last number, read as 0");
+        else if (rest != std::string::npos)
+            check.warnings.push_back("text after the last polygon at " + at(*text, rest));
+    } else if (in.fail()) {
+        check.warnings.push_back("a number is malformed or missing, read as 0");
+    }
+    check_geometry(check.level, check.warnings);
     if (!check.warnings.empty())
         check.status = LevelCheck::Status::WARNING;
     return check;
 }
 
+} // namespace
+
+LevelCheck check_level_text(const std::string& path, const std::string& text)
+{
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    return check_level(path, in, &text);
+}
+
 LevelCheck check_level_file(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    if (file)
-        text << file.rdbuf();
-    if (!file || file.bad()) {
+    LevelFile file(path);
+    if (file.error() != 0) {
+        // The game keeps such a file as a level without polygons.
         LevelCheck check;
         check.path = path;
-        check.status = LevelCheck::Status::REFUSED;
-        check.refusal = std::string("cannot be read: ") + std::strerror(errno);
+        check.status = LevelCheck::Status::WARNING;
+        check.warnings.push_back(std::string("cannot be read: ") + std::strerror(file.error()));
+        check_geometry(check.level, check.warnings);
         return check;
     }
-    return check_level_text(path, text.str());
+    return check_level(path, file.stream(), file.whole() ? &file.text() : nullptr);
 }
 
 std::string describe(const LevelCheck& check)

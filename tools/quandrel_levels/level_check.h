@@ -4,6 +4,9 @@
 // should know: why the game refuses it, or what looks wrong in a level it
 // accepts.
 
+#include "levels/level.h"
+
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -19,12 +22,17 @@ struct LevelCheck {
     int column = 0;
     /// For a file the game accepts: what looks wrong, in file order.
     std::vector<std::string> warnings;
+    /// For a file the game accepts: the level as the game loads it.
+    Level level = Level::fresh();
 };
 
 /// Checks the text of a level file.
 LevelCheck check_level_text(const std::string& path, const std::string& text);
 
-/// Reads and checks a level file; a file that cannot be read is refused.
+/// Reads and checks a level file with the game's own reader (LevelFile). A
+/// file that cannot be opened is a level without polygons to the game, and
+/// a warning here; a pipe or a device is read as a stream, so a refusal of
+/// it says no line or column.
 LevelCheck check_level_file(const std::string& path);
 
 /// The one line that reports a check: "PATH: ok", "PATH: warning: ..." or

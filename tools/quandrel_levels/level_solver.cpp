@@ -1,6 +1,6 @@
 #include "level_solver.h"
 
-#include "geometry/board.h"
+#include "display/window_layout.h"
 #include "levels/level_pack.h"
 #include "geometry/polygone.h"
 

@@ -11,7 +11,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <locale>
@@ -211,16 +210,12 @@ Outcome solve_file(const std::string& path, const Options& options)
         outcome.refusal = describe(read).substr(path.size() + 2);
         return outcome;
     }
-    std::ifstream file(path);
-    file.imbue(std::locale::classic());
-    Level level = Level::fresh();
-    level.read_from(file);
-    outcome.wanted = level.wanted_parts();
+    outcome.wanted = read.level.wanted_parts();
     SolveOptions solve;
     solve.perfect = options.perfect;
     solve.seconds = options.seconds;
     solve.seed = std::hash<std::string>()(path);
-    outcome.solution = solve_level(level, solve);
+    outcome.solution = solve_level(read.level, solve);
     return outcome;
 }
 

@@ -1,15 +1,11 @@
 #pragma once
 
 #include "geometry/point.h"
+#include "levels/board.h"
 
-// The board the polygons of a level lie on, in board coordinates: the origin
-// at the top-left corner, y growing downwards. The game's window shows it
-// BOARD_OFFSET pixels right of and below the window's corner.
-
-/// Every vertex read from a level file has 0 <= x <= BOARD_WIDTH.
-constexpr int BOARD_WIDTH = 600;
-/// Every vertex read from a level file has 0 <= y <= BOARD_HEIGHT.
-constexpr int BOARD_HEIGHT = 400;
+// The game's one window and where the board sits in it. Only constants and
+// the conversion between the two, without SDL, so that the level tools can
+// speak of cuts in the window pixels a player clicks.
 
 /// The game's window, in pixels.
 constexpr int WINDOW_WIDTH = 800;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Where the game finds what it ships: a search list of data folders, each
+// of which may hold the levels folder and the font. The installed data
+// folder is built in; tests and the build tree give lists of their own.
+
+/// The built-in search list of data folders, separated by ":".
+extern const char DATA_FOLDERS[];
+/// The levels folder when no data folder holds one.
+constexpr char DEFAULT_LEVELS_FOLDER[] = "./levels";
+/// The font when no data folder holds a readable one.
+constexpr char DEFAULT_FONT[] = "./font.ttf";
+
+/// The entries of a search list separated by ":", empty ones left out.
+std::vector<std::string> search_entries(const std::string& search_list);
+
+/// The first entry of the search list that holds a "levels" folder, with
+/// "/levels" appended; DEFAULT_LEVELS_FOLDER when none does.
+std::string find_levels_folder(const std::string& search_list = DATA_FOLDERS);
+
+/// The first "/font.ttf" of an entry of the search list that can be read;
+/// DEFAULT_FONT when none can.
+std::string find_font(const std::string& search_list = DATA_FOLDERS);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "levels/level.h"
+#include "levels/read_trace.h"
+
+#include <fstream>
+#include <istream>
+#include <sstream>
+#include <string>
+
+// A level file opened the way the game reads it, for the game's loader and
+// the level tools alike. A regular file is read whole with one call: a file
+// stream reads in blocks, and every seek of the level reader, which measures
+// what the file still holds, would throw its block away. A pipe or a device
+// is left to a file stream: it cannot seek, and the reader knows it. A file
+// that cannot be opened reads as an empty stream, which the reader makes a
+// level without parts of.
+class LevelFile {
+public:
+    explicit LevelFile(const std::string& path);
+    LevelFile(const LevelFile&) = delete;
+    LevelFile& operator=(const LevelFile&) = delete;
+
+    /// The stream to read the level from, in the classic locale.
+    std::istream& stream() { return *stream_; }
+    /// Whether the file was read whole: text() then is all of it.
+    bool whole() const { return whole_; }
+    const std::string& text() const { return text_; }
+    /// Why the file could not be opened (an errno value), or 0.
+    int error() const { return error_; }
+
+private:
+    std::string text_;
+    std::istringstream memory_;
+    std::ifstream file_;
+    std::istream* stream_ = nullptr;
+    bool whole_ = false;
+    int error_ = 0;
+};
+
+/// Reads the level file into a fresh Level (wanting 1 part, with 0 lines),
+/// as the game loads it. Throws Polygone::Bad_Polygone when the format
+/// refuses the file; a trace, when given, says why.
+Level read_level_file(const std::string& path, ReadTrace* trace = nullptr);

@@ -1,0 +1,104 @@
+#include "levels/data_folders.h"
+
+#include "support/temp_folder.h"
+#include "support/unprivileged.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// In a fresh working folder, where ./levels may stand beside the data folders.
+class FindLevelsFolder : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        before_ = fs::current_path();
+        fs::current_path(root_.path());
+    }
+    void TearDown() override { fs::current_path(before_); }
+
+    TempFolder root_;
+
+private:
+    fs::path before_;
+};
+
+TEST_F(FindLevelsFolder, TakesTheFirstDataFolderHoldingLevels)
+{
+    fs::create_directories("levels");
+    fs::create_directories("first/levels");
+    fs::create_directories("second/levels");
+    fs::create_directories("bare");
+    const std::string first = root_ / "first/";
+    const std::string second = root_ / "second/";
+    const std::string bare = root_ / "bare/";
+    // A data folder that holds levels wins over ./levels, which is never probed.
+    EXPECT_EQ(find_levels_folder(first), first + "/levels");
+    EXPECT_EQ(find_levels_folder(bare + ":" + second + ":" + first), second + "/levels");
+    EXPECT_EQ(find_levels_folder("::" + second + "::"), second + "/levels");
+    EXPECT_EQ(find_levels_folder(bare), "./levels");
+    EXPECT_EQ(find_levels_folder(""), "./levels");
+    // The built-in list is the installed data folder.
+    const std::string built_in = DATA_FOLDERS;
+    EXPECT_EQ(built_in.substr(built_in.size() - std::strlen("/quandrel/")), "/quandrel/");
+}
+
+TEST(FindFont, TakesTheFirstReadableFontOfTheSearchList)
+{
+    TempFolder root;
+    const std::string empty = root / "empty";
+    const std::string first = root / "first";
+    const std::string second = root / "second";
+    std::filesystem::create_directories(empty);
+    write_file(first + "/font.ttf", "a font");
+    write_file(second + "/font.ttf", "another font");
+    struct Case {
+        const char* label;
+        std::string search_list;
+        std::string font;
+    };
+    const Case cases[] = {
+        {"no entries", "", "./font.ttf"},
+        {"an entry without a font", empty + "/", "./font.ttf"},
+        {"an entry that does not exist", root / "missing/", "./font.ttf"},
+        // Entries end in a slash, so the file name comes after a second one.
+        {"one entry with a font", first + "/", first + "//font.ttf"},
+        {"an entry without a trailing slash", first, first + "/font.ttf"},
+        {"the second entry", empty + "/:" + second + "/", second + "//font.ttf"},
+        {"the first of two", first + "/:" + second + "/", first + "//font.ttf"},
+        {"the first of two, the other way", second + "/:" + first + "/", second + "//font.ttf"},
+        {"empty entries passed over", "::" + empty + "/::" + second + "/:", second + "//font.ttf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(find_font(c.search_list), c.font);
+    }
+}
+
+TEST(FindFont, PassesOverAFontItMayNotRead)
+{
+    TempFolder root;
+    const std::string locked = root / "locked";
+    const std::string open = root / "open";
+    write_file(locked + "/font.ttf", "a font");
+    write_file(open + "/font.ttf", "a font");
+    chmod(root.path().c_str(), 0755);
+    chmod(locked.c_str(), 0755);
+    chmod(open.c_str(), 0755);
+    chmod((locked + "/font.ttf").c_str(), 0);
+    chmod((open + "/font.ttf").c_str(), 0644);
+    EXPECT_TRUE(run_unprivileged([&] {
+        return find_font(locked + "/:" + open + "/") == open + "//font.ttf"
+            && find_font(locked + "/") == "./font.ttf";
+    }));
+}
+
+} // namespace
