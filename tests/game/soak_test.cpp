@@ -1,4 +1,5 @@
 #include "game/game.h"
+#include "game/menu.h"
 
 #include "display/window_layout.h"
 #include "support/headless.h"
@@ -16,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #if __has_include(<valgrind/valgrind.h>)
@@ -33,19 +33,16 @@
 // the game ends holds every win.
 //
 // SDL's queue holds fewer than 128 events, so the script cannot be pushed
-// up front. Instead this program provides SDL_WaitEvent itself: the game's
-// three loops call it, it tops SDL's queue up with the next events of the
-// script whenever the queue is empty, and then hands over to SDL's own
-// SDL_WaitEvent. Everything else is the game's real code on SDL's dummy
-// video driver.
+// up front. Instead the game's event source hands it over one event at a
+// time: each of the game's three loops asks for the next event only once it
+// has handled the one before. Everything else is the game's real code on
+// SDL's dummy video driver.
 
 namespace {
 
 /// Events the script plays unless QUANDREL_SOAK_EVENTS says otherwise; the
 /// run under valgrind plays fewer.
 constexpr std::size_t DEFAULT_EVENT_COUNT = 6000;
-/// Events pushed at a time: below the queue's capacity of 127.
-constexpr std::size_t BATCH = 100;
 /// Growth of the resident memory allowed between the end of the opening tour
 /// and the end of the run. The tour has shown every screen, pack and text
 /// size once, so the glyph caches and the allocator's pools are warm; what
@@ -198,25 +195,19 @@ std::vector<std::vector<std::int32_t>> old_results(const std::vector<SoakPack>& 
     return results;
 }
 
-/// The menu's grid as the player sees it: e by e cells of cw by ch pixels
-/// from (66, 66), the two pack buttons beside it.
+/// The middles of the menu's cells and buttons, where the script clicks.
 struct Grid {
-    explicit Grid(std::size_t levels)
-    {
-        while (side * side < int(levels))
-            ++side;
-        cell_width = 600 / side + 66 / side;
-        cell_height = 400 / side + 66 / side;
-    }
-    int side = 3;
-    int cell_width;
-    int cell_height;
+    explicit Grid(std::size_t levels) : grid(levels) {}
+    MenuGrid grid;
 
-    int cell_x(int cell) const { return cell % side * cell_width + 68 + (cell_width - 4) / 2; }
-    int cell_y(int cell) const { return cell / side * cell_height + 68 + (cell_height - 4) / 2; }
-    int button_y() const { return 68 + (cell_height * side - 4) / 2; }
-    static int previous_x() { return 39; }
-    int next_x() const { return cell_width * side + 93; }
+    static int middle_x(const ScreenRect& r) { return r.x + r.width / 2; }
+    static int middle_y(const ScreenRect& r) { return r.y + r.height / 2; }
+    int cells() const { return int(grid.side * grid.side); }
+    int cell_x(int cell) const { return middle_x(grid.cell_rect(unsigned(cell))); }
+    int cell_y(int cell) const { return middle_y(grid.cell_rect(unsigned(cell))); }
+    int button_y() const { return middle_y(grid.next_button()); }
+    int previous_x() const { return middle_x(grid.previous_button()); }
+    int next_x() const { return middle_x(grid.next_button()); }
 };
 
 /// Where the game is expected to be, checked while it waits for an event.
@@ -347,9 +338,9 @@ private:
     void browse()
     {
         const Grid g = grid();
-        for (int cell = 0; cell < g.side * g.side; ++cell)
+        for (int cell = 0; cell < g.cells(); ++cell)
             motion(g.cell_x(cell), g.cell_y(cell));
-        motion(Grid::previous_x(), g.button_y());
+        motion(g.previous_x(), g.button_y());
         motion(g.next_x(), g.button_y());
         motion(10, 10);
         motion(790, 590);
@@ -359,7 +350,7 @@ private:
     void switch_pack(bool forward)
     {
         const Grid g = grid();
-        const int x = forward ? g.next_x() : Grid::previous_x();
+        const int x = forward ? g.next_x() : g.previous_x();
         motion(x, g.button_y());
         button(SDL_BUTTON_LEFT, x, g.button_y());
         const std::size_t count = packs_.size();
@@ -395,7 +386,7 @@ private:
             }
             break;
         default:
-            motion(g.cell_x(random(g.side * g.side)), g.cell_y(0));
+            motion(g.cell_x(random(g.cells())), g.cell_y(0));
             break;
         }
     }
@@ -728,35 +719,27 @@ private:
     std::int32_t mode_ = 0;
 };
 
-/// Feeds the script to the game from inside SDL_WaitEvent (below), and runs
-/// the checkpoints when the game has handled every event before them.
+/// Feeds the script to the game as its event source, and runs the
+/// checkpoints when the game has handled every event before them.
 class ScriptSource {
 public:
     ScriptSource(Game& game, const SoakScript& script) : game_(game), script_(script) {}
 
-    /// Called by the game each time it waits: when SDL's queue is empty, the
-    /// game has handled every event pushed so far.
-    void top_up()
+    /// The game asks for an event only once it has handled the last one;
+    /// after the script, the window closes, as often as it is asked.
+    int next(SDL_Event* event)
     {
-        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_ALLEVENTS) != 0)
-            return;
         const std::vector<SDL_Event>& events = script_.events();
         const std::vector<Checkpoint>& checkpoints = script_.checkpoints();
         while (next_checkpoint_ < checkpoints.size() && checkpoints[next_checkpoint_].at == cursor_)
             check(checkpoints[next_checkpoint_++]);
         if (cursor_ == events.size()) {
-            SDL_Event quit{};
-            quit.type = SDL_QUIT;
-            SDL_PushEvent(&quit);
-            return;
+            *event = SDL_Event{};
+            event->type = SDL_QUIT;
+            return 1;
         }
-        std::size_t end = std::min(events.size(), cursor_ + BATCH);
-        if (next_checkpoint_ < checkpoints.size())
-            end = std::min(end, checkpoints[next_checkpoint_].at);
-        for (; cursor_ < end; ++cursor_) {
-            SDL_Event event = events[cursor_];
-            SDL_PushEvent(&event);
-        }
+        *event = events[cursor_++];
+        return 1;
     }
 
     long early_resident = 0;
@@ -789,8 +772,6 @@ private:
     std::size_t next_checkpoint_ = 0;
 };
 
-ScriptSource* active_source = nullptr;
-
 std::size_t event_count()
 {
     if (const char* count = std::getenv("QUANDREL_SOAK_EVENTS"))
@@ -816,9 +797,8 @@ TEST_F(Soak, ALongGameKeepsItsMemoryAndSavesEveryWin)
     Game& game = start_game(0);
     ASSERT_EQ(game.library().packs.size(), packs.size());
     ScriptSource source(game, script);
-    active_source = &source;
+    game.set_event_source([&source](SDL_Event* event) { return source.next(event); });
     game.run();
-    active_source = nullptr;
     EXPECT_TRUE(game.quit());
 
     std::cout << script.events().size() << " events, " << script.wins().size() << " wins, " << script.losses()
@@ -854,14 +834,3 @@ TEST_F(Soak, ALongGameKeepsItsMemoryAndSavesEveryWin)
 }
 
 } // namespace
-
-// The game's only way to wait for an event. SDL's own takes over once the
-// queue holds the script's next events.
-extern "C" int SDL_WaitEvent(SDL_Event* event)
-{
-    using Wait = int (*)(SDL_Event*);
-    static const Wait sdl_wait_event = reinterpret_cast<Wait>(dlsym(RTLD_NEXT, "SDL_WaitEvent"));
-    if (active_source)
-        active_source->top_up();
-    return sdl_wait_event(event);
-}

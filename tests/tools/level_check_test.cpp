@@ -1,8 +1,14 @@
 #include "level_check.h"
 
+#include "levels/level_file.h"
+#include "support/temp_folder.h"
+#include "support/unprivileged.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -69,6 +75,43 @@ TEST(LevelCheck, AFileThatCannotBeReadIsALevelWithoutPolygons)
     EXPECT_EQ(describe(check),
               "/nonexistent/level: warning: cannot be read: No such file or directory; no polygons; no lines to draw");
     EXPECT_TRUE(check.level.parts().empty());
+}
+
+/// Whether the game and the tool read the file alike: the same refusal, or
+/// the same level, with the tool's report as given.
+bool read_alike(const std::string& path, const std::string& report)
+{
+    const LevelCheck check = check_level_file(path);
+    bool refused = false;
+    Level level = Level::fresh();
+    try {
+        level = read_level_file(path);
+    } catch (const Polygone::Bad_Polygone&) {
+        refused = true;
+    }
+    return describe(check) == report && refused == (check.status == LevelCheck::Status::REFUSED) &&
+           level.parts().size() == check.level.parts().size() && level.lines_left() == check.level.lines_left() &&
+           level.wanted_parts() == check.level.wanted_parts();
+}
+
+TEST(LevelCheck, ReadsEveryKindOfFileAsTheGameDoes)
+{
+    TempFolder root;
+    const std::string good = root / "good";
+    write_file(good, "0 2 1\n");
+    const std::string locked = root / "locked";
+    write_file(locked, "1 1 2 3 0 0 10 0 0 10\n");
+    chmod(root.path().c_str(), 0755);
+    chmod(locked.c_str(), 0);
+
+    EXPECT_TRUE(read_alike(good, good + ": warning: no polygons"));
+    // A device is read as a stream, which gives no place for a report.
+    EXPECT_TRUE(read_alike("/dev/null", "/dev/null: warning: a number is missing or malformed, read as 0; no polygons; "
+                                        "no lines to draw"));
+    // The game loads a file it may not read as a level without polygons.
+    EXPECT_TRUE(run_unprivileged([&] {
+        return read_alike(locked, locked + ": warning: cannot be read: Permission denied; no polygons; no lines to draw");
+    }));
 }
 
 } // namespace

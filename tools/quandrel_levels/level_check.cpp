@@ -248,7 +248,7 @@ LevelCheck check_level(const std::string& path, std::istream& in, const std::str
         else if (rest != std::string::npos)
             check.warnings.push_back("text after the last polygon at " + at(*text, rest));
     } else if (in.fail()) {
-        check.warnings.push_back("a number is malformed or missing, read as 0");
+        check.warnings.push_back("a number is missing or malformed, read as 0");
     }
     check_geometry(check.level, check.warnings);
     if (!check.warnings.empty())
