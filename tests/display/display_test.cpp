@@ -19,69 +19,12 @@
 
 namespace {
 
-using Pixel = std::pair<int, int>;
-using Pixels = std::set<Pixel>;
-
 /// The colour every line of these tests is drawn in, and the raw value
 /// draw_line must write for it: red in bits 16 to 23.
 constexpr Colour INK{0x12, 0x34, 0x56};
 constexpr Uint32 INK_VALUE = 0x00123456;
 
-Uint32 raw_at(SDL_Surface* surface, int x, int y)
-{
-    Uint32 value = 0;
-    std::memcpy(&value, static_cast<Uint8*>(surface->pixels) + y * surface->pitch + x * 4, 4);
-    return value;
-}
-
-/// Every pixel of a 32-bit surface whose raw value is not the given one.
-Pixels pixels_other_than(SDL_Surface* surface, Uint32 background)
-{
-    Pixels found;
-    for (int y = 0; y < surface->h; ++y) {
-        for (int x = 0; x < surface->w; ++x) {
-            if (raw_at(surface, x, y) != background)
-                found.insert({x, y});
-        }
-    }
-    return found;
-}
-
-/// The pixels of a rectangle, corners included.
-Pixels block(int left, int top, int right, int bottom)
-{
-    Pixels pixels;
-    for (int y = top; y <= bottom; ++y) {
-        for (int x = left; x <= right; ++x)
-            pixels.insert({x, y});
-    }
-    return pixels;
-}
-
-/// A copy of every raw pixel of the screen, row by row.
-std::vector<Uint32> snapshot(SDL_Surface* surface)
-{
-    std::vector<Uint32> values;
-    for (int y = 0; y < surface->h; ++y) {
-        for (int x = 0; x < surface->w; ++x)
-            values.push_back(raw_at(surface, x, y));
-    }
-    return values;
-}
-
-// The drawing tests start from a white screen and look at what changed.
-class DisplayDrawing : public HeadlessTest {
-protected:
-    void SetUp() override
-    {
-        HeadlessTest::SetUp();
-        open_display().fill(WHITE);
-    }
-
-    static Display& display() { return *Display::instance(font_path()); }
-    static Uint32 white() { return SDL_MapRGB(screen()->format, 255, 255, 255); }
-    static Pixels drawn() { return pixels_other_than(screen(), white()); }
-};
+using DisplayDrawing = DrawingTest;
 
 // A 32-bit surface over memory of the test's own. Each row is followed by a
 // margin, and guard rows lie above and below, all holding MARKER, so that a
@@ -267,16 +210,16 @@ TEST_F(DisplayDrawing, RestoringBringsBackTheLastSavedFrame)
     display().fill_rect(screen(), 10, 10, 50, 50, RED);
     display().save_screen();
     display().draw_line(screen(), 0, 599, 799, 0, INK);
-    const std::vector<Uint32> second = snapshot(screen());
+    const std::vector<Uint32> second = read_pixels(screen());
     display().save_screen();
 
     // A rubber-band line and anything else drawn after the save disappear.
     display().draw_line(screen(), 0, 0, 799, 599, BLACK);
     display().draw_text("Quandrel", 100, 300);
     display().fill_rect(screen(), 700, 500, 20, 20, BLACK);
-    ASSERT_NE(snapshot(screen()), second);
+    ASSERT_NE(read_pixels(screen()), second);
     display().restore_screen();
-    EXPECT_EQ(snapshot(screen()), second);
+    EXPECT_EQ(read_pixels(screen()), second);
 }
 
 struct TextCase {

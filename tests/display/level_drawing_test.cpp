@@ -15,8 +15,6 @@
 
 namespace {
 
-using Pixel = std::pair<int, int>;
-using Pixels = std::set<Pixel>;
 using Ring = std::vector<Coordinates>;
 
 /// A line as draw_line takes it, from (x0, y0) to (x1, y1).
@@ -24,34 +22,10 @@ struct WindowLine {
     int x0, y0, x1, y1;
 };
 
-// The drawing tests start from a white screen and look at what changed.
-class LevelDrawing : public HeadlessTest {
+// Polygons and levels on a white screen, compared with the lines they are
+// made of.
+class LevelDrawing : public DrawingTest {
 protected:
-    void SetUp() override
-    {
-        HeadlessTest::SetUp();
-        open_display().fill(WHITE);
-    }
-
-    static Display& display() { return *Display::instance(font_path()); }
-
-    /// Every pixel of the screen that is no longer white.
-    static Pixels drawn()
-    {
-        SDL_Surface* surface = screen();
-        const Uint32 white = SDL_MapRGB(surface->format, 255, 255, 255);
-        Pixels found;
-        for (int y = 0; y < surface->h; ++y) {
-            for (int x = 0; x < surface->w; ++x) {
-                Uint32 value = 0;
-                std::memcpy(&value, static_cast<Uint8*>(surface->pixels) + y * surface->pitch + x * 4, 4);
-                if (value != white)
-                    found.insert({x, y});
-            }
-        }
-        return found;
-    }
-
     /// The pixels the lines make on a white screen, each drawn the way given.
     static Pixels pixels_of(const std::vector<WindowLine>& lines)
     {

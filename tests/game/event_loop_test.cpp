@@ -28,9 +28,6 @@ constexpr int P2X = 170, P2Y = 180;
 constexpr int Q1X = 450, Q1Y = 350;
 constexpr int Q2X = 300, Q2Y = 150;
 
-/// Every pixel of the screen, row by row.
-using Frame = std::vector<Uint32>;
-
 struct Click {
     Uint8 button;
     int x;
@@ -72,24 +69,6 @@ protected:
         game.redraw_board();
         board = grab();
         return game;
-    }
-
-    static Frame read_pixels(const SDL_Surface* surface)
-    {
-        const std::size_t width = std::size_t(surface->w);
-        Frame frame(width * std::size_t(surface->h));
-        for (int y = 0; y < surface->h; ++y)
-            std::memcpy(&frame[std::size_t(y) * width], static_cast<const Uint8*>(surface->pixels) + y * surface->pitch,
-                        width * 4);
-        return frame;
-    }
-
-    static void write_pixels(const Frame& frame, SDL_Surface* surface)
-    {
-        const std::size_t width = std::size_t(surface->w);
-        for (int y = 0; y < surface->h; ++y)
-            std::memcpy(static_cast<Uint8*>(surface->pixels) + y * surface->pitch, &frame[std::size_t(y) * width],
-                        width * 4);
     }
 
     static Frame grab() { return read_pixels(screen()); }

@@ -20,9 +20,6 @@ const char SQUARE[] = "1 2 2 4 120 180 360 180 360 360 120 360";
 /// Two equal consecutive vertices: the level cannot be scaled.
 const char NULL_EDGE[] = "1 2 2 4 120 180 120 180 360 360 120 360";
 
-constexpr Colour GREY{150, 150, 150};
-constexpr Colour LIGHT_GREY{200, 200, 200};
-
 TEST(MenuGrid, GeometryFollowsTheNumberOfLevels)
 {
     struct Case {
@@ -94,6 +91,24 @@ TEST(MenuGrid, ButtonZonesIncludeTheirEdges)
     }
 }
 
+TEST(MenuGrid, EachCellRectangleLiesInItsOwnZoneTwoPixelsFromItsEdges)
+{
+    for (std::size_t levels : {1, 5, 9, 10, 16, 17, 25, 26}) {
+        const MenuGrid grid(levels);
+        for (unsigned i = 0; i < grid.levels; ++i) {
+            SCOPED_TRACE(std::to_string(levels) + " levels, cell " + std::to_string(i));
+            const ScreenRect r = grid.cell_rect(i);
+            const int right = r.x + r.width - 1;
+            const int bottom = r.y + r.height - 1;
+            // The zone runs two pixels past the rectangle on every side.
+            for (const auto& [x, y] : {std::pair{r.x - 2, r.y - 2}, std::pair{right + 2, bottom + 2}})
+                EXPECT_EQ(grid.level_at(x, y), int(i));
+            const ScreenPoint thumbnail = grid.thumbnail_origin(i);
+            EXPECT_EQ(grid.level_at(thumbnail.x, thumbnail.y), int(i));
+        }
+    }
+}
+
 // The menu on screen. Its events are pushed before it opens; the last one
 // leaves it (Return, unless a level is chosen), and the screen then still
 // holds the frame drawn before that last event.
@@ -143,7 +158,8 @@ protected:
     /// The top-left corner of cell i's grey rectangle.
     static Colour cell_colour(const MenuGrid& grid, unsigned i)
     {
-        return colour_at(int(i % grid.side * grid.cell_width) + 68, int(i / grid.side * grid.cell_height) + 68);
+        const ScreenRect cell = grid.cell_rect(i);
+        return colour_at(cell.x, cell.y);
     }
 
     static bool any_black(int left, int top, int right, int bottom)
@@ -183,12 +199,15 @@ TEST_F(Menu, CellRectangleLeavesTwoPixelsOfItsZone)
     push_key(SDLK_RETURN);
     game.show_menu();
     // Cell 4 (column 1, row 1) of 222 by 155: grey from (290, 223) to (507, 373).
-    EXPECT_TRUE(is(colour_at(290, 223), GREY));
-    EXPECT_TRUE(is(colour_at(507, 373), GREY));
-    EXPECT_TRUE(is(colour_at(289, 223), WHITE));
-    EXPECT_TRUE(is(colour_at(290, 222), WHITE));
-    EXPECT_TRUE(is(colour_at(508, 373), WHITE));
-    EXPECT_TRUE(is(colour_at(507, 374), WHITE));
+    expect_pixels({
+        {"top-left corner", 290, 223, GREY},
+        {"bottom-right corner", 507, 373, GREY},
+        {"left of the top-left corner", 289, 223, WHITE},
+        {"above the top-left corner", 290, 222, WHITE},
+        {"right of the bottom-right corner", 508, 373, WHITE},
+        {"below the bottom-right corner", 507, 374, WHITE},
+    });
+
 }
 
 TEST_F(Menu, TheHoveredCellIsLighter)
@@ -249,12 +268,14 @@ TEST_F(Menu, ButtonsStandBesideTheGrid)
         menu_of(c.levels);
         for (const int left : {14, c.next_left}) {
             SCOPED_TRACE("button at " + std::to_string(left));
-            EXPECT_TRUE(is(colour_at(left, 68), GREY));
-            EXPECT_TRUE(is(colour_at(left + 49, c.bottom), GREY));
-            EXPECT_TRUE(is(colour_at(left - 1, 68), WHITE));
-            EXPECT_TRUE(is(colour_at(left + 50, 68), WHITE));
-            EXPECT_TRUE(is(colour_at(left, 67), WHITE));
-            EXPECT_TRUE(is(colour_at(left, c.bottom + 1), WHITE));
+            expect_pixels({
+                {"top-left corner", left, 68, GREY},
+                {"bottom-right corner", left + 49, c.bottom, GREY},
+                {"left of it", left - 1, 68, WHITE},
+                {"right of it", left + 50, 68, WHITE},
+                {"above it", left, 67, WHITE},
+                {"below it", left, c.bottom + 1, WHITE},
+            });
         }
     }
 }
@@ -279,15 +300,17 @@ TEST_F(Menu, ThumbnailIsTheLevelScaledByTheGridSide)
         menu_of(c.levels);
         const int mid_x = (c.left + c.right) / 2;
         const int mid_y = (c.top + c.bottom) / 2;
-        EXPECT_TRUE(is(colour_at(mid_x, c.top), BLACK));
-        EXPECT_TRUE(is(colour_at(mid_x, c.bottom), BLACK));
-        EXPECT_TRUE(is(colour_at(c.left, mid_y), BLACK));
-        EXPECT_TRUE(is(colour_at(c.right, mid_y), BLACK));
-        for (const auto& [x, y] : {std::pair{mid_x, mid_y}, std::pair{mid_x, c.top - 1}, std::pair{mid_x, c.top + 1},
-                                   std::pair{c.left - 1, mid_y}, std::pair{c.right + 1, mid_y}}) {
-            SCOPED_TRACE("inside the cell at " + std::to_string(x) + ", " + std::to_string(y));
-            EXPECT_TRUE(is(colour_at(x, y), GREY));
-        }
+        expect_pixels({
+            {"top edge", mid_x, c.top, BLACK},
+            {"bottom edge", mid_x, c.bottom, BLACK},
+            {"left edge", c.left, mid_y, BLACK},
+            {"right edge", c.right, mid_y, BLACK},
+            {"the thumbnail's inside", mid_x, mid_y, GREY},
+            {"above the top edge", mid_x, c.top - 1, GREY},
+            {"below the top edge", mid_x, c.top + 1, GREY},
+            {"left of the left edge", c.left - 1, mid_y, GREY},
+            {"right of the right edge", c.right + 1, mid_y, GREY},
+        });
     }
 }
 

@@ -75,29 +75,6 @@ protected:
         return game.play_state().cut(Segment(Point(-10, y), Point(to_x, y)));
     }
 
-    static void push_type(Uint8 type)
-    {
-        SDL_Event event{};
-        event.type = type;
-        push(event);
-    }
-
-    static void push_release(Uint8 type)
-    {
-        SDL_Event event{};
-        event.type = type;
-        if (type == SDL_KEYUP) {
-            event.key.type = type;
-            event.key.state = SDL_RELEASED;
-            event.key.keysym.sym = SDLK_a;
-        } else {
-            event.button.type = type;
-            event.button.state = SDL_RELEASED;
-            event.button.button = SDL_BUTTON_LEFT;
-        }
-        push(event);
-    }
-
     /// The type of the next event in the queue, or SDL_NOEVENT.
     static int next_queued()
     {
@@ -111,14 +88,6 @@ protected:
         while (next_queued() != SDL_NOEVENT) {
         }
     }
-
-    static void expect_colour(int x, int y, const Colour& colour)
-    {
-        const Colour found = colour_at(x, y);
-        EXPECT_TRUE(is(found, colour)) << "at (" << x << ", " << y << "): " << found.red << ", " << found.green
-                                       << ", " << found.blue;
-    }
-
 };
 
 TEST_F(ResultScreen, TheLastFrameShowsThePartsMovedApartAndLabelled)
@@ -140,13 +109,7 @@ TEST_F(ResultScreen, TheLastFrameShowsThePartsMovedApartAndLabelled)
     // (-38, -5.7) and the lower one by (-38, 3.8), both truncated toward
     // zero; the middle square stays; the last one moves by (38, 0).
     // The smallest part, the upper piece, is outlined in red.
-    struct Pixel {
-        const char* what;
-        int x;
-        int y;
-        Colour colour;
-    };
-    const Pixel pixels[] = {
+    expect_pixels({
         {"upper piece, top", 112, 95, RED},
         {"upper piece, bottom", 112, 135, RED},
         {"upper piece, left", 62, 115, RED},
@@ -173,11 +136,7 @@ TEST_F(ResultScreen, TheLastFrameShowsThePartsMovedApartAndLabelled)
         {"last square, right", 638, 150, BLACK},
         {"left of the last square", 537, 150, WHITE},
         {"where the last square stood", 500, 150, WHITE},
-    };
-    for (const Pixel& p : pixels) {
-        SCOPED_TRACE(p.what);
-        expect_colour(p.x, p.y, p.colour);
-    }
+    });
 
     // Each label in the small font, centred on the moved part's mean point.
     EXPECT_TRUE(centered_text_shown("13.3", 112, 115));
@@ -261,7 +220,7 @@ TEST_F(ResultScreen, AWinOnTheLastLevelOfAPackOpensTheMenu)
         const Level start = game.play_state().current_level();
         ASSERT_EQ(cut_at(game, 50), 6);
         c.push_events();
-        push_type(SDL_USEREVENT);
+        push(typed_event(SDL_USEREVENT));
         push_quit();
         game.show_result(6);
 
@@ -298,13 +257,13 @@ TEST_F(ResultScreen, TheWaitGoesOnAtTheFirstPressAndIgnoresTheRest)
         game.play_state().select_level(nullptr, 0);
         ASSERT_EQ(cut_at(game, 40), -1);
         push_motion(300, 300);
-        push_release(SDL_KEYUP);
-        push_release(SDL_MOUSEBUTTONUP);
+        push(key_event(SDLK_a, SDL_KEYUP));
+        push(button_event(SDL_BUTTON_LEFT, 0, 0, SDL_MOUSEBUTTONUP));
         push_motion(20, 20);
         c.push_press();
         // What follows the press stays in the queue; the close is there only
         // to end a wait that let the press go by.
-        push_type(SDL_USEREVENT);
+        push(typed_event(SDL_USEREVENT));
         push_quit();
         game.show_result(-1);
 
@@ -323,7 +282,7 @@ TEST_F(ResultScreen, AWindowCloseDuringTheWaitSetsQuitAndStillRestarts)
     ASSERT_EQ(cut_at(game, 40), -1);
     push_motion(300, 300);
     push_quit();
-    push_type(SDL_USEREVENT);
+    push(typed_event(SDL_USEREVENT));
     game.show_result(-1);
 
     EXPECT_TRUE(game.quit());

@@ -281,44 +281,11 @@ private:
     bool chance(int percent) { return random(100) < percent; }
 
     void add(const SDL_Event& event) { events_.push_back(event); }
-    void motion(int x, int y)
-    {
-        SDL_Event event{};
-        event.type = SDL_MOUSEMOTION;
-        event.motion.x = Uint16(x);
-        event.motion.y = Uint16(y);
-        add(event);
-    }
-    void button(Uint8 which, int x, int y)
-    {
-        SDL_Event event{};
-        event.type = SDL_MOUSEBUTTONDOWN;
-        event.button.button = which;
-        event.button.x = Uint16(x);
-        event.button.y = Uint16(y);
-        add(event);
-    }
-    void key(SDLKey which)
-    {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.keysym.sym = which;
-        add(event);
-    }
-    void key_up()
-    {
-        SDL_Event event{};
-        event.type = SDL_KEYUP;
-        event.key.keysym.sym = SDLK_a;
-        add(event);
-    }
-    void button_up()
-    {
-        SDL_Event event{};
-        event.type = SDL_MOUSEBUTTONUP;
-        event.button.button = SDL_BUTTON_LEFT;
-        add(event);
-    }
+    void motion(int x, int y) { add(motion_event(x, y)); }
+    void button(Uint8 which, int x, int y) { add(button_event(which, x, y)); }
+    void key(SDLKey which) { add(key_event(which)); }
+    void key_up() { add(key_event(SDLK_a, SDL_KEYUP)); }
+    void button_up() { add(button_event(SDL_BUTTON_LEFT, 0, 0, SDL_MOUSEBUTTONUP)); }
 
     void checkpoint()
     {

@@ -10,6 +10,8 @@
 #include "display/display.h"
 #include "game/game.h"
 #include "levels/data_folders.h"
+#include "support/events.h"
+#include "support/pixels.h"
 #include "support/scoped_home.h"
 #include "support/temp_folder.h"
 
@@ -81,20 +83,8 @@ protected:
     static SDL_Surface* screen() { return Display::instance(font_path())->screen(); }
 
     /// The colour of a screen pixel.
-    static Colour colour_at(int x, int y)
-    {
-        SDL_Surface* surface = screen();
-        Uint32 value = 0;
-        std::memcpy(&value, static_cast<Uint8*>(surface->pixels) + y * surface->pitch + x * 4, 4);
-        Uint8 r = 0, g = 0, b = 0;
-        SDL_GetRGB(value, surface->format, &r, &g, &b);
-        return Colour{r, g, b};
-    }
-
-    static bool is(const Colour& a, const Colour& b)
-    {
-        return a.red == b.red && a.green == b.green && a.blue == b.blue;
-    }
+    static Colour colour_at(int x, int y) { return ::colour_at(screen(), x, y); }
+    static void expect_pixels(const std::vector<PixelCheck>& checks) { ::expect_pixels(screen(), checks); }
 
     /// Whether the text stands on the screen with its top-left corner at
     /// (x, y): every fully opaque pixel of its glyphs is black there, and
@@ -170,71 +160,10 @@ protected:
     }
 
     static void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 0); }
-
-    static void push_key(SDLKey key)
-    {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.type = SDL_KEYDOWN;
-        event.key.state = SDL_PRESSED;
-        event.key.keysym.sym = key;
-        push(event);
-    }
-
-    static void push_motion(int x, int y)
-    {
-        SDL_Event event{};
-        event.type = SDL_MOUSEMOTION;
-        event.motion.type = SDL_MOUSEMOTION;
-        event.motion.x = static_cast<Uint16>(x);
-        event.motion.y = static_cast<Uint16>(y);
-        push(event);
-    }
-
-    static void push_button(Uint8 button, int x, int y)
-    {
-        SDL_Event event{};
-        event.type = SDL_MOUSEBUTTONDOWN;
-        event.button.type = SDL_MOUSEBUTTONDOWN;
-        event.button.state = SDL_PRESSED;
-        event.button.button = button;
-        event.button.x = static_cast<Uint16>(x);
-        event.button.y = static_cast<Uint16>(y);
-        push(event);
-    }
-
-    static void push_quit()
-    {
-        SDL_Event event{};
-        event.type = SDL_QUIT;
-        push(event);
-    }
-
-    /// An event as handed to Game::handle, without the queue.
-    static SDL_Event key_event(SDLKey key)
-    {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.keysym.sym = key;
-        return event;
-    }
-    static SDL_Event motion_event(int x, int y)
-    {
-        SDL_Event event{};
-        event.type = SDL_MOUSEMOTION;
-        event.motion.x = static_cast<Uint16>(x);
-        event.motion.y = static_cast<Uint16>(y);
-        return event;
-    }
-    static SDL_Event button_event(Uint8 button, int x, int y)
-    {
-        SDL_Event event{};
-        event.type = SDL_MOUSEBUTTONDOWN;
-        event.button.button = button;
-        event.button.x = static_cast<Uint16>(x);
-        event.button.y = static_cast<Uint16>(y);
-        return event;
-    }
+    static void push_key(SDLKey key) { push(key_event(key)); }
+    static void push_motion(int x, int y) { push(motion_event(x, y)); }
+    static void push_button(Uint8 button, int x, int y) { push(button_event(button, x, y)); }
+    static void push_quit() { push(quit_event()); }
 
     TempFolder root_;
     ScopedHome scoped_home_{root_.path()};
@@ -243,4 +172,20 @@ protected:
 
 private:
     std::filesystem::path before_;
+};
+
+// Drawing tests: the display alone, its window open and painted white, and
+// what a drawing changed on it.
+class DrawingTest : public HeadlessTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        open_display().fill(WHITE);
+    }
+
+    static Display& display() { return *Display::instance(font_path()); }
+    static Uint32 white() { return SDL_MapRGB(screen()->format, 255, 255, 255); }
+    /// Every pixel of the screen that is no longer white.
+    static Pixels drawn() { return pixels_other_than(screen(), white()); }
 };
