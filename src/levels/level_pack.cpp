@@ -57,8 +57,8 @@ std::istream& Progress::read_from(std::istream& in)
     return in;
 }
 
-LevelPack::LevelPack(std::vector<Level> levels, std::string name)
-    : levels(std::move(levels)), progress(this->levels.size()), name(std::move(name))
+LevelPack::LevelPack(std::vector<Level> pack_levels, std::string pack_name)
+    : levels(std::move(pack_levels)), progress(levels.size()), name(std::move(pack_name))
 {
 }
 

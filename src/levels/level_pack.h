@@ -49,7 +49,7 @@ private:
 // files of the levels folder, has an empty name.
 struct LevelPack {
     /// Each level starts with NO_RESULT.
-    LevelPack(std::vector<Level> levels, std::string name);
+    LevelPack(std::vector<Level> pack_levels, std::string pack_name);
 
     /// The share of the best possible total (MAX_SCORE per level) that the
     /// recorded wins reach, in whole percent; negative results count as 0.
