@@ -3,6 +3,14 @@
 #include "display/window_layout.h"
 #include "levels/data_folders.h"
 
+namespace {
+
+/// The two lines of the welcome frame.
+constexpr ScreenPoint WELCOME_AT{300, 5};
+constexpr ScreenPoint GAME_NAME_AT{400, 45};
+
+} // namespace
+
 Game::Game(std::int32_t input_mode) : Game(input_mode, DATA_FOLDERS) {}
 
 Game::Game(std::int32_t input_mode, const std::string& data_folders) : input_mode_(input_mode)
@@ -16,8 +24,8 @@ Game::Game(std::int32_t input_mode, const std::string& data_folders) : input_mod
     // The welcome frame is painted but never presented: the menu repaints
     // the whole window before its first flip, and nothing waits for it.
     display_->fill(WHITE);
-    display_->draw_text("Welcome in\n", 300, 5);
-    display_->draw_text("Quandrel", 400, 45);
+    display_->draw_text("Welcome in\n", WELCOME_AT);
+    display_->draw_text("Quandrel", GAME_NAME_AT);
 }
 
 void Game::toggle_input_mode()

@@ -283,7 +283,7 @@ TEST_F(EventLoop, OtherButtonsDropTheCutInDirectModeAndApplyItInAdjustMode)
             const Frame after = grab();
             game.redraw_board();
             EXPECT_TRUE(shows(after));
-            EXPECT_TRUE(text_shown("parts : 2/2", 5, 5));
+            EXPECT_TRUE(text_shown("parts : 2/2", PARTS_COUNTER_AT));
         }
     }
 }
@@ -311,7 +311,7 @@ TEST_F(EventLoop, ModeKeySwitchesTheModeAndKeepsThePendingPoints)
             click(game, each);
         game.handle(key_event(SDLK_m));
         EXPECT_EQ(game.input_mode(), 1 - c.mode);
-        EXPECT_TRUE(text_shown("Changed input mode", 300, 500));
+        EXPECT_TRUE(text_shown("Changed input mode", MODE_NOTICE_AT));
         EXPECT_EQ(game.cut_start_x(), PX);
         EXPECT_EQ(game.cut_start_y(), PY);
         EXPECT_EQ(game.cut_end_x(), c.end_x);
@@ -357,9 +357,9 @@ TEST_F(EventLoop, TwoLeftClicksApplyTheCutInBoardCoordinates)
         const Box lower{100, 200, 300, 300};
         EXPECT_TRUE((boxes[0] == upper && boxes[1] == lower) || (boxes[0] == lower && boxes[1] == upper));
         EXPECT_EQ(level.lines_left(), 1);
-        EXPECT_TRUE(text_shown("parts : 2/2", 5, 5));
+        EXPECT_TRUE(text_shown("parts : 2/2", PARTS_COUNTER_AT));
         // The first line's box reaches into the second's.
-        EXPECT_TRUE(text_shown("lines : 1", 5, 45, FONT_SIZE, true));
+        EXPECT_TRUE(text_shown("lines : 1", LINES_COUNTER_AT, FONT_SIZE, true));
         // The new board is in the back-buffer too: a restore keeps it.
         const Frame cut_board = grab();
         click(game, {SDL_BUTTON_RIGHT, PX, PY});
@@ -381,10 +381,10 @@ TEST_F(EventLoop, ABadPolygonFromTheCutIsReportedAndTheBoardRestored)
 
     expect_untouched(game, before);
     expect_no_cut(game);
-    EXPECT_TRUE(text_shown("bad polygon", 5, 505));
+    EXPECT_TRUE(text_shown("bad polygon", FAILURE_NOTICE_AT));
     const Frame actual = grab();
     show(board);
-    Display::instance(font_path())->draw_text("bad polygon", 5, 505);
+    Display::instance(font_path())->draw_text("bad polygon", FAILURE_NOTICE_AT);
     const Frame expected = grab();
     show(actual);
     EXPECT_TRUE(shows(expected));

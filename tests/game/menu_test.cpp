@@ -354,7 +354,7 @@ TEST_F(Menu, StarsAndCompletionShowTheStoredResults)
             else
                 EXPECT_FALSE(any_black(x0 + 68, 55, x0 + 285, 130));
         }
-        EXPECT_TRUE(text_shown(c.completion, 710, 530));
+        EXPECT_TRUE(text_shown(c.completion, COMPLETION_AT));
     }
 }
 
@@ -391,7 +391,7 @@ TEST_F(Menu, PackButtonsWrapAroundBothWays)
         push_key(SDLK_RETURN);
         game.show_menu();
         EXPECT_EQ(game.library().menu_pack, c.pack);
-        EXPECT_TRUE(text_shown(c.title, 66, 0));
+        EXPECT_TRUE(text_shown(c.title, TITLE_AT));
     }
 }
 
@@ -405,7 +405,7 @@ TEST_F(Menu, ASinglePackStaysShownWhicheverButtonIsPressed)
         push_key(SDLK_RETURN);
         game.show_menu();
         EXPECT_EQ(game.library().menu_pack, 0u);
-        EXPECT_TRUE(text_shown("Default level pack", 66, 0));
+        EXPECT_TRUE(text_shown("Default level pack", TITLE_AT));
     }
 }
 
@@ -418,8 +418,8 @@ TEST_F(Menu, EmptyPackOffersNoLevelToChoose)
     game.show_menu();
     EXPECT_TRUE(game.quit());
     EXPECT_FALSE(game.play_state().has_level());
-    EXPECT_TRUE(text_shown("0%", 710, 530));
-    EXPECT_TRUE(text_shown("Default level pack", 66, 0));
+    EXPECT_TRUE(text_shown("0%", COMPLETION_AT));
+    EXPECT_TRUE(text_shown("Default level pack", TITLE_AT));
 }
 
 TEST_F(Menu, LeftClickChoosesTheLevelUnderTheLastMotion)
@@ -518,7 +518,7 @@ TEST_F(Menu, ModeKeyShowsItsNoticeUntilTheNextEvent)
         Game& game = menu_after(c.events);
         EXPECT_EQ(game.input_mode(), c.mode);
         // The completion's text reaches into the notice's box.
-        EXPECT_EQ(text_shown("Changed input mode", 300, 500, FONT_SIZE, true), c.notice);
+        EXPECT_EQ(text_shown("Changed input mode", MODE_NOTICE_AT, FONT_SIZE, true), c.notice);
     }
 }
 
@@ -555,7 +555,7 @@ TEST_F(Menu, ReopensOnThePackLastShown)
     push_key(SDLK_RETURN);
     game.show_menu();
     EXPECT_EQ(game.library().menu_pack, 1u);
-    EXPECT_TRUE(text_shown("alpha level pack", 66, 0));
+    EXPECT_TRUE(text_shown("alpha level pack", TITLE_AT));
     // The mouse is not known yet in a new menu: nothing is hovered.
     EXPECT_TRUE(is(colour_at(68, 68), GREY));
 }

@@ -327,11 +327,11 @@ TEST_F(PlayStateDrawing, TheCountersShowThePartsWantedAndTheLinesLeft)
         display.fill(WHITE);
         state.draw_hud(display);
 
-        EXPECT_TRUE(text_shown(c.parts, 5, 5));
+        EXPECT_TRUE(text_shown(c.parts, PARTS_COUNTER_AT));
         // The descenders of the first line reach into the second one's box.
-        EXPECT_TRUE(text_shown(c.lines, 5, 45, FONT_SIZE, true));
+        EXPECT_TRUE(text_shown(c.lines, LINES_COUNTER_AT, FONT_SIZE, true));
         // Nothing else, so that no digit is missing from the texts above.
-        EXPECT_EQ(drawn_outside({text_box(c.parts, 5, 5), text_box(c.lines, 5, 45)}), 0);
+        EXPECT_EQ(drawn_outside({text_box(c.parts, PARTS_COUNTER_AT), text_box(c.lines, LINES_COUNTER_AT)}), 0);
     }
 }
 
@@ -345,8 +345,8 @@ TEST_F(PlayStateDrawing, DrawsTheCountersAndTheLevelAsCut)
     display.fill(WHITE);
     state.draw(display, 120, 130);
 
-    EXPECT_TRUE(text_shown("parts : 2/2", 5, 5));
-    EXPECT_TRUE(text_shown("lines : 1", 5, 45, FONT_SIZE, true));
+    EXPECT_TRUE(text_shown("parts : 2/2", PARTS_COUNTER_AT));
+    EXPECT_TRUE(text_shown("lines : 1", LINES_COUNTER_AT, FONT_SIZE, true));
     // The square at (120, 130), with the cut's edge across its middle.
     EXPECT_TRUE(is(colour_at(170, 130), BLACK));
     EXPECT_TRUE(is(colour_at(120, 155), BLACK));
@@ -385,9 +385,9 @@ TEST_F(PlayStateDrawing, WithoutALevelANoticeStandsAlone)
         display.fill(WHITE);
         state.draw(display, 100, 100);
 
-        EXPECT_TRUE(text_shown(c.notice, 350, 250));
+        EXPECT_TRUE(text_shown(c.notice, NO_LEVEL_NOTICE_AT));
         // No counters and no level: the notice is the only thing drawn.
-        EXPECT_EQ(drawn_outside({text_box(c.notice, 350, 250)}), 0);
+        EXPECT_EQ(drawn_outside({text_box(c.notice, NO_LEVEL_NOTICE_AT)}), 0);
     }
 }
 

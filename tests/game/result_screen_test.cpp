@@ -1,5 +1,7 @@
 #include "game/result_screen.h"
 
+#include "game/menu.h"
+
 #include "support/geometry_printing.h"
 #include "support/headless.h"
 
@@ -144,9 +146,9 @@ TEST_F(ResultScreen, TheLastFrameShowsThePartsMovedApartAndLabelled)
     EXPECT_TRUE(centered_text_shown("33.3", 350, 150));
     EXPECT_TRUE(centered_text_shown("33.3", 588, 150));
 
-    EXPECT_TRUE(text_shown("parts : 4/4", 5, 5));
-    EXPECT_TRUE(text_shown("lines : 0", 5, 45, FONT_SIZE, true));
-    EXPECT_TRUE(text_shown("You lose!", 5, 505));
+    EXPECT_TRUE(text_shown("parts : 4/4", PARTS_COUNTER_AT));
+    EXPECT_TRUE(text_shown("lines : 0", LINES_COUNTER_AT, FONT_SIZE, true));
+    EXPECT_TRUE(text_shown("You lose!", VERDICT_AT));
 }
 
 TEST_F(ResultScreen, ALossStartsTheSameLevelAgainWithAllItsLines)
@@ -183,7 +185,7 @@ TEST_F(ResultScreen, AWinMovesToTheNextLevelWithTheFinishedOneBackAsItStarted)
     EXPECT_FALSE(game.quit());
     // The halves' mean points, 25 above and below the centre, end 4.75
     // pixels further out, truncated to 4.
-    EXPECT_TRUE(text_shown("You win!***** PERFECT!!", 5, 505));
+    EXPECT_TRUE(text_shown("You win!***** PERFECT!!", VERDICT_AT));
     EXPECT_TRUE(centered_text_shown("50", 150, 125 - 4));
     EXPECT_TRUE(centered_text_shown("50", 150, 175 + 4));
     EXPECT_EQ(game.play_state().level_index(), 1u);
@@ -226,7 +228,7 @@ TEST_F(ResultScreen, AWinOnTheLastLevelOfAPackOpensTheMenu)
 
         EXPECT_TRUE(game.quit());
         EXPECT_EQ(next_queued(), SDL_USEREVENT);
-        EXPECT_TRUE(text_shown("Default level pack", 66, 0));
+        EXPECT_TRUE(text_shown("Default level pack", TITLE_AT));
         EXPECT_FALSE(game.play_state().has_level());
         const LevelPack& pack = *game.play_state().pack();
         EXPECT_EQ(exact(pack.levels[0].parts()), exact(start.parts()));
@@ -303,11 +305,11 @@ TEST_F(ResultScreen, ALevelWithoutPartsShowsTheCountersAndTheMessageAlone)
     ASSERT_NO_THROW(game.show_result(-1));
 
     EXPECT_FALSE(game.quit());
-    EXPECT_TRUE(text_shown("parts : 0/1", 5, 5));
-    EXPECT_TRUE(text_shown("lines : 0", 5, 45, FONT_SIZE, true));
-    EXPECT_TRUE(text_shown("You lose!", 5, 505));
-    EXPECT_EQ(drawn_outside({text_box("parts : 0/1", 5, 5), text_box("lines : 0", 5, 45),
-                             text_box("You lose!", 5, 505)}),
+    EXPECT_TRUE(text_shown("parts : 0/1", PARTS_COUNTER_AT));
+    EXPECT_TRUE(text_shown("lines : 0", LINES_COUNTER_AT, FONT_SIZE, true));
+    EXPECT_TRUE(text_shown("You lose!", VERDICT_AT));
+    EXPECT_EQ(drawn_outside({text_box("parts : 0/1", PARTS_COUNTER_AT), text_box("lines : 0", LINES_COUNTER_AT),
+                             text_box("You lose!", VERDICT_AT)}),
               0);
     EXPECT_EQ(game.play_state().level_index(), 0u);
     EXPECT_EQ(game.play_state().current_level().lines_left(), 0);

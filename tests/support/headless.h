@@ -120,6 +120,12 @@ protected:
         return shown;
     }
 
+    static bool text_shown(const std::string& text, const ScreenPoint& at, int size = FONT_SIZE,
+                           bool opaque_only = false)
+    {
+        return text_shown(text, at.x, at.y, size, opaque_only);
+    }
+
     /// The same for text in the small font centred on (x, y).
     static bool centered_text_shown(const std::string& text, int x, int y)
     {
@@ -142,6 +148,8 @@ protected:
         }
         return SDL_Rect{Sint16(x), Sint16(y), Uint16(w), Uint16(h)};
     }
+
+    static SDL_Rect text_box(const std::string& text, const ScreenPoint& at) { return text_box(text, at.x, at.y); }
 
     /// How many pixels of the screen that lie in none of the boxes are not white.
     static int drawn_outside(const std::vector<SDL_Rect>& boxes)
