@@ -26,6 +26,7 @@ bool PlayState::next_level()
     if (!has_level())
         return false;
     current_level() = saved_level_;
+    history_.clear();
     ++level_index_;
     if (!has_level())
         return false;
@@ -37,6 +38,7 @@ void PlayState::select_level(LevelPack* pack, std::uint32_t index)
 {
     if (has_level())
         current_level() = saved_level_;
+    history_.clear();
     if (pack)
         pack_ = pack;
     level_index_ = index;
@@ -47,6 +49,16 @@ void PlayState::select_level(LevelPack* pack, std::uint32_t index)
 void PlayState::restore_level()
 {
     current_level() = saved_level_;
+    history_.clear();
+}
+
+bool PlayState::undo()
+{
+    if (history_.empty() || !has_level())
+        return false;
+    current_level() = std::move(history_.back());
+    history_.pop_back();
+    return true;
 }
 
 void PlayState::draw_hud(Display& display) const
@@ -74,7 +86,10 @@ std::int32_t PlayState::cut(const Segment& cut)
     if (!has_level())
         return LEVEL_GOES_ON;
     Level& level = current_level();
-    level.cut(cut);
+    Level before = level;
+    last_cut_ = level.cut(cut);
+    if (last_cut_ == Level::CutOutcome::DIVIDED)
+        history_.push_back(std::move(before));
     if (level.lines_left() > 0)
         return LEVEL_GOES_ON;
     const std::int32_t score = level.compute_score();

@@ -5,7 +5,9 @@
 #include "levels/level.h"
 #include "levels/level_pack.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 /// level_index when no level is current.
 constexpr std::uint32_t NO_LEVEL = 0xFFFFFFFFu;
@@ -25,7 +27,9 @@ constexpr ScreenPoint NO_LEVEL_NOTICE_AT{350, 250};
 // of that level as it was before the first cut. The level the player cuts is
 // the one inside the pack; the copy puts it back when the player retries,
 // moves on or picks a level in the menu. Any index not below the pack's
-// level count means that no level is current.
+// level count means that no level is current. Each cut that spends a line
+// keeps the level as it was before, so that cuts can be taken back one by
+// one; starting a level afresh forgets them.
 class PlayState {
 public:
     /// No level current; the saved level is empty.
@@ -48,6 +52,13 @@ public:
     /// Undoes every cut of the current level. Throws std::out_of_range when
     /// no level is current.
     void restore_level();
+    /// Takes back the last cut that spent a line, parts and count exactly as
+    /// they were; false, changing nothing, when there is none.
+    bool undo();
+    /// The cuts undo can take back.
+    std::size_t cuts_made() const { return history_.size(); }
+    /// What the last cut did, DIVIDED before any.
+    Level::CutOutcome last_cut() const { return last_cut_; }
 
     /// The two counters of the current level.
     void draw_hud(Display& display) const;
@@ -63,4 +74,7 @@ private:
     LevelPack* pack_;
     std::uint32_t level_index_ = NO_LEVEL;
     Level saved_level_ = Level::fresh();
+    /// The current level before each cut that spent a line, oldest first.
+    std::vector<Level> history_;
+    Level::CutOutcome last_cut_ = Level::CutOutcome::DIVIDED;
 };

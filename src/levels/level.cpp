@@ -16,13 +16,13 @@ Level::Level(std::uint32_t wanted_parts, std::int32_t lines_left, std::vector<Po
 {
 }
 
-void Level::cut(const Segment& cut)
+Level::CutOutcome Level::cut(const Segment& cut)
 {
     // Every part is tested first: a line that ends in or on one part cuts
     // none of the others either.
     for (const Polygone& part : parts_) {
         if (part.contains(cut.start()) || part.contains(cut.end()))
-            return;
+            return CutOutcome::END_INSIDE;
     }
     std::vector<Polygone> new_parts;
     bool cut_something = false;
@@ -44,6 +44,7 @@ void Level::cut(const Segment& cut)
     if (cut_something && lines_left_ > std::numeric_limits<std::int32_t>::min())
         --lines_left_;
     parts_ = std::move(new_parts);
+    return cut_something ? CutOutcome::DIVIDED : CutOutcome::DIVIDED_NOTHING;
 }
 
 void Level::measure_parts()

@@ -19,6 +19,16 @@ std::int32_t score_for_shares(float largest_share, float smallest_share);
 // judged. A value: the play state keeps a whole copy to start a level again.
 class Level {
 public:
+    /// What a cut line did to the level.
+    enum class CutOutcome {
+        /// At least one part was divided, and a line spent.
+        DIVIDED,
+        /// An end lay in or on a part: nothing was tried.
+        END_INSIDE,
+        /// The line divided no part.
+        DIVIDED_NOTHING,
+    };
+
     /// No parts, no percentages, both marks at 0.
     Level(std::uint32_t wanted_parts, std::int32_t lines_left);
     /// What the game starts from before reading a level file: no parts,
@@ -45,7 +55,7 @@ public:
     /// replaced in place by them, and one line is spent when any part was.
     /// Polygone::Bad_Polygone and Segment::Segment_Null leave it, with the
     /// level unchanged.
-    void cut(const Segment& cut);
+    CutOutcome cut(const Segment& cut);
     /// Recomputes part_percents, smallest_part and largest_part.
     /// Throws Segment::Segment_Null for a part with a null edge.
     void measure_parts();
