@@ -52,20 +52,14 @@ package: deps
 	cd $(PACKAGE_DIR) && cpack
 	@ls $(PACKAGE_DIR)/*.deb
 
-# Each fuzz target runs for FUZZ_SECONDS, from its seed corpus; any finding
-# fails. New inputs it finds go to a scratch folder, not to the corpus.
+# Each fuzz target for FUZZ_SECONDS, from its seed corpus, as the CTest tests
+# labelled fuzz; any finding fails. New inputs go to a scratch folder in the
+# tree (fuzz/found/), not to the corpus.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = fuzz_level_reader fuzz_progress_reader fuzz_polygon_cut
 fuzz: deps
-	cmake --preset fuzz -B $(FUZZ_BUILD_DIR)
-	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target $(FUZZ_TARGETS)
-	@for target in $(FUZZ_TARGETS); do \
-		mkdir -p $(FUZZ_BUILD_DIR)/found/$$target || exit 1; \
-		echo "fuzzing $$target for $(FUZZ_SECONDS) s"; \
-		$(FUZZ_BUILD_DIR)/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-			-artifact_prefix=$(FUZZ_BUILD_DIR)/found/$$target- \
-			$(FUZZ_BUILD_DIR)/found/$$target fuzz/corpus/$$target || exit 1; \
-	done
+	cmake --preset fuzz -B $(FUZZ_BUILD_DIR) -DQUANDREL_FUZZ_SECONDS=$(FUZZ_SECONDS)
+	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS)
+	ctest --test-dir $(FUZZ_BUILD_DIR) -L fuzz --output-on-failure -j $(JOBS)
 
 # The benchmarks, built with optimisation; bench-quick runs each briefly,
 # so that they keep building and running.
