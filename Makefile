@@ -1,27 +1,34 @@
-# A thin front for CMake: every target installs what is missing first, then
-# configures its tree with one of the presets in CMakePresets.json. Each
-# tree's folder may be moved (make package PACKAGE_DIR=/tmp/p): -B takes the
-# place of the preset's folder.
+# A thin front for CMake: every target installs what it is missing first,
+# then configures its tree with one of the presets in CMakePresets.json.
+# Each tree's folder may be moved (make package PACKAGE_DIR=/tmp/p): -B
+# takes the place of the preset's folder.
 BUILD_DIR ?= build
 ASAN_BUILD_DIR ?= build-asan
 PACKAGE_DIR ?= build-package
 FUZZ_BUILD_DIR ?= build-fuzz
 BENCH_BUILD_DIR ?= build-bench
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+DEPS = scripts/install-deps
 
 .PHONY: all play test test-asan clean deps build install package fuzz bench bench-build bench-quick
 
 all: build
 
 deps:
-	@scripts/install-deps
+	@$(DEPS) all
 
-build: deps
+# The game with its test suite.
+build:
+	@$(DEPS) test
 	cmake --preset default -B $(BUILD_DIR)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# From the build tree, where the font and the levels folder sit beside it.
-play: build
+# The game alone, run from the build tree, where the font and the levels
+# folder sit beside it.
+play:
+	@$(DEPS) game
+	cmake --preset game -B $(BUILD_DIR)
+	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && ./quandrel
 
 test: build
@@ -30,7 +37,8 @@ test: build
 # The same suite with AddressSanitizer and UndefinedBehaviorSanitizer; the
 # first report fails the test that made it. (The asan test preset sets the
 # same options.)
-test-asan: deps
+test-asan:
+	@$(DEPS) asan
 	cmake --preset asan -B $(ASAN_BUILD_DIR)
 	cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
 	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
@@ -40,13 +48,15 @@ test-asan: deps
 # The programs, levels, desktop files and manual pages, under PREFIX
 # (/usr/local by default) within DESTDIR when it is set.
 PREFIX ?= /usr/local
-install: deps
-	cmake --preset default -B $(BUILD_DIR) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+install:
+	@$(DEPS) game
+	cmake --preset game -B $(BUILD_DIR) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR)
 
 # A Debian package: the programs in /usr/games, the data in /usr/share/games.
-package: deps
+package:
+	@$(DEPS) package
 	cmake --preset package -B $(PACKAGE_DIR)
 	cmake --build $(PACKAGE_DIR) -j $(JOBS)
 	cd $(PACKAGE_DIR) && cpack
@@ -56,14 +66,16 @@ package: deps
 # labelled fuzz; any finding fails. New inputs go to a scratch folder in the
 # tree (fuzz/found/), not to the corpus.
 FUZZ_SECONDS ?= 60
-fuzz: deps
+fuzz:
+	@$(DEPS) fuzz
 	cmake --preset fuzz -B $(FUZZ_BUILD_DIR) -DQUANDREL_FUZZ_SECONDS=$(FUZZ_SECONDS)
 	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS)
 	ctest --test-dir $(FUZZ_BUILD_DIR) -L fuzz --output-on-failure -j $(JOBS)
 
 # The benchmarks, built with optimisation; bench-quick runs each briefly,
 # so that they keep building and running.
-bench-build: deps
+bench-build:
+	@$(DEPS) bench
 	cmake --preset bench -B $(BENCH_BUILD_DIR)
 	cmake --build $(BENCH_BUILD_DIR) -j $(JOBS)
 
