@@ -54,7 +54,8 @@ install:
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR)
 
-# A Debian package: the programs in /usr/games, the data in /usr/share/games.
+# A Debian package: the programs in /usr/games, the data in /usr/share/games,
+# built with Debian's flags and stripped.
 package:
 	@$(DEPS) package
 	cmake --preset package -B $(PACKAGE_DIR)
