@@ -1,82 +1,90 @@
-# A thin front for CMake: every target installs what is missing first.
+# A thin front for CMake: every target installs what it is missing first,
+# then configures its tree with one of the presets in CMakePresets.json.
+# Each tree's folder may be moved (make package PACKAGE_DIR=/tmp/p): -B
+# takes the place of the preset's folder.
 BUILD_DIR ?= build
 ASAN_BUILD_DIR ?= build-asan
+PACKAGE_DIR ?= build-package
+FUZZ_BUILD_DIR ?= build-fuzz
+BENCH_BUILD_DIR ?= build-bench
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+DEPS = scripts/install-deps
 
 .PHONY: all play test test-asan clean deps build install package fuzz bench bench-build bench-quick
 
 all: build
 
 deps:
-	@scripts/install-deps
+	@$(DEPS) all
 
-build: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The game with its test suite.
+build:
+	@$(DEPS) test
+	cmake --preset default -B $(BUILD_DIR)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# From the build tree, where the font and the levels folder sit beside it.
-play: build
+# The game alone, run from the build tree, where the font and the levels
+# folder sit beside it.
+play:
+	@$(DEPS) game
+	cmake --preset game -B $(BUILD_DIR)
+	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && ./quandrel
 
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 # The same suite with AddressSanitizer and UndefinedBehaviorSanitizer; the
-# first report fails the test that made it.
-test-asan: deps
-	cmake -S . -B $(ASAN_BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DQUANDREL_SANITIZE=ON
+# first report fails the test that made it. (The asan test preset sets the
+# same options.)
+test-asan:
+	@$(DEPS) asan
+	cmake --preset asan -B $(ASAN_BUILD_DIR)
 	cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
-	cd $(ASAN_BUILD_DIR) && \
 	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	ctest --output-on-failure -j $(JOBS)
+	ctest --test-dir $(ASAN_BUILD_DIR) --output-on-failure -j $(JOBS)
 
 # The programs, levels, desktop files and manual pages, under PREFIX
 # (/usr/local by default) within DESTDIR when it is set.
 PREFIX ?= /usr/local
-install: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+install:
+	@$(DEPS) game
+	cmake --preset game -B $(BUILD_DIR) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR)
 
-# A Debian package: the programs in /usr/games, the data in /usr/share/games.
-PACKAGE_DIR ?= build-package
-package: deps
-	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DQUANDREL_BUILD_TESTS=OFF \
-		-DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DCMAKE_INSTALL_DATADIR=share/games
+# A Debian package: the programs in /usr/games, the data in /usr/share/games,
+# built with Debian's flags and stripped.
+package:
+	@$(DEPS) package
+	cmake --preset package -B $(PACKAGE_DIR)
 	cmake --build $(PACKAGE_DIR) -j $(JOBS)
 	cd $(PACKAGE_DIR) && cpack
 	@ls $(PACKAGE_DIR)/*.deb
 
-# Each fuzz target runs for FUZZ_SECONDS, from its seed corpus; any finding
-# fails. New inputs it finds go to a scratch folder, not to the corpus.
-FUZZ_BUILD_DIR ?= build-fuzz
+# Each fuzz target for FUZZ_SECONDS, from its seed corpus, as the CTest tests
+# labelled fuzz; any finding fails. New inputs go to a scratch folder in the
+# tree (fuzz/found/), not to the corpus.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = fuzz_level_reader fuzz_progress_reader fuzz_polygon_cut
-fuzz: deps
-	CXX=clang++ cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUANDREL_FUZZ=ON \
-		-DQUANDREL_BUILD_TESTS=OFF
-	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target $(FUZZ_TARGETS)
-	@for target in $(FUZZ_TARGETS); do \
-		mkdir -p $(FUZZ_BUILD_DIR)/found/$$target || exit 1; \
-		echo "fuzzing $$target for $(FUZZ_SECONDS) s"; \
-		$(FUZZ_BUILD_DIR)/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-			-artifact_prefix=$(FUZZ_BUILD_DIR)/found/$$target- \
-			$(FUZZ_BUILD_DIR)/found/$$target fuzz/corpus/$$target || exit 1; \
-	done
+fuzz:
+	@$(DEPS) fuzz
+	cmake --preset fuzz -B $(FUZZ_BUILD_DIR) -DQUANDREL_FUZZ_SECONDS=$(FUZZ_SECONDS)
+	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS)
+	ctest --test-dir $(FUZZ_BUILD_DIR) -L fuzz --output-on-failure -j $(JOBS)
 
 # The benchmarks, built with optimisation; bench-quick runs each briefly,
 # so that they keep building and running.
-BENCH_BUILD_DIR ?= build-bench
-bench-build: deps
-	cmake -S . -B $(BENCH_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DQUANDREL_BENCH=ON -DQUANDREL_BUILD_TESTS=OFF
+bench-build:
+	@$(DEPS) bench
+	cmake --preset bench -B $(BENCH_BUILD_DIR)
 	cmake --build $(BENCH_BUILD_DIR) -j $(JOBS)
 
 bench: bench-build
-	cd $(BENCH_BUILD_DIR) && ctest -L bench --output-on-failure
+	ctest --test-dir $(BENCH_BUILD_DIR) -L bench --output-on-failure
 
 bench-quick: bench-build
-	cd $(BENCH_BUILD_DIR) && QUANDREL_BENCH_QUICK=1 ctest -L bench --output-on-failure
+	QUANDREL_BENCH_QUICK=1 ctest --test-dir $(BENCH_BUILD_DIR) -L bench --output-on-failure
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR) $(PACKAGE_DIR) $(FUZZ_BUILD_DIR) $(BENCH_BUILD_DIR)

@@ -24,7 +24,7 @@ for program in quandrel quandrel-levels; do
 done
 for file in share/applications/quandrel.desktop share/metainfo/net.quandrel.quandrel.metainfo.xml \
             share/icons/hicolor/scalable/apps/quandrel.svg share/man/man6/quandrel.6 \
-            share/man/man1/quandrel-levels.1; do
+            share/man/man1/quandrel-levels.1 share/doc/quandrel/copyright; do
     [ -f "$root/$file" ] || fail "no $prefix/$file"
 done
 
@@ -32,9 +32,17 @@ done
 diff <(cd "$levels" && find . -type f | sort) <(cd "$stage$data/levels" && find . -type f | sort) \
     || fail "the installed levels differ from the shipped ones"
 
-# The font is a link to the distribution's, not a copy.
+# The font is a link to the distribution's, not a copy: absolute when the
+# font lies outside the prefix, relative (and leading to it once installed)
+# when within.
 [ -L "$stage$data/font.ttf" ] || fail "$data/font.ttf is not a symbolic link"
-[ "$(readlink "$stage$data/font.ttf")" = "$font" ] || fail "$data/font.ttf does not point at $font"
+link=$(readlink "$stage$data/font.ttf")
+if [ "${font#"$prefix"/}" = "$font" ]; then
+    [ "$link" = "$font" ] || fail "$data/font.ttf points at $link, not at $font"
+else
+    [ "${link#/}" = "$link" ] || fail "$data/font.ttf is an absolute link within $prefix: $link"
+    [ "$(realpath -m "$data/$link")" = "$font" ] || fail "$data/font.ttf points at $link, which is not $font"
+fi
 
 # The game looks for its data where it was installed.
 grep -q -a -F "$data/" "$root/bin/quandrel" || fail "the game does not look in $data/"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package as `make package` does, in a temporary tree, and
-# checks its dependencies and its file list.
+# checks its dependencies, its file list and its hardening, and that lintian
+# finds neither an error nor a warning in it.
 #
 # Usage: package.sh SOURCE_DIR
 set -euo pipefail
@@ -23,6 +24,9 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for package in libsdl1.2debian libsdl-ttf2.0-0 fonts-dejavu-core; do
     grep -q -w -F "$package" <<< "$depends" || fail "the package does not depend on $package: $depends"
 done
+# dpkg-shlibdeps names the libraries; naming them by hand as well lists them twice.
+twice=$(tr ',' '\n' <<< "$depends" | awk '{ print $1 }' | sort | uniq -d)
+[ -z "$twice" ] || fail "the package depends on $(tr '\n' ' ' <<< "$twice")more than once: $depends"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package is not in section games"
 
 contents=$(dpkg-deb -c "$deb")
@@ -30,12 +34,40 @@ for path in ./usr/games/quandrel ./usr/games/quandrel-levels \
             ./usr/share/games/quandrel/levels/ ./usr/share/applications/quandrel.desktop \
             ./usr/share/metainfo/net.quandrel.quandrel.metainfo.xml \
             ./usr/share/icons/hicolor/scalable/apps/quandrel.svg \
-            ./usr/share/man/man6/quandrel.6 ./usr/share/man/man1/quandrel-levels.1; do
+            ./usr/share/man/man6/quandrel.6.gz ./usr/share/man/man1/quandrel-levels.1.gz \
+            ./usr/share/doc/quandrel/copyright ./usr/share/doc/quandrel/changelog.gz; do
     grep -q -F " $path" <<< "$contents" || fail "the package lacks $path"
 done
-grep -q -F "./usr/share/games/quandrel/font.ttf -> /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf" <<< "$contents" \
-    || fail "the package's font is not a link to DejaVu Sans"
+
+# The font is a link to DejaVu Sans, relative since both lie under /usr.
+font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+link=$(grep -F " ./usr/share/games/quandrel/font.ttf -> " <<< "$contents" | sed 's/.* -> //')
+[ -n "$link" ] || fail "the package's font.ttf is not a link"
+[ "${link#/}" = "$link" ] || fail "the package's font link is absolute: $link"
+[ "$(realpath -m "/usr/share/games/quandrel/$link")" = "$font" ] \
+    || fail "the package's font link $link does not lead to $font"
 if grep -q -F ".ttf" <<< "$(grep -v -- '->' <<< "$contents")"; then
     fail "the package carries a font file of its own"
 fi
-echo "package $(basename "$deb") is complete"
+
+# The changelog's latest entry is this version's.
+unpacked=$work/unpacked
+dpkg-deb -x "$deb" "$unpacked"
+version=$(dpkg-deb -f "$deb" Version)
+entry=$(gzip -dc "$unpacked/usr/share/doc/quandrel/changelog.gz" | head -n 1)
+[[ $entry == "quandrel ($version) "* ]] || fail "the changelog's latest entry is not version $version: $entry"
+
+# lintian as a packager runs it, its informational tags shown too: any
+# error or warning fails, and so does a program built without one of
+# Debian's hardening features. The one exception: the game itself makes no
+# call whose buffer size the compiler knows, so fortify has nothing to
+# protect in it; quandrel-levels, built with the same flags, shows that
+# they hold.
+lintian --display-info --fail-on none "$deb" > "$work/lintian" 2>&1 \
+    || { cat "$work/lintian"; fail "lintian did not run"; }
+if grep -v -F 'hardening-no-fortify-functions [usr/games/quandrel]' "$work/lintian" \
+        | grep -q -E '^(E|W): |hardening-'; then
+    cat "$work/lintian"
+    fail "lintian finds fault with the package"
+fi
+echo "package $(basename "$deb") is complete and lintian-clean"
