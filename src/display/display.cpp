@@ -1,5 +1,7 @@
 #include "display/display.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -31,11 +33,12 @@ void blit_at(SDL_Surface* source, SDL_Surface* target, int x, int y)
     SDL_BlitSurface(source, nullptr, target, &where);
 }
 
-/// The text rendered in black, or null when there is nothing to render.
-SDL_Surface* render(TTF_Font* font, const std::string& text)
+/// The text rendered in the colour, or null when there is nothing to render.
+SDL_Surface* render(TTF_Font* font, const std::string& text, const Colour& colour = BLACK)
 {
-    const SDL_Color black = {0, 0, 0, 0};
-    return TTF_RenderText_Blended(font, text.c_str(), black);
+    const SDL_Color ink = {static_cast<Uint8>(colour.red), static_cast<Uint8>(colour.green),
+                           static_cast<Uint8>(colour.blue), 0};
+    return TTF_RenderText_Blended(font, text.c_str(), ink);
 }
 
 Uint32 mapped(SDL_Surface* surface, const Colour& colour)
@@ -76,7 +79,8 @@ Display::Display(int font_size, const std::string& font_path)
         fail(std::string("Erreur d'initialisation de TTF_Init : ") + SDL_GetError());
     large_font_ = TTF_OpenFont(font_path.c_str(), font_size);
     small_font_ = TTF_OpenFont(font_path.c_str(), font_size / 2);
-    if (!large_font_ || !small_font_)
+    tiny_font_ = TTF_OpenFont(font_path.c_str(), TINY_FONT_SIZE);
+    if (!large_font_ || !small_font_ || !tiny_font_)
         fail("Error while loading font");
 }
 
@@ -86,6 +90,7 @@ Display::~Display()
         SDL_FreeSurface(back_buffer_);
     TTF_CloseFont(large_font_);
     TTF_CloseFont(small_font_);
+    TTF_CloseFont(tiny_font_);
     TTF_Quit();
     SDL_Quit();
 }
@@ -202,4 +207,83 @@ void Display::restore_screen()
 {
     if (back_buffer_)
         SDL_BlitSurface(back_buffer_, nullptr, screen_, nullptr);
+}
+
+TTF_Font* Display::font(TextSize size) const
+{
+    switch (size) {
+    case TextSize::LARGE:
+        return large_font_;
+    case TextSize::SMALL:
+        return small_font_;
+    case TextSize::TINY:
+        break;
+    }
+    return tiny_font_;
+}
+
+void Display::draw_text(const std::string& text, const ScreenPoint& at, TextSize size, Anchor anchor,
+                        const Colour& colour)
+{
+    SDL_Surface* rendered = render(font(size), text, colour);
+    if (!rendered)
+        return;
+    const int x = anchor == Anchor::LEFT ? at.x : anchor == Anchor::CENTRE ? at.x - rendered->w / 2 : at.x - rendered->w;
+    blit_at(rendered, screen_, x, at.y);
+    SDL_FreeSurface(rendered);
+}
+
+TextExtent Display::text_extent(const std::string& text, TextSize size) const
+{
+    int width = 0, height = 0;
+    if (text.empty() || TTF_SizeText(font(size), text.c_str(), &width, &height) != 0)
+        return {0, 0};
+    return {width, height};
+}
+
+void Display::fill_polygon(SDL_Surface* target, const std::vector<std::pair<float, float>>& points,
+                           const Colour& colour)
+{
+    if (!target || points.size() < 3 || target->format->BytesPerPixel != 4)
+        return;
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)
+        return;
+    const Uint32 pixel = mapped(target, colour);
+    float top = points[0].second, bottom = top;
+    for (const auto& p : points) {
+        top = std::min(top, p.second);
+        bottom = std::max(bottom, p.second);
+    }
+    const int first_row = std::max(0, int(std::ceil(top - 0.5f)));
+    const int last_row = std::min(target->h - 1, int(std::floor(bottom - 0.5f)));
+    std::vector<float> crossings;
+    for (int row = first_row; row <= last_row; ++row) {
+        // The row's pixel centres lie at y = row + 0.5.
+        const float y = float(row) + 0.5f;
+        crossings.clear();
+        for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+            const auto& a = points[i];
+            const auto& b = points[j];
+            if ((a.second > y) != (b.second > y))
+                crossings.push_back(a.first + (y - a.second) * (b.first - a.first) / (b.second - a.second));
+        }
+        std::sort(crossings.begin(), crossings.end());
+        for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
+            const int from = std::max(0, int(std::ceil(crossings[k] - 0.5f)));
+            const int to = std::min(target->w - 1, int(std::floor(crossings[k + 1] - 0.5f)));
+            Uint8* line = static_cast<Uint8*>(target->pixels) + row * target->pitch;
+            for (int x = from; x <= to; ++x)
+                std::memcpy(line + x * 4, &pixel, 4);
+        }
+    }
+    if (SDL_MUSTLOCK(target))
+        SDL_UnlockSurface(target);
+}
+
+void Display::frame_rect(SDL_Surface* target, const ScreenRect& rect, int thickness, const Colour& colour)
+{
+    fill_rect(target, rect.x, rect.y, rect.width, thickness, colour);
+    fill_rect(target, rect.x, rect.y + rect.height - thickness, rect.width, thickness, colour);
+    fill_rect(target, rect.x, rect.y, thickness, rect.height, colour);
+    fill_rect(target, rect.x + rect.width - thickness, rect.y, thickness, rect.height, colour);
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The single drawing surface of the process: SDL and SDL_ttf started, the
 // game's font open at two sizes, the one window, and the few primitives the
@@ -47,6 +49,21 @@ struct ScreenRect {
 
 /// The large font's size in points; the small font has half of it.
 constexpr int FONT_SIZE = 40;
+/// The tiny font, for the menu's cells, in points.
+constexpr int TINY_FONT_SIZE = 14;
+
+/// The three sizes the game writes in.
+enum class TextSize { LARGE, SMALL, TINY };
+
+/// Which point of a text's box a position names, along x: its left edge,
+/// its middle or its right edge; the top edge along y.
+enum class Anchor { LEFT, CENTRE, RIGHT };
+
+/// The size of a rendered text, in pixels.
+struct TextExtent {
+    int width;
+    int height;
+};
 
 class Display {
 public:
@@ -82,6 +99,17 @@ public:
     void draw_text(const std::string& text, const ScreenPoint& at) { draw_text(text, at.x, at.y); }
     /// Black text in the small font, centred on (x, y).
     void draw_text_centered(const std::string& text, int x, int y);
+    /// Text of the size and colour whose box's top edge is at at.y, and
+    /// whose left edge, middle or right edge is at at.x.
+    void draw_text(const std::string& text, const ScreenPoint& at, TextSize size, Anchor anchor = Anchor::LEFT,
+                   const Colour& colour = BLACK);
+    /// The box the text takes in that size; 0 by 0 for no text.
+    TextExtent text_extent(const std::string& text, TextSize size) const;
+    /// Fills the polygon, by the even-odd rule, with the pixels whose
+    /// centres lie inside it; the points are in window pixels.
+    void fill_polygon(SDL_Surface* target, const std::vector<std::pair<float, float>>& points, const Colour& colour);
+    /// The outline of a rectangle, thickness pixels wide, inside it.
+    void frame_rect(SDL_Surface* target, const ScreenRect& rect, int thickness, const Colour& colour);
 
     void flip();
     void save_screen();
@@ -92,8 +120,11 @@ private:
 
     SDL_Surface* screen_ = nullptr;
     SDL_Surface* back_buffer_ = nullptr;
+    TTF_Font* font(TextSize size) const;
+
     TTF_Font* large_font_ = nullptr;
     TTF_Font* small_font_ = nullptr;
+    TTF_Font* tiny_font_ = nullptr;
 
     static std::unique_ptr<Display> instance_;
 };

@@ -3,11 +3,24 @@
 #include "display/window_layout.h"
 #include "levels/progress_file.h"
 
+#include <string>
+
+namespace {
+
+/// The rubber band of a cut that would be refused: an end in a part.
+constexpr Colour WARNING_RED = RED;
+/// The marks of the placed ends in adjust mode.
+constexpr Colour MARK_BLUE{0, 90, 200};
+/// Half the side of an end's mark, in pixels.
+constexpr int MARK_REACH = 3;
+
+} // namespace
+
 void Game::run()
 {
     quit_ = false;
     show_menu();
-    redraw_board();
+    start_level();
     while (!quit_) {
         display_->flip();
         if (wait_event())
@@ -21,38 +34,94 @@ void Game::redraw_board()
 {
     display_->fill(WHITE);
     play_state_.draw(*display_, BOARD_OFFSET, BOARD_OFFSET);
+    if (play_state_.has_level()) {
+        const LevelPack& pack = *play_state_.pack();
+        const std::string pack_name = pack.name.empty() ? "Default pack" : pack.name;
+        display_->draw_text(pack_name + ", level " + std::to_string(play_state_.level_index() + 1) + " of " +
+                                std::to_string(pack.levels.size()),
+                            LEVEL_LABEL_AT, TextSize::SMALL, Anchor::RIGHT);
+        const Level& level = play_state_.current_level();
+        // Cuts only ever add parts: past the wanted count, nothing wins.
+        if (level.parts().size() > level.wanted_parts())
+            display_->draw_text("Too many parts: press r to restart", STATUS_AT, TextSize::SMALL, Anchor::CENTRE,
+                                WARNING_RED);
+        display_->draw_text("u undo   r restart   m mode   Esc menu", KEYS_AT, TextSize::SMALL);
+    }
+    display_->draw_text(std::string("mode: ") + input_mode_name(input_mode_), MODE_LABEL_AT, TextSize::SMALL,
+                        Anchor::RIGHT);
     display_->save_screen();
+}
+
+void Game::start_level()
+{
+    cut_start_x_ = -1;
+    cut_end_x_ = -1;
+    redraw_board();
+}
+
+void Game::show_notice(const std::string& text)
+{
+    display_->draw_text(text, NOTICE_AT, TextSize::SMALL, Anchor::CENTRE);
+}
+
+bool Game::outside_every_part(int x, int y) const
+{
+    if (!play_state_.has_level())
+        return true;
+    const Point p = board_point(x, y);
+    for (const Polygone& part : play_state_.current_level().parts()) {
+        // A part with a null edge refuses the cut anyway, when it is made.
+        try {
+            if (part.contains(p))
+                return false;
+        } catch (const Segment::Segment_Null&) {
+        }
+    }
+    return true;
+}
+
+void Game::draw_pending_cut(int x, int y)
+{
+    display_->restore_screen();
+    if (cut_start_x_ < 0)
+        return;
+    const bool counts = outside_every_part(cut_start_x_, cut_start_y_) && outside_every_part(x, y);
+    display_->draw_line(display_->screen(), cut_start_x_, cut_start_y_, x, y, counts ? BLACK : WARNING_RED);
+    if (input_mode_ != ADJUST_INPUT)
+        return;
+    const auto mark = [this](int mx, int my) {
+        display_->frame_rect(display_->screen(), {mx - MARK_REACH, my - MARK_REACH, 2 * MARK_REACH + 1, 2 * MARK_REACH + 1},
+                             1, MARK_BLUE);
+    };
+    mark(cut_start_x_, cut_start_y_);
+    if (cut_end_x_ >= 0)
+        mark(cut_end_x_, cut_end_y_);
 }
 
 void Game::draw_rubber_band(int x, int y)
 {
-    display_->restore_screen();
-    display_->draw_line(display_->screen(), cut_start_x_, cut_start_y_, x, y, BLACK);
+    // In adjust mode a placed second point holds the line still.
+    if (input_mode_ == ADJUST_INPUT && cut_end_x_ >= 0)
+        draw_pending_cut(cut_end_x_, cut_end_y_);
+    else
+        draw_pending_cut(x, y);
 }
 
 void Game::handle(const SDL_Event& event)
 {
     switch (event.type) {
     case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_m) {
-            toggle_input_mode();
-            // Not saved in the back-buffer: the next restore erases it.
-            display_->draw_text("Changed input mode", MODE_NOTICE_AT);
-        } else if (event.key.keysym.sym == SDLK_ESCAPE) {
-            show_menu();
-            redraw_board();
-        }
+        handle_key(event.key.keysym.sym);
         break;
     case SDL_MOUSEMOTION:
-        if (cut_start_x_ < 0)
-            break;
-        // In adjust mode a placed second point holds the line still.
-        if (input_mode_ == ADJUST_INPUT && cut_end_x_ >= 0)
-            draw_rubber_band(cut_end_x_, cut_end_y_);
-        else
-            draw_rubber_band(event.motion.x, event.motion.y);
+        mouse_x_ = event.motion.x;
+        mouse_y_ = event.motion.y;
+        if (cut_start_x_ >= 0)
+            draw_rubber_band(mouse_x_, mouse_y_);
         break;
     case SDL_MOUSEBUTTONDOWN:
+        mouse_x_ = event.button.x;
+        mouse_y_ = event.button.y;
         handle_button(event.button.button, event.button.x, event.button.y);
         break;
     case SDL_QUIT:
@@ -63,14 +132,56 @@ void Game::handle(const SDL_Event& event)
     }
 }
 
+void Game::handle_key(SDLKey key)
+{
+    switch (key) {
+    case SDLK_m:
+        toggle_input_mode();
+        // The board's mode label changes; the pending cut stays, drawn the
+        // new mode's way. The notice is not saved in the back-buffer: the
+        // next restore erases it.
+        redraw_board();
+        if (cut_start_x_ >= 0)
+            draw_rubber_band(mouse_x_, mouse_y_);
+        show_notice(std::string("Changed input mode: ") + input_mode_name(input_mode_));
+        break;
+    case SDLK_ESCAPE:
+        show_menu();
+        start_level();
+        break;
+    case SDLK_u:
+    case SDLK_BACKSPACE:
+        if (!play_state_.has_level())
+            break;
+        if (play_state_.undo()) {
+            start_level();
+            show_notice("Took back the last cut");
+        } else {
+            draw_rubber_band(mouse_x_, mouse_y_);
+            show_notice("No cut to take back");
+        }
+        break;
+    case SDLK_r:
+        if (!play_state_.has_level())
+            break;
+        play_state_.restore_level();
+        start_level();
+        show_notice("Started the level again");
+        break;
+    default:
+        break;
+    }
+}
+
 void Game::handle_button(int button, int x, int y)
 {
     if (button == SDL_BUTTON_RIGHT) {
-        display_->restore_screen();
         cut_start_x_ = x;
         cut_start_y_ = y;
         if (cut_end_x_ >= 0)
-            display_->draw_line(display_->screen(), cut_start_x_, cut_start_y_, cut_end_x_, cut_end_y_, BLACK);
+            draw_pending_cut(cut_end_x_, cut_end_y_);
+        else
+            display_->restore_screen();
         return;
     }
     if (button == SDL_BUTTON_LEFT) {
@@ -82,13 +193,14 @@ void Game::handle_button(int button, int x, int y)
             }
             return;
         }
-        display_->restore_screen();
         cut_end_x_ = x;
         cut_end_y_ = y;
-        if (input_mode_ == DIRECT_INPUT)
+        if (input_mode_ == DIRECT_INPUT) {
+            display_->restore_screen();
             apply_cut();
-        else
-            display_->draw_line(display_->screen(), cut_start_x_, cut_start_y_, cut_end_x_, cut_end_y_, BLACK);
+        } else {
+            draw_pending_cut(cut_end_x_, cut_end_y_);
+        }
         return;
     }
     // The middle button and the wheel: drop the pending cut in direct mode,
@@ -104,11 +216,16 @@ void Game::handle_button(int button, int x, int y)
 
 void Game::apply_cut()
 {
+    const char* notice = nullptr;
     try {
         const Segment cut(board_point(cut_start_x_, cut_start_y_), board_point(cut_end_x_, cut_end_y_));
         const std::int32_t score = play_state_.cut(cut);
         if (score != LEVEL_GOES_ON)
             show_result(score);
+        else if (play_state_.last_cut() == Level::CutOutcome::END_INSIDE)
+            notice = "Both ends must be outside the shapes";
+        else if (play_state_.last_cut() == Level::CutOutcome::DIVIDED_NOTHING)
+            notice = "The line crossed nothing";
         redraw_board();
         display_->restore_screen();
     } catch (const Polygone::Bad_Polygone&) {
@@ -119,4 +236,6 @@ void Game::apply_cut()
     }
     cut_start_x_ = -1;
     cut_end_x_ = -1;
+    if (notice)
+        show_notice(notice);
 }

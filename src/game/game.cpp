@@ -28,6 +28,11 @@ Game::Game(std::int32_t input_mode, const std::string& data_folders) : input_mod
     display_->draw_text("Quandrel", GAME_NAME_AT);
 }
 
+const char* input_mode_name(std::int32_t mode)
+{
+    return mode == ADJUST_INPUT ? "adjust" : "direct";
+}
+
 void Game::toggle_input_mode()
 {
     // Arithmetic, so that a mode from outside the two still lands on one.

@@ -24,17 +24,31 @@
 // the first point, the left button the second, and any other button
 // applies the cut. In both modes the right button sets the first point, any
 // other button drops the pending cut in direct mode, m switches the mode and
-// Escape opens the menu.
+// Escape opens the menu; u or Backspace takes the last cut back and r starts
+// the level again. The rubber band turns red while an end lies in a part, and
+// in adjust mode the placed ends are marked. Below the board, a passing
+// notice says what a cut or a key did, and a status line what the level
+// needs; the board's corners name the pack and level, the keys and the mode.
 
 /// A left click sets the first point, the next one applies the cut.
 constexpr std::int32_t DIRECT_INPUT = 0;
 /// Both points are placed and moved at will; another button applies the cut.
 constexpr std::int32_t ADJUST_INPUT = 1;
 
-/// Where "Changed input mode" is written, on the board and in the menu.
-constexpr ScreenPoint MODE_NOTICE_AT{300, 500};
 /// Where a cut that failed says so.
 constexpr ScreenPoint FAILURE_NOTICE_AT{5, 505};
+/// The passing notices, small and centred below the board.
+constexpr ScreenPoint NOTICE_AT{400, 512};
+/// What the board says of the level while it lasts, below the notices.
+constexpr ScreenPoint STATUS_AT{400, 540};
+/// The pack and the level, right-aligned at the top right.
+constexpr ScreenPoint LEVEL_LABEL_AT{795, 8};
+/// The keys, bottom left, and the input mode, right-aligned bottom right.
+constexpr ScreenPoint KEYS_AT{5, 572};
+constexpr ScreenPoint MODE_LABEL_AT{795, 572};
+
+/// "direct" or "adjust".
+const char* input_mode_name(std::int32_t mode);
 
 /// Waits for the next event as SDL_WaitEvent does: 1 with the event
 /// written, 0 when waiting failed.
@@ -78,8 +92,19 @@ public:
     PlayState& play_state() { return play_state_; }
 
 private:
+    void handle_key(SDLKey key);
     void handle_button(int button, int x, int y);
-    /// The rubber band from the first point to (x, y), over the clean board.
+    /// The board of the current level with no pending cut, as it starts.
+    void start_level();
+    /// A passing notice below the board, over whatever is on screen.
+    void show_notice(const std::string& text);
+    /// Whether a window pixel lies outside every part of the current level.
+    bool outside_every_part(int x, int y) const;
+    /// Over the clean board: the pending cut from its first point to (x, y),
+    /// red when an end lies in a part, and in adjust mode its placed ends.
+    void draw_pending_cut(int x, int y);
+    /// The rubber band towards the mouse at (x, y), or held by a placed
+    /// second point in adjust mode.
     void draw_rubber_band(int x, int y);
     /// Waits for the next event into event_; a failed wait ends the game.
     bool wait_event();
@@ -89,6 +114,9 @@ private:
     int cut_start_y_ = -1;
     int cut_end_x_ = -1;
     int cut_end_y_ = -1;
+    /// Where the mouse was last seen on the board.
+    int mouse_x_ = 0;
+    int mouse_y_ = 0;
     Display* display_ = nullptr;
     SDL_Event event_{};
     EventSource event_source_ = SDL_WaitEvent;

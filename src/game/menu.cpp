@@ -5,6 +5,8 @@
 #include "game/result_screen.h"
 #include "levels/board.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 MenuGrid::MenuGrid(std::size_t level_count) : levels(static_cast<unsigned>(level_count)), side(3)
@@ -18,6 +20,10 @@ MenuGrid::MenuGrid(std::size_t level_count) : levels(static_cast<unsigned>(level
     width = cell_width * side;
     height = cell_height * side;
     thumbnail_base = gap / 2 + GRID_ORIGIN;
+    const ScreenRect cell = cell_rect(0);
+    const double room_x = cell.width - 2 * THUMBNAIL_MARGIN;
+    const double room_y = cell.height - BAND_HEIGHT - 2 * THUMBNAIL_MARGIN;
+    thumbnail_scale = std::max(0.0, std::min(room_x / BOARD_WIDTH, room_y / BOARD_HEIGHT));
 }
 
 ScreenRect MenuGrid::cell_rect(unsigned i) const
@@ -26,15 +32,26 @@ ScreenRect MenuGrid::cell_rect(unsigned i) const
             int(cell_width) - 2 * CELL_INSET, int(cell_height) - 2 * CELL_INSET};
 }
 
-ScreenPoint MenuGrid::thumbnail_origin(unsigned i) const
-{
-    return {int(thumbnail_base + i % side * cell_width), int(thumbnail_base + i / side * cell_height)};
-}
-
-ScreenPoint MenuGrid::stars_at(unsigned i) const
+ScreenRect MenuGrid::band_rect(unsigned i) const
 {
     const ScreenRect cell = cell_rect(i);
-    return {cell.x + STARS_OFFSET.x, cell.y + STARS_OFFSET.y};
+    return {cell.x, cell.y + cell.height - BAND_HEIGHT, cell.width, BAND_HEIGHT};
+}
+
+ScreenPoint MenuGrid::thumbnail_origin(unsigned i) const
+{
+    // Centred across the cell, at the top of the room above the band.
+    const ScreenRect cell = cell_rect(i);
+    const int board_width = int(BOARD_WIDTH * thumbnail_scale);
+    return {cell.x + (cell.width - board_width) / 2, cell.y + THUMBNAIL_MARGIN};
+}
+
+std::pair<float, float> MenuGrid::star_centre(unsigned i, int k) const
+{
+    // Five stars at the right of the band, the number at its left.
+    const ScreenRect band = band_rect(i);
+    const float right = float(band.x + band.width) - 4 - STAR_RADIUS;
+    return {right - float((4 - k) * STAR_SPACING), float(band.y) + band.height / 2.0f};
 }
 
 ScreenRect MenuGrid::previous_button() const
@@ -70,43 +87,97 @@ bool MenuGrid::on_next_button(int x, int y) const
     return next_button().reaches(x, y);
 }
 
-std::string menu_stars(std::int32_t score)
+std::uint32_t next_level_to_play(LevelPack& pack)
 {
-    std::string text = star_text(score);
-    if (score > 5)
-        text += std::string(static_cast<std::size_t>(score - 5), 'P');
-    return text;
+    for (std::uint32_t i = 0; i < pack.levels.size(); ++i) {
+        if (pack.progress.get(i) <= 0)
+            return i;
+    }
+    return NO_LEVEL;
+}
+
+std::vector<std::pair<float, float>> star_points(float x, float y, float radius)
+{
+    // The inner points at the radius that makes the edges straight lines
+    // through two outer points.
+    const float inner = radius * 0.382f;
+    std::vector<std::pair<float, float>> points;
+    for (int k = 0; k < 10; ++k) {
+        const double angle = -M_PI / 2 + k * M_PI / 5;
+        const float r = k % 2 == 0 ? radius : inner;
+        points.push_back({x + r * float(std::cos(angle)), y + r * float(std::sin(angle))});
+    }
+    return points;
 }
 
 Menu::Menu(LevelLibrary& library) : library_(library) {}
 
-void Menu::draw(Display& display) const
+namespace {
+
+/// A triangle pointing left or right in the middle of a pack button.
+void draw_arrow(Display& display, const ScreenRect& button, bool right)
+{
+    const float cx = button.x + button.width / 2.0f;
+    const float cy = button.y + button.height / 2.0f;
+    const float half = button.width * 0.25f;
+    const float tip = right ? half : -half;
+    display.fill_polygon(display.screen(), {{cx - tip, cy - 1.4f * half}, {cx + tip, cy}, {cx - tip, cy + 1.4f * half}},
+                         ARROW_GREY);
+}
+
+} // namespace
+
+void Menu::draw(Display& display, std::int32_t input_mode) const
 {
     LevelPack& pack = shown_pack();
     const MenuGrid grid(pack.levels.size());
+    const std::uint32_t next = next_level_to_play(pack);
 
     display.fill(WHITE);
     for (unsigned i = 0; i < grid.levels; ++i) {
-        display.fill_rect(display.screen(), grid.cell_rect(i), int(i) == hovered_ ? LIGHT_GREY : GREY);
+        const ScreenRect cell = grid.cell_rect(i);
+        display.fill_rect(display.screen(), cell, int(i) == hovered_ ? LIGHT_GREY : GREY);
+        // Inside the rectangle's edge, so that its corners keep the grey.
+        if (i == next)
+            display.frame_rect(display.screen(), {cell.x + 1, cell.y + 1, cell.width - 2, cell.height - 2}, 2,
+                               NEXT_BLUE);
         // A level with a null edge cannot be scaled: its cell stays empty.
         try {
-            const Level thumbnail = pack.levels[i].scaled_about(Point(0, 0), 1.0 / grid.side);
+            const Level thumbnail = pack.levels[i].scaled_about(Point(0, 0), grid.thumbnail_scale);
             const ScreenPoint origin = grid.thumbnail_origin(i);
             ::draw(display, thumbnail, origin.x, origin.y);
         } catch (const Segment::Segment_Null&) {
         }
+        const ScreenRect band = grid.band_rect(i);
+        display.draw_text(std::to_string(i + 1), {band.x + 4, band.y + 1}, TextSize::TINY);
         const std::int32_t score = pack.progress.get(i);
-        if (score > 0)
-            display.draw_text(menu_stars(score), grid.stars_at(i));
+        if (i == next) {
+            display.draw_text("next", {band.x + band.width - 4, band.y + 1}, TextSize::TINY, Anchor::RIGHT,
+                              NEXT_BLUE);
+        } else if (score > 0) {
+            for (int k = 5 - std::min(score, 5); k < 5; ++k) {
+                const auto [x, y] = grid.star_centre(i, k);
+                display.fill_polygon(display.screen(), star_points(x, y, STAR_RADIUS), STAR_GOLD);
+            }
+            // A perfect split: a P before the stars.
+            if (score > 5) {
+                const auto [x, y] = grid.star_centre(i, 0);
+                display.draw_text("P", {int(x - STAR_RADIUS) - 3, band.y + 1}, TextSize::TINY, Anchor::RIGHT);
+            }
+        }
     }
-    display.fill_rect(display.screen(), grid.previous_button(),
-                      grid.on_previous_button(mouse_x_, mouse_y_) ? LIGHT_GREY : GREY);
-    display.fill_rect(display.screen(), grid.next_button(), grid.on_next_button(mouse_x_, mouse_y_) ? LIGHT_GREY : GREY);
-    display.draw_text(std::to_string(pack.completion_percent()) + "%", COMPLETION_AT);
+    const ScreenRect previous = grid.previous_button();
+    const ScreenRect following = grid.next_button();
+    display.fill_rect(display.screen(), previous, grid.on_previous_button(mouse_x_, mouse_y_) ? LIGHT_GREY : GREY);
+    display.fill_rect(display.screen(), following, grid.on_next_button(mouse_x_, mouse_y_) ? LIGHT_GREY : GREY);
+    draw_arrow(display, previous, false);
+    draw_arrow(display, following, true);
+    display.draw_text(std::to_string(pack.completion_percent()) + "%", COMPLETION_AT, TextSize::LARGE, Anchor::RIGHT);
     display.draw_text(pack.name.empty() ? "Default level pack" : pack.name + " level pack", TITLE_AT);
     // Shown until the next event, so that the player sees the switch.
     if (mode_changed_)
-        display.draw_text("Changed input mode", MODE_NOTICE_AT);
+        display.draw_text(std::string("Changed input mode: ") + input_mode_name(input_mode), MENU_NOTICE_AT,
+                          TextSize::SMALL, Anchor::CENTRE);
 }
 
 Menu::Action Menu::handle(const SDL_Event& event)
@@ -152,7 +223,7 @@ void Game::show_menu()
         // A choice picks from the pack on screen, even when the click that
         // makes it also switches packs.
         LevelPack& shown = menu.shown_pack();
-        menu.draw(*display_);
+        menu.draw(*display_, input_mode_);
         display_->flip();
         if (!wait_event()) {
             play_state_.select_level(&shown, menu.hovered_level());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/display.h"
+#include "game/play_state.h"
 #include "levels/level_library.h"
 
 #include <SDL.h>
@@ -8,12 +9,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The pack and level menu: one pack at a time, its title, a square grid of
-// thumbnails of its levels with the stars earned on each, its completion in
-// percent, and two grey bars beside the grid that show the previous and the
-// next pack. The level under the last mouse motion is lighter; a left click
-// plays it. Escape, Return or closing the window ends the game, and m
+// thumbnails of its levels, its completion in percent, and two grey bars
+// with arrows beside the grid that show the previous and the next pack. A
+// band at the foot of each cell gives the level's number and the stars
+// earned on it; the first level without a result is framed in blue. The
+// level under the last mouse motion is lighter; a left click plays it. Escape, Return or closing the window ends the game, and m
 // switches the input mode. The menu is modal: its loop is Game::show_menu
 // (menu.cpp), which draws a whole frame, waits for one event and hands it to
 // Menu::handle, until a level is chosen or the player leaves.
@@ -29,20 +33,31 @@ constexpr int CELL_INSET = 2;
 /// and right of its last, as tall as the grid's rectangles reach.
 constexpr int BUTTON_WIDTH = 50;
 constexpr int BUTTON_SPACING = CELL_INSET;
-/// A cell's stars, from the top-left corner of its grey rectangle: they sit
-/// on its top edge.
-constexpr ScreenPoint STARS_OFFSET{2, -7};
+/// The band at the foot of a cell, for its number and stars, in pixels.
+constexpr int BAND_HEIGHT = 19;
+/// Room left around a thumbnail inside its cell.
+constexpr int THUMBNAIL_MARGIN = 2;
+/// A star of the band: its outer radius, and the distance between centres.
+constexpr float STAR_RADIUS = 6.0f;
+constexpr int STAR_SPACING = 14;
 constexpr ScreenPoint TITLE_AT{GRID_ORIGIN, 0};
-constexpr ScreenPoint COMPLETION_AT{710, 530};
+/// The completion, right-aligned, so that "100%" keeps its sign.
+constexpr ScreenPoint COMPLETION_AT{795, 530};
+/// "Changed input mode", small and centred below the grid.
+constexpr ScreenPoint MENU_NOTICE_AT{400, 548};
 
 constexpr Colour GREY{150, 150, 150};
 /// A cell or a button under the mouse.
 constexpr Colour LIGHT_GREY{200, 200, 200};
+constexpr Colour STAR_GOLD{240, 190, 20};
+/// The frame of the next level to play.
+constexpr Colour NEXT_BLUE{40, 110, 220};
+constexpr Colour ARROW_GREY{80, 80, 80};
 
 // The geometry of the grid for a pack of n levels: e by e cells, e the
 // smallest side of at least 3 that holds them all, level i in column i mod e
-// and row i / e. Each cell shows its level scaled by 1 / e. Drawing, hit
-// tests and tests all read the places from here.
+// and row i / e. Each cell shows its level scaled to fit above its band.
+// Drawing, hit tests and tests all read the places from here.
 struct MenuGrid {
     explicit MenuGrid(std::size_t levels);
 
@@ -53,15 +68,20 @@ struct MenuGrid {
     unsigned cell_height;
     unsigned width;
     unsigned height;
-    /// Where a thumbnail's board starts within its cell's zone.
+    /// Where a thumbnail's board started within its cell's zone, when it
+    /// filled the cell.
     unsigned thumbnail_base;
+    /// The factor that scales the board to a thumbnail above the band.
+    double thumbnail_scale;
 
     /// Cell i's grey rectangle, CELL_INSET pixels inside its hover zone.
     ScreenRect cell_rect(unsigned i) const;
+    /// The band at the foot of cell i's rectangle.
+    ScreenRect band_rect(unsigned i) const;
     /// The window pixel where cell i's thumbnail board starts.
     ScreenPoint thumbnail_origin(unsigned i) const;
-    /// Where cell i's stars are written.
-    ScreenPoint stars_at(unsigned i) const;
+    /// The centre of star k (0 to 4, from the left) in cell i's band.
+    std::pair<float, float> star_centre(unsigned i, int k) const;
     ScreenRect previous_button() const;
     ScreenRect next_button() const;
 
@@ -73,8 +93,11 @@ struct MenuGrid {
     bool on_next_button(int x, int y) const;
 };
 
-/// A cell's stars: one to five, and a "P" per point above five.
-std::string menu_stars(std::int32_t score);
+/// The level a newcomer plays next: the first without a result, or NO_LEVEL.
+std::uint32_t next_level_to_play(LevelPack& pack);
+
+/// The ten points of a five-pointed star, its first point up.
+std::vector<std::pair<float, float>> star_points(float x, float y, float radius);
 
 // One menu, from the moment it opens: the mouse as last seen (nothing is
 // hovered until it moves) and whether the last event switched the mode.
@@ -86,8 +109,9 @@ public:
     /// Shows library.menu_pack, which the pack buttons change.
     explicit Menu(LevelLibrary& library);
 
-    /// The whole window for the shown pack.
-    void draw(Display& display) const;
+    /// The whole window for the shown pack; a notice names the input mode
+    /// when the last event switched it.
+    void draw(Display& display, std::int32_t input_mode) const;
     /// Takes one event. CHOOSE comes with a left click while a level is
     /// hovered, QUIT with Escape, Return or a window close.
     Action handle(const SDL_Event& event);

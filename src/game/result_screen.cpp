@@ -2,9 +2,11 @@
 
 #include "display/level_drawing.h"
 #include "display/window_layout.h"
+#include "geometry/label_place.h"
 #include "game/game.h"
 
 #include <algorithm>
+#include <cmath>
 #include <locale>
 #include <sstream>
 
@@ -31,12 +33,60 @@ std::string share_label(float percent)
     return out.str();
 }
 
-ResultScreen::ResultScreen(const PlayState& play, std::int32_t score)
+namespace {
+
+std::string count_of(std::size_t count, const char* what)
+{
+    return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+}
+
+} // namespace
+
+std::string result_reason(const Level& finished, std::int32_t score)
+{
+    const std::vector<float>& percents = finished.part_percents();
+    const std::size_t parts = finished.parts().size();
+    const bool measured = !percents.empty() && finished.largest_part() < percents.size() &&
+                          finished.smallest_part() < percents.size();
+    const std::string largest = measured ? share_label(percents[finished.largest_part()]) + "%" : "";
+    const std::string smallest = measured ? share_label(percents[finished.smallest_part()]) + "%" : "";
+    if (score > 0) {
+        const float target = static_cast<float>(std::round(1000.0 / finished.wanted_parts()) / 10.0);
+        return "largest " + largest + ", smallest " + smallest + ", target " + share_label(target) + "%";
+    }
+    if (parts != finished.wanted_parts())
+        return count_of(parts, "part") + ", " + std::to_string(finished.wanted_parts()) + " wanted";
+    if (finished.lines_left() < 0)
+        return "more lines drawn than the level gives";
+    if (!measured || std::isnan(percents[finished.largest_part()]))
+        return "the parts have no area to compare";
+    return "parts too unequal: " + largest + " and " + smallest;
+}
+
+ResultScreen::ResultScreen(const PlayState& play, std::int32_t score, const Display& display)
     : play_(play), message_(result_message(score)), finished_(play.current_level()),
-      percents_(finished_.part_percents()),
       // The centre of the level as it started, before any cut.
       centre_(play.saved_level().center())
 {
+    reason_ = result_reason(finished_, score);
+    if (score <= 0)
+        next_step_ = "click to try again";
+    else if (play.level_index() + 1 < play.pack()->levels.size())
+        next_step_ = "click for the next level";
+    else
+        next_step_ = "click for the menu";
+    const std::vector<float>& percents = finished_.part_percents();
+    for (std::size_t i = 0; i < finished_.parts().size(); ++i) {
+        Label label{i < percents.size() ? share_label(percents[i]) + "%" : "", true, Point()};
+        const Polygone& part = finished_.parts()[i];
+        const TextExtent extent = display.text_extent(label.text, TextSize::SMALL);
+        const double half_width = extent.width / 2.0, half_height = extent.height / 2.0;
+        if (!part.vertices().empty() && !box_inside(part, part.mean_point(), half_width, half_height)) {
+            label.at_mean = false;
+            label.place = label_place(part, half_width, half_height);
+        }
+        labels_.push_back(label);
+    }
 }
 
 void ResultScreen::draw(Display& display, int frame) const
@@ -50,12 +100,18 @@ void ResultScreen::draw(Display& display, int frame) const
         Polygone moved = part;
         moved.translate(static_cast<int>(drift.x()), static_cast<int>(drift.y()));
         ::draw(display, moved, BOARD_OFFSET, BOARD_OFFSET, i == finished_.smallest_part() ? RED : BLACK);
-        const std::string label = i < percents_.size() ? share_label(percents_[i]) : "";
-        const Point middle = moved.mean_point();
-        display.draw_text_centered(label, static_cast<int>(middle.x() + float(BOARD_OFFSET)),
+        const Label& label = labels_[i];
+        Point middle = label.place;
+        if (label.at_mean)
+            middle = moved.mean_point();
+        else
+            middle.translate(static_cast<float>(static_cast<int>(drift.x())), static_cast<float>(static_cast<int>(drift.y())));
+        display.draw_text_centered(label.text, static_cast<int>(middle.x() + float(BOARD_OFFSET)),
                                    static_cast<int>(middle.y() + float(BOARD_OFFSET)));
     }
     display.draw_text(message_, VERDICT_AT);
+    display.draw_text(reason_, REASON_AT, TextSize::SMALL);
+    display.draw_text(next_step_, NEXT_STEP_AT, TextSize::SMALL, Anchor::RIGHT);
 }
 
 ResultScreen::Action ResultScreen::handle(const SDL_Event& event)
@@ -73,7 +129,7 @@ ResultScreen::Action ResultScreen::handle(const SDL_Event& event)
 
 void Game::show_result(std::int32_t score)
 {
-    const ResultScreen screen(play_state_, score);
+    const ResultScreen screen(play_state_, score, *display_);
     for (int frame = 0; frame < RESULT_FRAMES; ++frame) {
         screen.draw(*display_, frame);
         display_->flip();

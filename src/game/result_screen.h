@@ -12,11 +12,12 @@
 
 // The verdict of a finished level. For RESULT_FRAMES frames the parts drift
 // apart from the centre the level started with, each labelled with its share
-// of the area in the small font, the smallest outlined in red, below the
-// counters and above the verdict. Then the screen waits for a key or a
-// button. Its loop is Game::show_result (result_screen.cpp), which then
-// moves on: to the next level after a win (the menu after a pack's last),
-// to the same level afresh after a loss.
+// of the area in the small font where the piece is widest, the smallest
+// outlined in red, below the counters and above the verdict. Under the
+// verdict a line says why, and beside it what a click does next. Then the
+// screen waits for a key or a button. Its loop is Game::show_result
+// (result_screen.cpp), which then moves on: to the next level after a win
+// (the menu after a pack's last), to the same level afresh after a loss.
 
 /// Frames of the animation in which the parts drift apart.
 constexpr int RESULT_FRAMES = 20;
@@ -24,6 +25,10 @@ constexpr int RESULT_FRAMES = 20;
 constexpr float DRIFT_DIVISOR = 100.0f;
 /// Where the verdict is written.
 constexpr ScreenPoint VERDICT_AT{5, 505};
+/// The line under it that says why, in the small font.
+constexpr ScreenPoint REASON_AT{5, 556};
+/// What a click does next, small and right-aligned beside the verdict.
+constexpr ScreenPoint NEXT_STEP_AT{795, 516};
 
 /// A star per point of the score, five at most; none for 0 or less.
 std::string star_text(std::int32_t score);
@@ -37,13 +42,18 @@ std::string result_message(std::int32_t score);
 /// stream format (33.3, 50, 12.5), without a sign.
 std::string share_label(float percent);
 
+/// Why a level measured by compute_score ended with the score: on a win the
+/// largest and smallest shares and the target, on a loss what was wrong.
+std::string result_reason(const Level& finished, std::int32_t score);
+
 class ResultScreen {
 public:
     /// What an event asks of the result screen's loop.
     enum class Action { WAIT, GO_ON, QUIT };
 
-    /// The play state's current level, finished with the score.
-    ResultScreen(const PlayState& play, std::int32_t score);
+    /// The play state's current level, finished with the score; the display
+    /// measures the labels.
+    ResultScreen(const PlayState& play, std::int32_t score, const Display& display);
 
     /// The whole window at a frame of the animation, 0 to RESULT_FRAMES - 1.
     void draw(Display& display, int frame) const;
@@ -51,9 +61,19 @@ public:
     static Action handle(const SDL_Event& event);
 
 private:
+    /// A part's label and, when the part's mean point has no room for it,
+    /// the point it goes to instead, before the part drifts.
+    struct Label {
+        std::string text;
+        bool at_mean;
+        Point place;
+    };
+
     const PlayState& play_;
     std::string message_;
+    std::string reason_;
+    std::string next_step_;
     Level finished_;
-    std::vector<float> percents_;
     Point centre_;
+    std::vector<Label> labels_;
 };

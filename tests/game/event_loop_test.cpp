@@ -311,7 +311,7 @@ TEST_F(EventLoop, ModeKeySwitchesTheModeAndKeepsThePendingPoints)
             click(game, each);
         game.handle(key_event(SDLK_m));
         EXPECT_EQ(game.input_mode(), 1 - c.mode);
-        EXPECT_TRUE(text_shown("Changed input mode", MODE_NOTICE_AT));
+        EXPECT_TRUE(notice_shown(std::string("Changed input mode: ") + (c.mode == 0 ? "adjust" : "direct")));
         EXPECT_EQ(game.cut_start_x(), PX);
         EXPECT_EQ(game.cut_start_y(), PY);
         EXPECT_EQ(game.cut_end_x(), c.end_x);

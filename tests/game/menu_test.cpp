@@ -517,8 +517,9 @@ TEST_F(Menu, ModeKeyShowsItsNoticeUntilTheNextEvent)
         SCOPED_TRACE(c.name);
         Game& game = menu_after(c.events);
         EXPECT_EQ(game.input_mode(), c.mode);
-        // The completion's text reaches into the notice's box.
-        EXPECT_EQ(text_shown("Changed input mode", MODE_NOTICE_AT, FONT_SIZE, true), c.notice);
+        EXPECT_EQ(text_shown(std::string("Changed input mode: ") + (c.mode == 1 ? "adjust" : "direct"), MENU_NOTICE_AT,
+                             TextSize::SMALL, Anchor::CENTRE),
+                  c.notice);
     }
 }
 

@@ -86,17 +86,47 @@ protected:
     static Colour colour_at(int x, int y) { return ::colour_at(screen(), x, y); }
     static void expect_pixels(const std::vector<PixelCheck>& checks) { ::expect_pixels(screen(), checks); }
 
+    static int point_size(TextSize size)
+    {
+        return size == TextSize::LARGE ? FONT_SIZE : size == TextSize::SMALL ? FONT_SIZE / 2 : TINY_FONT_SIZE;
+    }
+
+    /// The box a text takes in a point size with its top-left corner at (x, y).
+    static SDL_Rect text_box(const std::string& text, int x, int y, int size = FONT_SIZE)
+    {
+        TTF_Font* font = TTF_OpenFont(QUANDREL_TEST_FONT, size);
+        int w = 0, h = 0;
+        if (font) {
+            TTF_SizeText(font, text.c_str(), &w, &h);
+            TTF_CloseFont(font);
+        }
+        return SDL_Rect{Sint16(x), Sint16(y), Uint16(w), Uint16(h)};
+    }
+    static SDL_Rect text_box(const std::string& text, const ScreenPoint& at) { return text_box(text, at.x, at.y); }
+    /// The box of a text drawn as Display::draw_text draws it at at.
+    static SDL_Rect text_box(const std::string& text, const ScreenPoint& at, TextSize size,
+                             Anchor anchor = Anchor::LEFT)
+    {
+        SDL_Rect box = text_box(text, at.x, at.y, point_size(size));
+        if (anchor == Anchor::CENTRE)
+            box.x = Sint16(at.x - box.w / 2);
+        else if (anchor == Anchor::RIGHT)
+            box.x = Sint16(at.x - box.w);
+        return box;
+    }
+
     /// Whether the text stands on the screen with its top-left corner at
-    /// (x, y): every fully opaque pixel of its glyphs is black there, and
-    /// every fully transparent one is not (unless only the opaque ones are
-    /// asked for, where other drawings overlap the text's box).
-    static bool text_shown(const std::string& text, int x, int y, int size = FONT_SIZE, bool opaque_only = false)
+    /// (x, y): every fully opaque pixel of its glyphs has the colour there,
+    /// and every fully transparent one has not (unless only the opaque ones
+    /// are asked for, where other drawings overlap the text's box).
+    static bool text_shown(const std::string& text, int x, int y, int size = FONT_SIZE, bool opaque_only = false,
+                           const Colour& colour = BLACK)
     {
         TTF_Font* font = TTF_OpenFont(QUANDREL_TEST_FONT, size);
         if (!font)
             return false;
-        const SDL_Color black = {0, 0, 0, 0};
-        SDL_Surface* glyphs = TTF_RenderText_Blended(font, text.c_str(), black);
+        const SDL_Color ink = {Uint8(colour.red), Uint8(colour.green), Uint8(colour.blue), 0};
+        SDL_Surface* glyphs = TTF_RenderText_Blended(font, text.c_str(), ink);
         TTF_CloseFont(font);
         if (!glyphs)
             return false;
@@ -111,45 +141,38 @@ protected:
                 std::memcpy(&value, static_cast<Uint8*>(glyphs->pixels) + row * glyphs->pitch + column * 4, 4);
                 Uint8 r, g, b, a;
                 SDL_GetRGBA(value, glyphs->format, &r, &g, &b, &a);
-                const bool black_there = is(colour_at(sx, sy), BLACK);
-                if ((a == 255 && !black_there) || (a == 0 && black_there && !opaque_only))
+                const bool inked = is(colour_at(sx, sy), colour);
+                if ((a == 255 && !inked) || (a == 0 && inked && !opaque_only))
                     shown = false;
             }
         }
         SDL_FreeSurface(glyphs);
         return shown;
     }
-
     static bool text_shown(const std::string& text, const ScreenPoint& at, int size = FONT_SIZE,
                            bool opaque_only = false)
     {
         return text_shown(text, at.x, at.y, size, opaque_only);
     }
+    /// The same for a text drawn as Display::draw_text draws it at at.
+    static bool text_shown(const std::string& text, const ScreenPoint& at, TextSize size,
+                           Anchor anchor = Anchor::LEFT, const Colour& colour = BLACK, bool opaque_only = false)
+    {
+        const SDL_Rect box = text_box(text, at, size, anchor);
+        return box.w > 0 && text_shown(text, box.x, box.y, point_size(size), opaque_only, colour);
+    }
+    /// Whether the board shows the passing notice.
+    static bool notice_shown(const std::string& text)
+    {
+        return text_shown(text, NOTICE_AT, TextSize::SMALL, Anchor::CENTRE);
+    }
 
     /// The same for text in the small font centred on (x, y).
     static bool centered_text_shown(const std::string& text, int x, int y)
     {
-        TTF_Font* font = TTF_OpenFont(QUANDREL_TEST_FONT, FONT_SIZE / 2);
-        int w = 0, h = 0;
-        const bool sized = font && TTF_SizeText(font, text.c_str(), &w, &h) == 0;
-        if (font)
-            TTF_CloseFont(font);
-        return sized && text_shown(text, x - w / 2, y - h / 2, FONT_SIZE / 2);
+        const SDL_Rect box = text_box(text, 0, 0, FONT_SIZE / 2);
+        return box.w > 0 && text_shown(text, x - box.w / 2, y - box.h / 2, FONT_SIZE / 2);
     }
-
-    /// The box a text in the large font takes with its top-left corner at (x, y).
-    static SDL_Rect text_box(const std::string& text, int x, int y)
-    {
-        TTF_Font* font = TTF_OpenFont(QUANDREL_TEST_FONT, FONT_SIZE);
-        int w = 0, h = 0;
-        if (font) {
-            TTF_SizeText(font, text.c_str(), &w, &h);
-            TTF_CloseFont(font);
-        }
-        return SDL_Rect{Sint16(x), Sint16(y), Uint16(w), Uint16(h)};
-    }
-
-    static SDL_Rect text_box(const std::string& text, const ScreenPoint& at) { return text_box(text, at.x, at.y); }
 
     /// How many pixels of the screen that lie in none of the boxes are not white.
     static int drawn_outside(const std::vector<SDL_Rect>& boxes)
