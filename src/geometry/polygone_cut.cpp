@@ -1,12 +1,12 @@
 #include "geometry/polygone.h"
 
 #include "geometry/cut_index.h"
+#include "geometry/diagnostics.h"
 #include "geometry/direct_cut.h"
 #include "geometry/position_cut.h"
 
 #include <algorithm>
 #include <cstddef>
-#include <iostream>
 #include <optional>
 #include <utility>
 
@@ -133,7 +133,7 @@ SideEdges deal_sides(const Polygone& polygon, const Segment& cut, Method method)
     for (const Point& cur : outline) {
         if (crossings.equalled_by(cur)) {
             if (s == 0) {
-                std::cerr << "two following points are intersections" << std::endl;
+                geometry_diagnostics() << "two following points are intersections" << std::endl;
                 continue;
             }
             std::vector<Segment>& edges = s > 0 ? sides.positive : sides.negative;

@@ -2,6 +2,7 @@
 // gives: the same pieces with the same vertices in the same order, or the
 // same exception, on polygons of every kind, awkward ones included.
 
+#include "geometry/diagnostics.h"
 #include "geometry/direct_cut.h"
 #include "geometry/polygone.h"
 
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -260,14 +260,14 @@ private:
     std::mt19937 random_;
 };
 
-/// What a cut gives: its pieces, or the exception that left it, with what
-/// it wrote on standard error.
+/// What a cut gives: its pieces, or the exception that left it, with the
+/// diagnostics it wrote.
 template <typename Cut>
 std::string outcome_of(Cut cut)
 {
     std::ostringstream out;
     std::ostringstream errors;
-    std::streambuf* saved = std::cerr.rdbuf(errors.rdbuf());
+    const ScopedDiagnostics written(errors);
     try {
         for (const Polygone& piece : cut()) {
             out << '[';
@@ -280,7 +280,6 @@ std::string outcome_of(Cut cut)
     } catch (const Segment::Segment_Null&) {
         out << "Segment_Null";
     }
-    std::cerr.rdbuf(saved);
     return out.str() + " | " + errors.str();
 }
 

@@ -1,3 +1,4 @@
+#include "geometry/diagnostics.h"
 #include "geometry/polygone.h"
 
 #include "support/geometry_printing.h"
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -177,9 +179,13 @@ TEST(PolygoneCut, AWalkStartingOnTwoCrossingsSaysSo)
     // point a float step away, which ends the outline.
     const Polygone triangle({{274.678284f, 196.323685f}, {231.039307f, 94.8506241f}, {343.12085f, 167.877975f}});
     const Segment cut(Point(-711.321716f, 370.323669f), Point(1260.67822f, 22.3236847f));
-    testing::internal::CaptureStderr();
-    const std::vector<Polygone> pieces = triangle.cut(cut);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "two following points are intersections\n");
+    std::ostringstream diagnostics;
+    std::vector<Polygone> pieces;
+    {
+        const ScopedDiagnostics written(diagnostics);
+        pieces = triangle.cut(cut);
+    }
+    EXPECT_EQ(diagnostics.str(), "two following points are intersections\n");
     EXPECT_EQ(exact(pieces),
               (std::vector<Ring>{{{274.678375f, 196.323669f}, {231.039307f, 94.8506241f}, {343.12085f, 167.877975f}}}));
 }
