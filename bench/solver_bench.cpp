@@ -6,6 +6,7 @@
 
 #include "bench_support.h"
 
+#include "geometry/diagnostics.h"
 #include "level_solver.h"
 #include "levels/level_library.h"
 
@@ -54,13 +55,12 @@ std::vector<std::string> shipped_files()
 /// Discards the geometry's diagnostics for the many odd lines tried.
 class QuietErrors {
 public:
-    QuietErrors() : saved_(std::cerr.rdbuf(nullptr)) {}
-    ~QuietErrors() { std::cerr.rdbuf(saved_); }
-    QuietErrors(const QuietErrors&) = delete;
-    QuietErrors& operator=(const QuietErrors&) = delete;
+    QuietErrors() : discarded_(nullptr), routed_(discarded_) {}
 
 private:
-    std::streambuf* saved_;
+    /// With no buffer, every write fails and writes nothing.
+    std::ostream discarded_;
+    ScopedDiagnostics routed_;
 };
 
 void solve(benchmark::State& state, const std::string& path)

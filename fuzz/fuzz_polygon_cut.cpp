@@ -18,9 +18,10 @@
 //      steps (at most 16 either way), kept within the range
 //   3  any float: 4 bytes of its bits, folded into the range
 
-#include "levels/board.h"
+#include "geometry/diagnostics.h"
 #include "geometry/direct_cut.h"
 #include "geometry/polygone.h"
+#include "levels/board.h"
 #include "levels/level.h"
 
 #include "fuzz_support.h"
@@ -31,7 +32,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -161,7 +161,7 @@ private:
 }
 
 /// What one way of cutting gave: its pieces or the exception that left it,
-/// and what it wrote on standard error.
+/// and the diagnostics it wrote.
 struct Outcome {
     enum class Kind { PIECES, BAD_POLYGONE, SEGMENT_NULL } kind = Kind::PIECES;
     std::vector<Polygone> pieces;
@@ -178,15 +178,16 @@ Outcome outcome_of(Cut cut)
 {
     Outcome outcome;
     std::ostringstream errors;
-    std::streambuf* const saved = std::cerr.rdbuf(errors.rdbuf());
-    try {
-        outcome.pieces = cut();
-    } catch (const Polygone::Bad_Polygone&) {
-        outcome.kind = Outcome::Kind::BAD_POLYGONE;
-    } catch (const Segment::Segment_Null&) {
-        outcome.kind = Outcome::Kind::SEGMENT_NULL;
+    {
+        const ScopedDiagnostics written(errors);
+        try {
+            outcome.pieces = cut();
+        } catch (const Polygone::Bad_Polygone&) {
+            outcome.kind = Outcome::Kind::BAD_POLYGONE;
+        } catch (const Segment::Segment_Null&) {
+            outcome.kind = Outcome::Kind::SEGMENT_NULL;
+        }
     }
-    std::cerr.rdbuf(saved);
     outcome.diagnostics = errors.str();
     return outcome;
 }
@@ -300,16 +301,17 @@ void check_level_cut(const std::vector<std::vector<Point>>& shapes, const Segmen
     }
 
     std::ostringstream quiet;
-    std::streambuf* const saved = std::cerr.rdbuf(quiet.rdbuf());
     bool threw = false;
-    try {
-        level.cut(cut);
-    } catch (const Polygone::Bad_Polygone&) {
-        threw = true;
-    } catch (const Segment::Segment_Null&) {
-        threw = true;
+    {
+        const ScopedDiagnostics written(quiet);
+        try {
+            level.cut(cut);
+        } catch (const Polygone::Bad_Polygone&) {
+            threw = true;
+        } catch (const Segment::Segment_Null&) {
+            threw = true;
+        }
     }
-    std::cerr.rdbuf(saved);
 
     if (refused || threw) {
         if (!same_polygons(level.parts(), parts) || level.lines_left() != lines)

@@ -11,9 +11,13 @@
 // edge is built as a Segment when it is measured, so two tolerantly equal
 // consecutive vertices make contains and area throw Segment::Segment_Null.
 //
-// Cutting by a line runs in four steps, each an operation of its own so that
-// it can be checked on its own: add_intersection, inner_chords, split_sides
-// and cut, which chains each side's edges into the pieces.
+// Cutting by a line is tried in tiers that give the same pieces. cut first
+// works on outline positions, where every point is equal only to itself, and
+// gives up on every case it cannot be sure of; the indexed steps then do the
+// cut, each an operation of its own so that it can be checked on its own:
+// add_intersection, inner_chords, split_sides and cut, which chains each
+// side's edges into the pieces. The direct way of direct_cut.h, the steps
+// without their index, is only for tests to compare with.
 
 /// A closed ring of smaller area is not a piece of a cut and is dropped.
 constexpr double MIN_PIECE_AREA = 1.0;

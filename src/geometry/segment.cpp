@@ -114,8 +114,5 @@ double Segment::integral() const
 {
     if (is_vertical())
         return 0.0;
-    const double m = slope();
-    const double c = intercept();
-    const auto primitive = [m, c](double x) { return (0.5 * m) * (x * x) + c * x; };
-    return primitive(end_.x()) - primitive(start_.x());
+    return integral_between(start_, end_);
 }

@@ -57,3 +57,17 @@ private:
     Point start_;
     Point end_;
 };
+
+/// Segment::integral of the edge from start to end, for an edge that is not
+/// vertical (for a vertical one the quotient is not a number); for sums over
+/// many edges that build no Segment. Inline, so that such sums can run
+/// several edges at a time.
+inline double integral_between(const Point& start, const Point& end)
+{
+    // The slope as slope() gives it, a float quotient widened; the
+    // intercept as intercept() gives it.
+    const double m = (end.y() - start.y()) / (end.x() - start.x());
+    const double c = static_cast<double>(start.y()) - static_cast<double>(start.x()) * m;
+    const auto primitive = [m, c](double x) { return (0.5 * m) * (x * x) + c * x; };
+    return primitive(end.x()) - primitive(start.x());
+}

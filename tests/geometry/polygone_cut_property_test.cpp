@@ -5,128 +5,17 @@
 #include "geometry/polygone.h"
 
 #include "support/geometry_printing.h"
+#include "support/random_shapes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-const double PI = std::acos(-1.0);
-
-class Generator {
-public:
-    explicit Generator(unsigned seed) : random_(seed) {}
-
-    double uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
-    int integer(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
-    bool coin() { return integer(0, 1) == 1; }
-
-    // Vertices at increasing angles around a centre, so the polygon is
-    // star-shaped around it and never crosses itself; with equal radii it is
-    // convex. The angles are kept apart so that no polygon is a sliver whose
-    // area is all rounding. Coordinates are whole numbers half of the time,
-    // as in hand-made levels.
-    std::vector<Point> star(bool convex)
-    {
-        for (;;) {
-            const int n = integer(3, convex ? 12 : 16);
-            const double cx = uniform(150, 450);
-            const double cy = uniform(150, 250);
-            const double radius = uniform(20, 150);
-            const bool whole = coin();
-            const double step = 2 * PI / n;
-            const double start = uniform(0, 2 * PI);
-            std::vector<double> angles;
-            for (int i = 0; i < n; ++i)
-                angles.push_back(start + step * (i + uniform(0.0, 0.6)));
-            std::vector<Point> vertices;
-            for (double angle : angles) {
-                const double r = convex ? radius : radius * uniform(0.2, 1.0);
-                double x = cx + r * std::cos(angle);
-                double y = cy + r * std::sin(angle);
-                if (whole) {
-                    x = std::round(x);
-                    y = std::round(y);
-                }
-                vertices.push_back(Point(static_cast<float>(x), static_cast<float>(y)));
-            }
-            if (convex ? is_strictly_convex(vertices) : is_star_around(vertices, cx, cy))
-                return vertices;
-        }
-    }
-
-    // A line between two whole window pixels as a player draws it, or one
-    // through the polygon's neighbourhood or exactly through one of its
-    // vertices, long enough for both ends to lie far out.
-    Segment line_across(const std::vector<Point>& vertices)
-    {
-        const Point& vertex = vertices[integer(0, static_cast<int>(vertices.size()) - 1)];
-        const int kind = integer(0, 2);
-        if (kind == 0) {
-            for (;;) {
-                const Point a(static_cast<float>(integer(-100, 699)), static_cast<float>(integer(-100, 499)));
-                const Point b(static_cast<float>(integer(-100, 699)), static_cast<float>(integer(-100, 499)));
-                if (!a.equals(b))
-                    return Segment(a, b);
-            }
-        }
-        if (kind == 1) {
-            // Whole-number direction and ends: exactly through the vertex.
-            int dx = 0;
-            int dy = 0;
-            while (dx == 0 && dy == 0) {
-                dx = integer(-20, 20);
-                dy = integer(-20, 20);
-            }
-            const float k = static_cast<float>(1000 / std::max(std::abs(dx), std::abs(dy)));
-            return Segment(Point(vertex.x() - k * dx, vertex.y() - k * dy),
-                           Point(vertex.x() + k * dx, vertex.y() + k * dy));
-        }
-        const double x = vertex.x() + uniform(-100, 100);
-        const double y = vertex.y() + uniform(-100, 100);
-        const double angle = uniform(0, 2 * PI);
-        const double length = 1000;
-        return Segment(Point(static_cast<float>(x - length * std::cos(angle)),
-                             static_cast<float>(y - length * std::sin(angle))),
-                       Point(static_cast<float>(x + length * std::cos(angle)),
-                             static_cast<float>(y + length * std::sin(angle))));
-    }
-
-private:
-    static double turn(const Point& a, const Point& b, const Point& c)
-    {
-        return (double(b.x()) - a.x()) * (double(c.y()) - b.y()) - (double(b.y()) - a.y()) * (double(c.x()) - b.x());
-    }
-
-    static bool is_strictly_convex(const std::vector<Point>& v)
-    {
-        const std::size_t n = v.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            if (turn(v[i], v[(i + 1) % n], v[(i + 2) % n]) <= 0)
-                return false;
-        }
-        return true;
-    }
-
-    static bool is_star_around(const std::vector<Point>& v, double cx, double cy)
-    {
-        const Point centre(static_cast<float>(cx), static_cast<float>(cy));
-        const std::size_t n = v.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            if (turn(centre, v[i], v[(i + 1) % n]) <= 0)
-                return false;
-        }
-        return true;
-    }
-
-    std::mt19937 random_;
-};
 
 // The area of the polygon on the side of the cut's line where the cross
 // product has the given sign.
@@ -220,7 +109,7 @@ const int CASES = 20000;
 template <typename Check>
 void for_each_random_cut(unsigned seed, bool convex, Check check)
 {
-    Generator generate(seed);
+    StarShapes generate(seed);
     for (int i = 0; i < CASES && !testing::Test::HasFatalFailure(); ++i) {
         const std::vector<Point> vertices = generate.star(convex);
         const Polygone polygon(vertices);

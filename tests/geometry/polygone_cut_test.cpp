@@ -1,10 +1,13 @@
+#include "geometry/diagnostics.h"
 #include "geometry/polygone.h"
 
 #include "support/geometry_printing.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <iterator>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -84,35 +87,49 @@ TEST(PolygoneCut, WorkedCases)
 
 TEST(PolygoneCut, PiecesOfASquareKeepItsArea)
 {
-    const Polygone square(SQUARE);
-    const std::vector<Polygone> halves = square.cut(Segment(Point(-10, 50), Point(110, 50)));
-    ASSERT_EQ(halves.size(), 2u);
-    EXPECT_EQ(halves[0].area(), 5000.0);
-    EXPECT_EQ(halves[1].area(), 5000.0);
-
-    const std::vector<Polygone> slanted = square.cut(Segment(Point(-10, -20), Point(110, 220)));
-    ASSERT_EQ(slanted.size(), 2u);
-    EXPECT_EQ(slanted[0].area(), 7500.0);
-    EXPECT_EQ(slanted[1].area(), 2500.0);
-
-    const std::vector<Polygone> u = Polygone(U_SHAPE).cut(Segment(Point(-5, 20), Point(35, 20)));
-    ASSERT_EQ(u.size(), 3u);
-    EXPECT_EQ(u[0].area(), 500.0);
-    EXPECT_EQ(u[1].area(), 100.0);
-    EXPECT_EQ(u[2].area(), 100.0);
+    struct Case {
+        const char* label;
+        std::vector<Point> polygon;
+        Point start;
+        Point end;
+        std::vector<double> areas;
+    };
+    const Case cases[] = {
+        {"square in halves", SQUARE, {-10, 50}, {110, 50}, {5000.0, 5000.0}},
+        {"square, slanted", SQUARE, {-10, -20}, {110, 220}, {7500.0, 2500.0}},
+        {"U across both arms", U_SHAPE, {-5, 20}, {35, 20}, {500.0, 100.0, 100.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::vector<Polygone> pieces = Polygone(c.polygon).cut(Segment(c.start, c.end));
+        ASSERT_EQ(pieces.size(), c.areas.size());
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            EXPECT_EQ(pieces[i].area(), c.areas[i]);
+    }
 }
 
 TEST(PolygoneCut, AddIntersectionInsertsCrossingsAfterTheirEdgesStart)
 {
-    const CutOutline found = Polygone(SQUARE).add_intersection(Segment(Point(-10, 50), Point(110, 50)));
-    EXPECT_EQ(exact(found.outline), (Ring{{0, 0}, {100, 0}, {100, 50}, {100, 100}, {0, 100}, {0, 50}}));
-    EXPECT_EQ(exact(found.intersections), (Ring{{0, 50}, {100, 50}}));
-
-    // Crossings on corners are reported by two edges each: kept once among
-    // the crossings, never inserted in the outline.
-    const CutOutline corners = Polygone(SQUARE).add_intersection(Segment(Point(-10, -10), Point(110, 110)));
-    EXPECT_EQ(exact(corners.outline), exact(SQUARE));
-    EXPECT_EQ(exact(corners.intersections), (Ring{{0, 0}, {100, 100}}));
+    struct Case {
+        const char* label;
+        Point start;
+        Point end;
+        Ring outline;
+        Ring intersections;
+    };
+    const Case cases[] = {
+        {"square across", {-10, 50}, {110, 50},
+         {{0, 0}, {100, 0}, {100, 50}, {100, 100}, {0, 100}, {0, 50}}, {{0, 50}, {100, 50}}},
+        // Crossings on corners are reported by two edges each: kept once
+        // among the crossings, never inserted in the outline.
+        {"square along its diagonal", {-10, -10}, {110, 110}, exact(SQUARE), {{0, 0}, {100, 100}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const CutOutline found = Polygone(SQUARE).add_intersection(Segment(c.start, c.end));
+        EXPECT_EQ(exact(found.outline), c.outline);
+        EXPECT_EQ(exact(found.intersections), c.intersections);
+    }
 }
 
 TEST(PolygoneCut, AddIntersectionSignalsEmptyCuts)
@@ -177,9 +194,13 @@ TEST(PolygoneCut, AWalkStartingOnTwoCrossingsSaysSo)
     // point a float step away, which ends the outline.
     const Polygone triangle({{274.678284f, 196.323685f}, {231.039307f, 94.8506241f}, {343.12085f, 167.877975f}});
     const Segment cut(Point(-711.321716f, 370.323669f), Point(1260.67822f, 22.3236847f));
-    testing::internal::CaptureStderr();
-    const std::vector<Polygone> pieces = triangle.cut(cut);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "two following points are intersections\n");
+    std::ostringstream diagnostics;
+    std::vector<Polygone> pieces;
+    {
+        const ScopedDiagnostics written(diagnostics);
+        pieces = triangle.cut(cut);
+    }
+    EXPECT_EQ(diagnostics.str(), "two following points are intersections\n");
     EXPECT_EQ(exact(pieces),
               (std::vector<Ring>{{{274.678375f, 196.323669f}, {231.039307f, 94.8506241f}, {343.12085f, 167.877975f}}}));
 }

@@ -6,6 +6,15 @@
 
 namespace {
 
+/// A row of a table of what an operation says of a segment and a point.
+template <typename Expected>
+struct PointCase {
+    const char* label;
+    Segment segment;
+    Point p;
+    Expected expected;
+};
+
 TEST(Segment, RefusesTolerantlyEqualEnds)
 {
     EXPECT_THROW(Segment(Point(0, 0), Point(1e-7f, 0)), Segment::Segment_Null);
@@ -48,13 +57,7 @@ TEST(Segment, SlopeAndIntercept)
 
 TEST(Segment, Side)
 {
-    struct Case {
-        const char* label;
-        Segment segment;
-        Point p;
-        int expected;
-    };
-    const Case cases[] = {
+    const PointCase<int> cases[] = {
         {"below a rightward line", {{0, 0}, {10, 0}}, {5, 5}, -1},
         {"above a rightward line", {{0, 0}, {10, 0}}, {5, -5}, 1},
         {"on the line beyond the end", {{0, 0}, {10, 0}}, {20, 0}, 0},
@@ -66,7 +69,7 @@ TEST(Segment, Side)
         {"right of a vertical line drawn upwards", {{0, 10}, {0, 0}}, {1, 5}, 1},
         {"exactly on a slanted line", {{0, 0}, {10, 10}}, {3, 3}, 0},
     };
-    for (const Case& c : cases) {
+    for (const PointCase<int>& c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(c.segment.side(c.p), c.expected);
     }
@@ -74,13 +77,7 @@ TEST(Segment, Side)
 
 TEST(Segment, ContainsIsExact)
 {
-    struct Case {
-        const char* label;
-        Segment segment;
-        Point p;
-        bool expected;
-    };
-    const Case cases[] = {
+    const PointCase<bool> cases[] = {
         {"middle", {{0, 0}, {10, 0}}, {5, 0}, true},
         {"start", {{0, 0}, {10, 0}}, {0, 0}, true},
         {"end", {{0, 0}, {10, 0}}, {10, 0}, true},
@@ -91,7 +88,7 @@ TEST(Segment, ContainsIsExact)
         {"on a vertical segment", {{3, 0}, {3, 9}}, {3, 9}, true},
         {"beside a vertical segment", {{3, 0}, {3, 9}}, {3, 10}, false},
     };
-    for (const Case& c : cases) {
+    for (const PointCase<bool>& c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(c.segment.contains(c.p), c.expected);
     }

@@ -6,6 +6,7 @@
 #include "level_paths.h"
 #include "level_solver.h"
 
+#include "geometry/diagnostics.h"
 #include "levels/level.h"
 #include "levels/level_pack.h"
 
@@ -221,9 +222,10 @@ Outcome solve_file(const std::string& path, const Options& options)
 
 int solve(const Options& options, const std::vector<std::string>& files)
 {
-    std::ostream progress(std::cerr.rdbuf());
+    std::ostream& progress = std::cerr;
     Discard discard;
-    std::cerr.rdbuf(&discard);
+    std::ostream discarded(&discard);
+    const ScopedDiagnostics quiet(discarded);
     const bool show_progress = files.size() > 1 && isatty(STDERR_FILENO);
 
     std::vector<Outcome> outcomes(files.size());
@@ -261,7 +263,6 @@ int solve(const Options& options, const std::vector<std::string>& files)
         worker.join();
     if (show_progress)
         progress << "\r\033[K" << std::flush;
-    std::cerr.rdbuf(progress.rdbuf());
 
     std::size_t won = 0;
     std::size_t perfect = 0;

@@ -1,0 +1,622 @@
+#include "geometry/position_cut.h"
+
+#include "geometry/cut_index.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+// The common cut, done on outline positions instead of point lookups: the
+// tier Polygone::cut tries first. When every vertex has both coordinates
+// between 8 and 4096 in magnitude, no two vertices are the same point, and no
+// two crossings found off the vertices are the same point either, tolerant
+// equality between any two points of the cut is identity: from a magnitude of
+// 8 on, the bounds of the tolerance round back to the coordinate itself. Each
+// point of the cut then is one position of the outline, found once, and every
+// lookup of the indexed steps of polygone_cut.cpp becomes an array access
+// with the same answer. Anything else, and anything that would throw or
+// write a diagnostic, is left to those steps: the positions give up, having
+// changed and written nothing, and the steps do the whole cut again.
+//
+// Some arithmetic of the steps is written out here again, so that the loops
+// over the vertices make no call per vertex: CutSide, ring_area and the
+// integral it sums must each stay bit-identical to the function it names.
+// The differential tests compare every piece with the direct cut's.
+
+namespace {
+
+using cut_index::KnownEdges;
+using cut_index::LineContainment;
+using cut_index::Method;
+
+/// Coordinates of a magnitude from IDENTITY_FROM on are equal only to
+/// themselves; up to LineContainment::LARGEST, the containment along the
+/// line answers for them.
+constexpr float IDENTITY_FROM = 8.0f;
+/// An end of an edge on the cut's line, or of an edge that same_line puts on
+/// it, is within this of the line, in board units: the float slope and the
+/// rounding of the side test move it by a few thousandths at most within
+/// the range above. Only edges with both ends this close are tested.
+constexpr double ON_LINE = 0.01;
+/// An edge whose ends are farther than this from the cut's line on one side
+/// neither crosses nor touches it, nor comes within twice the NEAR of the
+/// containment along the line: the float side test is off by a few
+/// thousandths at most.
+constexpr double FAR_FROM_LINE = 0.2;
+static_assert(FAR_FROM_LINE > 2 * LineContainment::NEAR + 0.05, "the side test's rounding must stay inside");
+
+constexpr std::int32_t NOWHERE = -1;
+
+// Without a branch, so that a loop over the vertices runs straight through.
+bool in_identity_range(float v)
+{
+    const float magnitude = std::fabs(v);
+    return (magnitude >= IDENTITY_FROM) & (magnitude <= LineContainment::LARGEST);
+}
+
+bool in_identity_range(const Point& p)
+{
+    return int(in_identity_range(p.x())) & int(in_identity_range(p.y()));
+}
+
+/// Points within the identity range are equal when their coordinates are.
+/// Without a branch, for the loops that run several points at a time.
+bool identical(const Point& a, const Point& b)
+{
+    return int(a.x() == b.x()) & int(a.y() == b.y());
+}
+
+/// A hash of the bits of a point, mixed so that its low bits depend on all
+/// of them: the vertices of a polygon often differ in a few bits only.
+std::size_t spread(const Point& p)
+{
+    std::uint32_t x, y;
+    const float fx = p.x(), fy = p.y();
+    std::memcpy(&x, &fx, sizeof x);
+    std::memcpy(&y, &fy, sizeof y);
+    std::uint64_t h = std::uint64_t(x) << 32 | y;
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 33;
+    return std::size_t(h);
+}
+
+// Points by their bits, each with an id, to find a point identical to one
+// stored before: open addressing, each slot an id + 1, or 0 when empty.
+class PointTable {
+public:
+    explicit PointTable(std::size_t expected)
+    {
+        std::size_t slots = 16;
+        while (slots < 2 * expected)
+            slots *= 2;
+        slots_.assign(slots, 0);
+    }
+
+    /// The id of the point identical to p stored before, or NOWHERE after
+    /// storing p under id.
+    std::int32_t find_or_add(const Point& p, std::int32_t id)
+    {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t slot = spread(p) & mask;; slot = (slot + 1) & mask) {
+            const std::uint32_t stored = slots_[slot];
+            if (stored == 0) {
+                slots_[slot] = std::uint32_t(points_.size()) + 1;
+                points_.push_back({p, id});
+                // At most half full.
+                if (2 * points_.size() > slots_.size())
+                    grow();
+                return NOWHERE;
+            }
+            const Entry& entry = points_[stored - 1];
+            if (identical(entry.point, p))
+                return entry.id;
+        }
+    }
+
+private:
+    struct Entry {
+        Point point;
+        std::int32_t id;
+    };
+
+    void grow()
+    {
+        slots_.assign(2 * slots_.size(), 0);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = 0; i < points_.size(); ++i) {
+            std::size_t slot = spread(points_[i].point) & mask;
+            while (slots_[slot] != 0)
+                slot = (slot + 1) & mask;
+            slots_[slot] = std::uint32_t(i) + 1;
+        }
+    }
+
+    std::vector<Entry> points_;
+    std::vector<std::uint32_t> slots_;
+};
+
+// Whether no two vertices are the same point. A first pass sets a bit per
+// hash value for every vertex, and marks the bits met twice; only the
+// vertices of those bits, a few, go through the exact table.
+bool all_distinct(const std::vector<Point>& vertices)
+{
+    const std::size_t n = vertices.size();
+    std::size_t bits = 1024;
+    while (bits < 16 * n)
+        bits *= 2;
+    std::vector<std::uint64_t> seen(bits / 64, 0);
+    std::vector<std::uint64_t> twice(bits / 64, 0);
+    for (const Point& p : vertices) {
+        const std::size_t h = spread(p) & (bits - 1);
+        const std::uint64_t bit = std::uint64_t(1) << (h % 64);
+        twice[h / 64] |= seen[h / 64] & bit;
+        seen[h / 64] |= bit;
+    }
+    PointTable suspects(n / 8 + 8);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t h = spread(vertices[i]) & (bits - 1);
+        if ((twice[h / 64] >> (h % 64) & 1) && suspects.find_or_add(vertices[i], std::int32_t(i)) != NOWHERE)
+            return false;
+    }
+    return true;
+}
+
+/// The side test of the cut, Segment::side, for every vertex: the same float
+/// operations in the same order, written out so that the loop makes no call
+/// per vertex and runs several vertices at a time; sign_of and side must stay
+/// bit-identical to Segment::side. Each vertex keeps the
+/// float whose sign is its side: the cross product, or for a vertical cut
+/// the difference in x, which is 0 exactly when the two x are equal.
+class CutSide {
+public:
+    explicit CutSide(const Segment& cut)
+        : start_(cut.start()), wx_(cut.end().x() - cut.start().x()), wy_(cut.end().y() - cut.start().y()),
+          vertical_(cut.is_vertical()),
+          // The cross product is the distance times the cut's length, give
+          // or take its rounding; a little more, so that rounding the
+          // bound to a float only lets more through.
+          reach_(float((vertical_ ? ON_LINE : ON_LINE * Vector(cut.start(), cut.end()).norm()) * (1 + 1e-6))),
+          far_(reach_ * float(FAR_FROM_LINE / ON_LINE))
+    {
+    }
+
+    /// The edges whose ends are not both farther than FAR_FROM_LINE from the
+    /// line on one side, in order: only those may cross the line, lie on it,
+    /// or come near it for the containment along it.
+    std::vector<std::int32_t> near_edges(const std::vector<float>& signs) const
+    {
+        const std::size_t n = signs.size();
+        std::vector<std::int32_t> edges;
+        const float far = far_;
+        for (std::size_t i = 0; i < n; ++i) {
+            const float a = signs[i];
+            const float b = signs[i + 1 == n ? 0 : i + 1];
+            if (!((a > far) & (b > far)) & !((a < -far) & (b < -far)))
+                edges.push_back(std::int32_t(i));
+        }
+        return edges;
+    }
+
+    /// False when a point lies outside the identity range.
+    bool measure(const std::vector<Point>& points, std::vector<float>& signs) const
+    {
+        const std::size_t n = points.size();
+        signs.resize(n);
+        const float x0 = start_.x();
+        const float y0 = start_.y();
+        const Point* p = points.data();
+        float* sign = signs.data();
+        int outside = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            outside |= !in_identity_range(p[i]);
+        if (vertical_) {
+            for (std::size_t i = 0; i < n; ++i)
+                sign[i] = p[i].x() - x0;
+        } else {
+            const float wx = wx_, wy = wy_;
+            for (std::size_t i = 0; i < n; ++i)
+                sign[i] = (p[i].x() - x0) * wy - wx * (p[i].y() - y0);
+        }
+        return outside == 0;
+    }
+
+    /// The same for one point.
+    float sign_of(const Point& p) const
+    {
+        return vertical_ ? p.x() - start_.x() : (p.x() - start_.x()) * wy_ - wx_ * (p.y() - start_.y());
+    }
+
+    static int side(float sign) { return sign < 0.0f ? -1 : sign == 0.0f ? 0 : 1; }
+    /// Whether the point may lie on the line.
+    bool close(float sign) const { return std::fabs(sign) <= reach_; }
+
+private:
+    Point start_;
+    float wx_;
+    float wy_;
+    bool vertical_;
+    float reach_;
+    float far_;
+};
+
+struct Crossing {
+    Point point;
+    std::int32_t id;
+};
+
+/// A crossing where the walk along the outline meets it.
+struct Meeting {
+    /// Vertex i stands at 2 i in the outline, the crossing inserted after it at 2 i + 1.
+    std::int64_t place;
+    std::int32_t id;
+    /// Its place along the cut.
+    std::int32_t rank;
+};
+
+/// Edges of one side: a single edge between two points, or a run of edges
+/// along the outline from vertex start to vertex end, each vertex to the
+/// next. A point that can close a ring has a key: a crossing its rank, the
+/// walk's first point the crossings' count; any other NOWHERE.
+struct Stretch {
+    std::int32_t start;
+    std::int32_t end;
+    std::int32_t start_key;
+    std::int32_t end_key;
+    bool run;
+};
+
+class PositionCut {
+public:
+    PositionCut(const Polygone& polygon, const Segment& cut)
+        : vertices_(polygon.vertices()), polygon_(polygon), cut_(cut), cut_side_(cut)
+    {
+    }
+
+    /// The pieces, or nothing when the steps must do this cut.
+    std::optional<std::vector<Polygone>> run()
+    {
+        const std::size_t n = vertices_.size();
+        if (n < 3)
+            return std::nullopt;
+        if (!cut_side_.measure(vertices_, signs_))
+            return std::nullopt;
+        if (!all_distinct(vertices_))
+            return std::nullopt;
+        near_edges_ = cut_side_.near_edges(signs_);
+        // No two vertices are the same point, so no edge is null.
+        KnownEdges known;
+        known.checked = true;
+        known.near_line = &near_edges_;
+        const LineContainment inside(polygon_, cut_.start(), cut_.end(), Method::INDEXED, known);
+        if (!inside.usable())
+            return std::nullopt;
+        if (inside.contains(cut_.start()) || inside.contains(cut_.end()))
+            return std::vector<Polygone>();
+
+        std::vector<Crossing> found;
+        if (!find_crossings(found))
+            return std::nullopt;
+        // An edge along the cut's line, or fewer than two crossings.
+        if (found.size() < 2)
+            return std::vector<Polygone>();
+
+        // Distinct points within the identity range: less_than orders them
+        // by x, then y, and any sort gives the one order sort_along_cut gives.
+        std::sort(found.begin(), found.end(), [](const Crossing& a, const Crossing& b) {
+            return a.point.x() < b.point.x() || (a.point.x() == b.point.x() && a.point.y() < b.point.y());
+        });
+        // chord[c]: the chord from crossing c to crossing c + 1 exists.
+        std::vector<char> chord(found.size(), 0);
+        for (std::size_t c = 0; c + 1 < found.size(); ++c) {
+            const Point& a = found[c].point;
+            const Point& b = found[c + 1].point;
+            chord[c] = inside.contains(Point((a.x() + b.x()) * 0.5f, (a.y() + b.y()) * 0.5f)) ? 1 : 0;
+        }
+        // The crossings in the order the outline meets them, for the walk.
+        std::vector<Meeting> walk_order;
+        for (std::size_t c = 0; c < found.size(); ++c)
+            walk_order.push_back({walk_place(found[c].id), found[c].id, std::int32_t(c)});
+        std::sort(walk_order.begin(), walk_order.end(),
+                  [](const Meeting& a, const Meeting& b) { return a.place < b.place; });
+
+        if (!deal(found, chord, walk_order))
+            return std::nullopt;
+        std::vector<Polygone> pieces;
+        for (const std::vector<Stretch>* side : {&positive_, &negative_}) {
+            switch (chain(*side, found.size() + 1, pieces)) {
+            case Chained::DONE:
+                break;
+            case Chained::OPEN:
+                return std::vector<Polygone>();
+            case Chained::GIVE_UP:
+                return std::nullopt;
+            }
+        }
+        return pieces;
+    }
+
+private:
+    // add_intersection, edge by edge in the same order, on ids. An edge
+    // along the cut's line empties found; false means give up.
+    bool find_crossings(std::vector<Crossing>& found)
+    {
+        const std::size_t n = vertices_.size();
+        // Whether each vertex is a crossing already; crossings off the
+        // vertices are distinct from everything, or the cut gives up.
+        std::vector<char> crossed(n, 0);
+        for (const std::int32_t edge : near_edges_) {
+            const std::size_t i = std::size_t(edge);
+            const std::size_t next = i + 1 == n ? 0 : i + 1;
+            const int side = CutSide::side(signs_[i]);
+            const int next_side = CutSide::side(signs_[next]);
+            if (cut_side_.close(signs_[i]) && cut_side_.close(signs_[next])) {
+                const Segment segment(vertices_[i], vertices_[next]);
+                if (segment.same_line(cut_) || (side == 0 && next_side == 0)) {
+                    found.clear();
+                    return true;
+                }
+            }
+            if (side * next_side == 1)
+                continue;
+            std::optional<Point> crossing;
+            try {
+                crossing = Segment(vertices_[i], vertices_[next]).crossing_with(cut_);
+            } catch (const Segment::Meme_Droite&) {
+                return false;
+            }
+            if (!crossing)
+                continue;
+            std::int32_t vertex;
+            if (side == 0 || next_side == 0) {
+                // An end on the line is the crossing itself.
+                vertex = std::int32_t(side == 0 ? i : next);
+                if (!identical(*crossing, vertices_[std::size_t(vertex)]))
+                    return false;
+            } else {
+                // A vertex identical to the crossing has the same sign, so
+                // only the vertices close to the line can be; a crossing
+                // found far from it is left to the steps.
+                if (!in_identity_range(*crossing) || !cut_side_.close(cut_side_.sign_of(*crossing)))
+                    return false;
+                if (!near_line_)
+                    near_line_ = near_line_vertices();
+                const std::int32_t id = std::int32_t(n + inserted_.size());
+                vertex = near_line_->find_or_add(*crossing, id);
+                if (vertex == NOWHERE) {
+                    // Inserted in the outline right after vertex i.
+                    inserted_.push_back(*crossing);
+                    inserted_after_.push_back(std::int32_t(i));
+                    found.push_back({*crossing, id});
+                    continue;
+                }
+                // The same point off the vertices twice would stand twice in
+                // the outline.
+                if (std::size_t(vertex) >= n)
+                    return false;
+            }
+            if (!crossed[std::size_t(vertex)]) {
+                crossed[std::size_t(vertex)] = 1;
+                found.push_back({*crossing, vertex});
+            }
+        }
+        return true;
+    }
+
+    /// The vertices close to the cut's line, by their bits.
+    std::optional<PointTable> near_line_vertices() const
+    {
+        std::optional<PointTable> table(std::in_place, 16);
+        for (std::size_t i = 0; i < vertices_.size(); ++i) {
+            if (cut_side_.close(signs_[i]))
+                table->find_or_add(vertices_[i], std::int32_t(i));
+        }
+        return table;
+    }
+
+    /// The vertices, then the crossings inserted in the outline.
+    const Point& point(std::int32_t id) const
+    {
+        const std::size_t i = std::size_t(id);
+        return i < vertices_.size() ? vertices_[i] : inserted_[i - vertices_.size()];
+    }
+
+    /// Where a point stands in the outline.
+    std::int64_t walk_place(std::int32_t id) const
+    {
+        const std::size_t n = vertices_.size();
+        if (std::size_t(id) < n)
+            return 2 * std::int64_t(id);
+        return 2 * std::int64_t(inserted_after_[std::size_t(id) - n]) + 1;
+    }
+
+    // split_sides on ids. Between two crossings the walk meets only vertices,
+    // and after the first of them every one keeps the side: those edges go
+    // as one run. A crossing's chord is the first one that ends at it: from
+    // the crossing before, reversed, when it exists; otherwise the one to the
+    // crossing after. False means give up.
+    bool deal(const std::vector<Crossing>& found, const std::vector<char>& chord,
+              const std::vector<Meeting>& walk_order)
+    {
+        const std::int32_t n = std::int32_t(vertices_.size());
+        const std::int32_t start_key = std::int32_t(found.size());
+        // Each crossing adds its edge, its chord, and the edge and run to it.
+        positive_.reserve(4 * found.size() + 2);
+        negative_.reserve(4 * found.size() + 2);
+        // The walk starts from the outline's last point: the crossing
+        // inserted after the last vertex, or that vertex.
+        const Meeting& last = walk_order.back();
+        const bool starts_on_crossing = last.place >= 2 * std::int64_t(n) - 2;
+        const std::int32_t walk_start = starts_on_crossing ? last.id : n - 1;
+        const auto key = [&](std::int32_t vertex) { return vertex == walk_start ? start_key : NOWHERE; };
+        std::int32_t prev = walk_start;
+        std::int32_t prev_key = starts_on_crossing ? last.rank : start_key;
+        int s = 0;
+        if (!starts_on_crossing)
+            s = CutSide::side(signs_[std::size_t(prev)]) == 1 ? 1 : -1;
+        // The place before vertex 0, as if a crossing stood there.
+        std::int64_t after = -2;
+        for (std::size_t e = 0; e <= walk_order.size(); ++e) {
+            // The vertices from the one after the last crossing to the one
+            // before the next, or to the end of the outline.
+            const std::int32_t first = std::int32_t(after / 2 + 1);
+            const std::int32_t end = e < walk_order.size() ? std::int32_t((walk_order[e].place + 1) / 2) : n;
+            if (first < end) {
+                s = cut_index::side_after_point(s, [&] { return CutSide::side(signs_[std::size_t(first)]); });
+                std::vector<Stretch>& edges = s > 0 ? positive_ : negative_;
+                edges.push_back({prev, first, prev_key, key(first), false});
+                if (end - 1 > first)
+                    edges.push_back({first, end - 1, key(first), key(end - 1), true});
+                prev = end - 1;
+                prev_key = key(prev);
+            }
+            if (e == walk_order.size())
+                break;
+            const Meeting& meeting = walk_order[e];
+            after = meeting.place;
+            const std::int32_t cur = meeting.id;
+            const std::size_t c = std::size_t(meeting.rank);
+            // Two crossings first: the steps write their diagnostic.
+            if (s == 0)
+                return false;
+            std::vector<Stretch>& edges = s > 0 ? positive_ : negative_;
+            edges.push_back({prev, cur, prev_key, meeting.rank, false});
+            if (c > 0 && chord[c - 1])
+                edges.push_back({cur, found[c - 1].id, meeting.rank, std::int32_t(c - 1), false});
+            else if (c + 1 < found.size() && chord[c])
+                edges.push_back({cur, found[c + 1].id, meeting.rank, std::int32_t(c + 1), false});
+            s = cut_index::mark_after_crossing(s);
+            prev = cur;
+            prev_key = meeting.rank;
+        }
+        return true;
+    }
+
+    enum class Chained { DONE, OPEN, GIVE_UP };
+
+    /// A stretch taken into the open chain, from its first place in it.
+    struct Taken {
+        std::size_t place;
+        const Stretch* stretch;
+    };
+
+    // chain_rings on ids. Only a crossing or the walk's first point can close
+    // a ring: any other vertex starts its one edge on its side right after it
+    // is reached. The open chain holds the stretches taken, each standing for
+    // its starts; lowest[key] is the lowest place that holds the point of the
+    // key, so a ring is found without a search, and it always begins with a
+    // stretch.
+    Chained chain(const std::vector<Stretch>& side, std::size_t keys, std::vector<Polygone>& pieces)
+    {
+        lowest_.assign(keys, NOWHERE);
+        marked_.clear();
+        std::vector<Taken> open;
+        open.reserve(side.size());
+        std::size_t places = 0;
+        for (const Stretch& stretch : side) {
+            if (stretch.start_key != NOWHERE && lowest_[std::size_t(stretch.start_key)] == NOWHERE) {
+                lowest_[std::size_t(stretch.start_key)] = std::int32_t(places);
+                marked_.push_back(stretch.start_key);
+            }
+            open.push_back({places, &stretch});
+            places += stretch.run ? std::size_t(stretch.end - stretch.start) : 1;
+            if (stretch.end_key == NOWHERE || lowest_[std::size_t(stretch.end_key)] == NOWHERE)
+                continue;
+            const std::size_t first = std::size_t(lowest_[std::size_t(stretch.end_key)]);
+            // Fewer than three points: the steps throw.
+            if (places - first < 3)
+                return Chained::GIVE_UP;
+            while (!marked_.empty() && std::size_t(lowest_[std::size_t(marked_.back())]) >= first) {
+                lowest_[std::size_t(marked_.back())] = NOWHERE;
+                marked_.pop_back();
+            }
+            std::size_t from = open.size() - 1;
+            while (open[from].place > first)
+                --from;
+            if (open[from].place != first)
+                return Chained::GIVE_UP;
+            std::vector<Point> ring;
+            ring.reserve(places - first);
+            for (std::size_t k = from; k < open.size(); ++k) {
+                const Stretch& taken = *open[k].stretch;
+                if (taken.run)
+                    ring.insert(ring.end(), vertices_.begin() + taken.start, vertices_.begin() + taken.end);
+                else
+                    ring.push_back(point(taken.start));
+            }
+            open.resize(from);
+            places = first;
+            const std::optional<double> area = ring_area(ring);
+            // A null edge: the steps throw.
+            if (!area)
+                return Chained::GIVE_UP;
+            if (*area >= MIN_PIECE_AREA)
+                pieces.push_back(Polygone(std::move(ring)));
+        }
+        return open.empty() ? Chained::DONE : Chained::OPEN;
+    }
+
+    // Polygone::area of the ring, term for term, and bit-identical to it:
+    // each edge's Segment::integral (integral_between, which it shares),
+    // summed in edge order, 0 for a vertical edge. The terms are found a
+    // block at a time first, in a loop the compiler can run several at a
+    // time, vertical edges and all; the sum leaves those out. Nothing for a
+    // null edge, where Polygone::area throws.
+    static std::optional<double> ring_area(const std::vector<Point>& ring)
+    {
+        constexpr std::size_t BLOCK = 256;
+        const std::size_t m = ring.size();
+        const Point* points = ring.data();
+        double terms[BLOCK];
+        double sum = 0.0;
+        for (std::size_t base = 0; base < m; base += BLOCK) {
+            const std::size_t count = std::min(BLOCK, m - base);
+            // The last edge of the ring closes it: it is found on its own.
+            const std::size_t straight = base + count == m ? count - 1 : count;
+            const Point* from = points + base;
+            for (std::size_t j = 0; j < straight; ++j)
+                terms[j] = integral_between(from[j], from[j + 1]);
+            if (straight < count)
+                terms[straight] = integral_between(points[m - 1], points[0]);
+            for (std::size_t j = 0; j < count; ++j) {
+                const Point& start = from[j];
+                const Point& end = base + j + 1 == m ? points[0] : from[j + 1];
+                if (identical(start, end))
+                    return std::nullopt;
+                if (start.x() != end.x())
+                    sum += terms[j];
+            }
+        }
+        return std::fabs(sum);
+    }
+
+    const std::vector<Point>& vertices_;
+    const Polygone& polygon_;
+    const Segment& cut_;
+    const CutSide cut_side_;
+    /// Each vertex's side of the cut, as CutSide keeps it.
+    std::vector<float> signs_;
+    /// The vertices close to the line and the crossings off the vertices,
+    /// made when the first such crossing is found.
+    std::optional<PointTable> near_line_;
+    /// The crossings inserted in the outline, and for each the vertex it follows.
+    std::vector<Point> inserted_;
+    std::vector<std::int32_t> inserted_after_;
+    /// The edges that may cross the cut's line or lie near it, in order.
+    std::vector<std::int32_t> near_edges_;
+    std::vector<Stretch> positive_;
+    std::vector<Stretch> negative_;
+    std::vector<std::int32_t> lowest_;
+    /// The keys given a lowest place, in the order they were given it.
+    std::vector<std::int32_t> marked_;
+};
+
+} // namespace
+
+std::optional<std::vector<Polygone>> cut_on_positions(const Polygone& polygon, const Segment& cut)
+{
+    return PositionCut(polygon, cut).run();
+}
