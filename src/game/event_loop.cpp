@@ -5,17 +5,6 @@
 
 #include <string>
 
-namespace {
-
-/// The rubber band of a cut that would be refused: an end in a part.
-constexpr Colour WARNING_RED = RED;
-/// The marks of the placed ends in adjust mode.
-constexpr Colour MARK_BLUE{0, 90, 200};
-/// Half the side of an end's mark, in pixels.
-constexpr int MARK_REACH = 3;
-
-} // namespace
-
 void Game::run()
 {
     quit_ = false;
@@ -89,13 +78,9 @@ void Game::draw_pending_cut(int x, int y)
     display_->draw_line(display_->screen(), cut_start_x_, cut_start_y_, x, y, counts ? BLACK : WARNING_RED);
     if (input_mode_ != ADJUST_INPUT)
         return;
-    const auto mark = [this](int mx, int my) {
-        display_->frame_rect(display_->screen(), {mx - MARK_REACH, my - MARK_REACH, 2 * MARK_REACH + 1, 2 * MARK_REACH + 1},
-                             1, MARK_BLUE);
-    };
-    mark(cut_start_x_, cut_start_y_);
+    display_->frame_rect(display_->screen(), end_mark(cut_start_x_, cut_start_y_), 1, MARK_BLUE);
     if (cut_end_x_ >= 0)
-        mark(cut_end_x_, cut_end_y_);
+        display_->frame_rect(display_->screen(), end_mark(cut_end_x_, cut_end_y_), 1, MARK_BLUE);
 }
 
 void Game::draw_rubber_band(int x, int y)

@@ -47,6 +47,19 @@ constexpr ScreenPoint LEVEL_LABEL_AT{795, 8};
 constexpr ScreenPoint KEYS_AT{5, 572};
 constexpr ScreenPoint MODE_LABEL_AT{795, 572};
 
+/// The rubber band of a cut that would be refused: an end in a part.
+constexpr Colour WARNING_RED = RED;
+/// The squares that mark the placed ends in adjust mode.
+constexpr Colour MARK_BLUE{0, 90, 200};
+/// Half the side of an end's mark, in pixels.
+constexpr int MARK_REACH = 3;
+
+/// The square around a placed end, drawn one pixel wide.
+inline ScreenRect end_mark(int x, int y)
+{
+    return {x - MARK_REACH, y - MARK_REACH, 2 * MARK_REACH + 1, 2 * MARK_REACH + 1};
+}
+
 /// "direct" or "adjust".
 const char* input_mode_name(std::int32_t mode);
 

@@ -13,6 +13,8 @@ namespace {
 /// a precision of half a pixel on any piece of the board, and a bound on
 /// the time a piece of many thousands of vertices may take.
 constexpr int MAX_CELLS = 4096;
+/// The places tried for a label, along the longer side of the piece's box.
+constexpr double LABEL_GRID = 40;
 
 double distance_to_segment(double px, double py, const Point& a, const Point& b)
 {
@@ -153,10 +155,38 @@ bool box_inside(const Polygone& polygon, const Point& centre, double half_width,
 
 Point label_place(const Polygone& polygon, double half_width, double half_height)
 {
-    if (polygon.vertices().empty())
+    const std::vector<Point>& v = polygon.vertices();
+    if (v.empty())
         return Point();
     const Point mean = polygon.mean_point();
     if (box_inside(polygon, mean, half_width, half_height))
         return mean;
-    return widest_point(polygon).point;
+    const WidestPoint widest = widest_point(polygon);
+    if (box_inside(polygon, widest.point, half_width, half_height))
+        return widest.point;
+    // A label wider than the widest circle may still fit along a bar of the
+    // piece: the roomiest of a grid of places that hold the whole box.
+    double left = v[0].x(), right = left, top = v[0].y(), bottom = top;
+    for (const Point& p : v) {
+        left = std::min(left, double(p.x()));
+        right = std::max(right, double(p.x()));
+        top = std::min(top, double(p.y()));
+        bottom = std::max(bottom, double(p.y()));
+    }
+    const double step = std::max(1.0, std::max(right - left, bottom - top) / LABEL_GRID);
+    Point best = widest.point;
+    double best_clearance = -std::numeric_limits<double>::infinity();
+    for (double x = left + half_width; x <= right - half_width; x += step) {
+        for (double y = top + half_height; y <= bottom - half_height; y += step) {
+            const Point p{float(x), float(y)};
+            if (!box_inside(polygon, p, half_width, half_height))
+                continue;
+            const double clearance = signed_clearance_at(v, x, y);
+            if (clearance > best_clearance) {
+                best_clearance = clearance;
+                best = p;
+            }
+        }
+    }
+    return best;
 }

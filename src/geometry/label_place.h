@@ -26,5 +26,6 @@ WidestPoint widest_point(const Polygone& polygon, double precision = 0.5);
 bool box_inside(const Polygone& polygon, const Point& centre, double half_width, double half_height);
 
 /// Where a label of that half size goes: the mean point when the box fits
-/// there, else the widest point.
+/// there, else the widest point when it fits there, else the roomiest place
+/// where it fits, else the widest point all the same.
 Point label_place(const Polygone& polygon, double half_width, double half_height);

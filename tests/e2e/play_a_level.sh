@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Plays the real game in a virtual X server, as a player would: pick the first
 # level in the menu with the mouse, cut the square into two equal halves, look
-# at the result screen, go on, and leave through the menu. Then the game is
-# started once more to see that the saved score comes back.
+# at the result screen and go on. On the second level, a cut that ends inside
+# the triangle is refused with a message, a cut is taken back and the level
+# started again, then two cuts win it and the result screen says why. The
+# menu follows, and the game is left from there. Then the game is started
+# once more to see that the saved scores come back.
 #
 # Usage: play_a_level.sh QUANDREL WINDOW_PIXELS FONT DATA_FOLDER
 #   QUANDREL       the game's executable
@@ -33,6 +36,7 @@ BLACK=000000
 RED=ff0000
 GREY=969696
 LIGHT_GREY=c8c8c8
+GOLD=f0be14
 
 fail() {
     echo "FAIL: $*" >&2
@@ -43,6 +47,8 @@ fail() {
 quandrel=$(realpath -e -- "$1") || fail "no game executable at $1"
 window_pixels=$(realpath -e -- "$2") || fail "no pixel reader at $2"
 font=$(realpath -e -- "$3") || fail "no font at $3"
+# The pixel reader renders the texts it looks for in the game's font.
+export QUANDREL_FONT=$font
 for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed (scripts/install-deps installs it)"
 done
@@ -117,8 +123,9 @@ ln -s "$font" "$work/font.ttf"
 # A 200 by 200 square, board (200, 100) to (400, 300), window (300, 200) to
 # (500, 400): one line, two parts wanted.
 printf '1 1 2\n4\n200 100   400 100\n400 300   200 300\n' >"$work/levels/01-square"
-# A triangle whose top edge runs along board y 50, window y 150.
-printf '1 1 2\n3\n100 50   500 50   300 350\n' >"$work/levels/02-triangle"
+# A triangle whose top edge runs along board y 50, window y 150, to be cut
+# in three with two lines.
+printf '1 2 3\n3\n100 50   500 50   300 350\n' >"$work/levels/02-triangle"
 printf '1 1 2\n3\n0 0   600 0   0 400\n' >"$work/levels/easy/01-wedge"
 
 start_game() {
@@ -161,6 +168,7 @@ wait_for_exit() {
 #   X0,Y0:X1,Y1=N      the rectangle holds exactly N dark pixels
 #   X0,Y0:X1,Y1>N      the rectangle holds more than N dark pixels
 #   size=WxH           the window's size
+#   text:X,Y,POINTS,ANCHOR:TEXT=yes   the text is written there (see window_pixels)
 # Sets mismatches to a description of what differed.
 screen_shows() {
     local wanted query expected actual
@@ -220,10 +228,20 @@ expect_file() {
         fail "$what differs:"$'\n'"$differences"
 }
 
-# The first cell's stars are written at (70, 61), above its thumbnail; the
-# second cell's at (292, 61).
-FIRST_CELL_STARS=70,68:285,90
-SECOND_CELL_STARS=292,68:507,90
+# The rightmost star of each cell's band, gold once the level is won; the
+# first cell's band runs from (68, 200) to (285, 218).
+FIRST_CELL_STAR=276,209
+SECOND_CELL_STAR=498,209
+# The passing notice under the board, and the texts of the result screen.
+notice() { echo "text:400,512,20,c:$1=yes"; }
+reason() { echo "text:5,556,20,l:$1=yes"; }
+parts() { echo "text:5,5,40,l:parts : $1=yes"; }
+cut_from_top() {
+    move_to "$1" 120
+    click_left
+    move_to "$1" 470
+    click_left
+}
 LOADING="pack 0 : 
 loading ./levels/01-square
 loading ./levels/02-triangle
@@ -234,18 +252,19 @@ loading ./levels/easy/01-wedge
 # ---- First run: no progress yet.
 start_game first
 # The default pack's menu: two grey cells, nothing hovered yet, no stars, and
-# the square's thumbnail at a third of its size from (77, 77).
+# the square's thumbnail scaled by 0.32 from (81, 70); the completion keeps
+# its sign at the window's right edge.
 wait_for_screen "the first menu" size=800x600 \
-    75,200=$GREY 300,200=$GREY 40,300=$GREY 760,300=$GREY 5,300=$WHITE \
-    175,110=$BLACK 143,140=$BLACK $FIRST_CELL_STARS=0 $SECOND_CELL_STARS=0
+    75,180=$GREY 300,180=$GREY 40,100=$GREY 760,100=$GREY 5,300=$WHITE \
+    175,102=$BLACK 145,140=$BLACK $FIRST_CELL_STAR=$GREY $SECOND_CELL_STAR=$GREY "text:795,530,40,r:0%=yes"
 
 # A motion into the first cell selects it; the click then picks it.
 move_to 150 150
-wait_for_screen "the first cell hovered" 75,200=$LIGHT_GREY 300,200=$GREY
+wait_for_screen "the first cell hovered" 75,180=$LIGHT_GREY 300,180=$GREY
 click_left
 
 # The board: the square's outline, one pixel wide, at the board offset.
-wait_for_screen "the square on the board" 75,200=$WHITE \
+wait_for_screen "the square on the board" 75,180=$WHITE \
     300,300=$BLACK 500,300=$BLACK 400,200=$BLACK 400,400=$BLACK \
     299,300=$WHITE 301,300=$WHITE 499,300=$WHITE 501,300=$WHITE \
     400,199=$WHITE 400,201=$WHITE 400,399=$WHITE 400,401=$WHITE 400,300=$WHITE \
@@ -263,8 +282,9 @@ click_left
 # halves' mean points are (250, 200) and (350, 200), so each half has moved
 # by 19/100 of 50 pixels, truncated: 9 pixels outwards. The right half comes
 # first among the pieces of a vertical cut and, the areas being equal, it is
-# the smallest part, drawn in red. Each half is labelled 50 at its middle,
-# and the verdict is the long perfect one.
+# the smallest part, drawn in red. Each half is labelled 50% at its middle,
+# and the verdict is the long perfect one, with its reason under it and what
+# a click does next beside it.
 wait_for_screen "the result screen's last frame" \
     291,250=$BLACK 391,250=$BLACK 341,200=$BLACK 341,400=$BLACK \
     409,250=$RED 509,250=$RED 459,200=$RED 459,400=$RED \
@@ -272,18 +292,44 @@ wait_for_screen "the result screen's last frame" \
     400,250=$WHITE 408,250=$WHITE 410,250=$WHITE 500,250=$WHITE 508,250=$WHITE 510,250=$WHITE \
     341,199=$WHITE 341,201=$WHITE 459,199=$WHITE 459,401=$WHITE 400,200=$WHITE \
     "331,292:351,308>0" "449,292:469,308>0" 395,285:405,315=0 \
-    "5,505:300,555>0" "380,505:560,555>0" 600,505:795,555=0
+    "5,505:300,555>0" "380,505:560,555>0" 500,505:560,515=0 \
+    "$(reason "largest 50%, smallest 50%, target 50%")" "text:795,516,20,r:click for the next level=yes"
 
 # Any key goes on, to the next level of the pack: the triangle.
 press space
 wait_for_screen "the triangle on the board" \
     300,150=$BLACK 500,150=$BLACK 400,149=$WHITE 400,151=$WHITE \
-    400,200=$WHITE 341,200=$WHITE 459,200=$WHITE 291,250=$WHITE 509,250=$WHITE
+    400,200=$WHITE 341,200=$WHITE 459,200=$WHITE 291,250=$WHITE 509,250=$WHITE "$(parts 1/3)"
 
-# Escape in play opens the menu, where the first level now has its stars.
-press Escape
-wait_for_screen "the menu with the first level's stars" \
-    75,200=$GREY 300,200=$GREY "$FIRST_CELL_STARS>0" $SECOND_CELL_STARS=0
+# A cut from inside the triangle changes nothing, and says why.
+move_to 300 300
+click_left
+move_to 300 470
+click_left
+wait_for_screen "the refused cut's message" "$(notice "Both ends must be outside the shapes")" "$(parts 1/3)"
+
+# A cut, taken back with u; another, undone by starting again with r.
+cut_from_top 363
+wait_for_screen "the first cut" "$(parts 2/3)" 363,300=$BLACK
+press u
+wait_for_screen "the cut taken back" "$(parts 1/3)" "$(notice "Took back the last cut")" 363,300=$WHITE
+cut_from_top 363
+wait_for_screen "the cut made again" "$(parts 2/3)"
+press r
+wait_for_screen "the level started again" "$(parts 1/3)" "$(notice "Started the level again")" 363,300=$WHITE
+
+# Two vertical cuts 37 pixels either side of the middle leave three parts
+# of nearly a third each: a win of five stars, and the line that says why.
+cut_from_top 363
+cut_from_top 437
+wait_for_screen "the triangle's result" "text:5,505,40,l:You win!*****=yes" \
+    "$(reason "largest 33.6%, smallest 33.2%, target 33.3%")" "text:795,516,20,r:click for the menu=yes"
+
+# The pack has no next level: a click opens the menu, where both levels now
+# have their stars.
+click_left
+wait_for_screen "the menu with both levels' stars" \
+    75,180=$GREY 300,180=$GREY $FIRST_CELL_STAR=$GOLD $SECOND_CELL_STAR=$GOLD "text:795,530,40,r:91%=yes"
 
 # Escape in the menu ends the game, which saves the progress.
 press Escape
@@ -291,21 +337,21 @@ wait_for_exit first
 [ "$game_status" -eq 0 ] || fail "first run: exit status $game_status, wanted 0"
 expect_file "first run: standard output" "$scratch/first.out" "${LOADING}no progression file found
 "
-expect_file "first run: the progress file" "$home/.quandrel" "0|[6|-1]
+expect_file "first run: the progress file" "$home/.quandrel" "0|[6|5]
 4|easy[-1]
 "
 
 # ---- Second run: the saved score is read back and shown, and leaving at
 # once writes the same file again.
 start_game second
-wait_for_screen "the second run's menu" 75,200=$GREY "$FIRST_CELL_STARS>0" $SECOND_CELL_STARS=0
+wait_for_screen "the second run's menu" 75,180=$GREY $FIRST_CELL_STAR=$GOLD $SECOND_CELL_STAR=$GOLD
 press Escape
 wait_for_exit second
 [ "$game_status" -eq 0 ] || fail "second run: exit status $game_status, wanted 0"
 expect_file "second run: standard output" "$scratch/second.out" "${LOADING}loading progress for pack default
 loading progress for pack easy
 "
-expect_file "second run: the progress file" "$home/.quandrel" "0|[6|-1]
+expect_file "second run: the progress file" "$home/.quandrel" "0|[6|5]
 4|easy[-1]
 "
 

@@ -9,17 +9,24 @@
 //   X0,Y0:X1,Y1  prints "X0,Y0:X1,Y1 N", N the dark pixels of the rectangle
 //                (both corners included)
 //   size         prints "size WIDTHxHEIGHT"
+//   text:X,Y,POINTS,ANCHOR:TEXT
+//                prints the query and "yes" when the window shows the text in
+//                black in the font of QUANDREL_FONT at that size, its box's
+//                top at Y and its left edge, middle or right edge (ANCHOR l,
+//                c or r) at X, as the game writes it; "no" otherwise
 //   png:FILE     writes the whole window to FILE as a PNG picture
 // Coordinates are window pixels. The display is the one named by DISPLAY.
 // Exit status 0; 1 with a message on standard error when the display, the
 // window or a query is wrong.
 
+#include <SDL_ttf.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -160,9 +167,54 @@ void write_png(const WindowImage& image, const std::string& path)
         fail("cannot write " + path);
 }
 
-/// Answers one query, or fails when it is not one of the four forms.
+/// Whether the window shows the text: every fully opaque pixel of its
+/// glyphs is dark there, and every fully transparent one is not.
+bool text_shown(const WindowImage& image, int x, int y, int points, char anchor, const std::string& text)
+{
+    const char* font_path = std::getenv("QUANDREL_FONT");
+    if (!font_path)
+        fail("a text query needs QUANDREL_FONT");
+    if (!TTF_WasInit() && TTF_Init() != 0)
+        fail("cannot start SDL_ttf");
+    TTF_Font* font = TTF_OpenFont(font_path, points);
+    if (!font)
+        fail(std::string("cannot open the font ") + font_path);
+    const SDL_Color black = {0, 0, 0, 0};
+    SDL_Surface* glyphs = TTF_RenderText_Blended(font, text.c_str(), black);
+    TTF_CloseFont(font);
+    if (!glyphs)
+        return false;
+    const int left = anchor == 'l' ? x : anchor == 'c' ? x - glyphs->w / 2 : x - glyphs->w;
+    bool shown = true;
+    for (int row = 0; row < glyphs->h && shown; ++row) {
+        for (int column = 0; column < glyphs->w && shown; ++column) {
+            Uint32 value = 0;
+            std::memcpy(&value, static_cast<Uint8*>(glyphs->pixels) + row * glyphs->pitch + column * 4, 4);
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(value, glyphs->format, &r, &g, &b, &a);
+            if (a != 0 && a != 255)
+                continue;
+            const bool dark = is_dark(image.at(left + column, y + row));
+            shown = (a == 255) == dark;
+        }
+    }
+    SDL_FreeSurface(glyphs);
+    return shown;
+}
+
+/// Answers one query, or fails when it is not one of its forms.
 void answer(const WindowImage& image, const std::string& query)
 {
+    if (query.compare(0, 5, "text:") == 0) {
+        int x = 0, y = 0, points = 0, used = 0;
+        char anchor = 0;
+        if (std::sscanf(query.c_str() + 5, "%d,%d,%d,%c:%n", &x, &y, &points, &anchor, &used) != 4 || used == 0 ||
+            (anchor != 'l' && anchor != 'c' && anchor != 'r'))
+            fail("cannot read the text query \"" + query + "\"");
+        const bool shown = text_shown(image, x, y, points, anchor, query.substr(5 + std::size_t(used)));
+        std::printf("%s %s\n", query.c_str(), shown ? "yes" : "no");
+        return;
+    }
     if (query.compare(0, 4, "png:") == 0) {
         write_png(image, query.substr(4));
         std::printf("%s\n", query.c_str());

@@ -73,30 +73,58 @@ protected:
 
     static Frame grab() { return read_pixels(screen()); }
 
+    /// The clean board as the game draws it now (its mode label changes
+    /// with the mode), leaving the screen as it was.
+    static Frame fresh_board(Game& game)
+    {
+        const Frame now = grab();
+        game.redraw_board();
+        const Frame clean = grab();
+        show(now);
+        return clean;
+    }
+
     /// Puts a frame back on the screen, to compose an expected one there.
     static void show(const Frame& frame) { write_pixels(frame, screen()); }
 
-    /// The frame with one black line drawn over it as the game draws lines.
-    static Frame with_line(const Frame& frame, int x0, int y0, int x1, int y1)
+    /// The frame with one line drawn over it as the game draws lines, and
+    /// the marks of adjust mode around the given ends.
+    static Frame with_line(const Frame& frame, int x0, int y0, int x1, int y1, const Colour& colour = BLACK,
+                           const std::vector<Pixel>& marks = {})
     {
         const SDL_PixelFormat* format = screen()->format;
         SDL_Surface* copy = SDL_CreateRGBSurface(SDL_SWSURFACE, screen()->w, screen()->h, 32, format->Rmask,
                                                  format->Gmask, format->Bmask, 0);
         write_pixels(frame, copy);
-        Display::instance(font_path())->draw_line(copy, x0, y0, x1, y1, BLACK);
+        Display& display = *Display::instance(font_path());
+        display.draw_line(copy, x0, y0, x1, y1, colour);
+        for (const auto& [x, y] : marks)
+            display.frame_rect(copy, end_mark(x, y), 1, MARK_BLUE);
         const Frame result = read_pixels(copy);
         SDL_FreeSurface(copy);
         return result;
     }
+    /// The line of adjust mode: both placed ends marked.
+    static Frame with_marked_line(const Frame& frame, int x0, int y0, int x1, int y1, bool end_placed)
+    {
+        std::vector<Pixel> marks{{x0, y0}};
+        if (end_placed)
+            marks.push_back({x1, y1});
+        return with_line(frame, x0, y0, x1, y1, BLACK, marks);
+    }
 
-    static testing::AssertionResult shows(const Frame& expected)
+    /// Whether the screen is the frame, apart from the box when one is given.
+    static testing::AssertionResult shows(const Frame& expected, const SDL_Rect& apart_from = SDL_Rect{0, 0, 0, 0})
     {
         const Frame actual = grab();
         const int width = screen()->w;
         std::size_t differing = 0;
         std::size_t first = 0;
         for (std::size_t i = 0; i < actual.size(); ++i) {
-            if (actual[i] != expected[i] && differing++ == 0)
+            const int x = int(i % std::size_t(width)), y = int(i / std::size_t(width));
+            const bool apart = x >= apart_from.x && x < apart_from.x + apart_from.w && y >= apart_from.y &&
+                               y < apart_from.y + apart_from.h;
+            if (!apart && actual[i] != expected[i] && differing++ == 0)
                 first = i;
         }
         if (differing == 0)
@@ -152,11 +180,15 @@ TEST_F(EventLoop, RubberBandRunsFromTheFirstPointToTheMouseOverTheCleanBoard)
         EXPECT_EQ(game.cut_start_y(), PY);
         EXPECT_LT(game.cut_end_x(), 0);
 
+        // Adjust mode marks the placed end.
+        const auto band = [&](int x0, int y0, int x1, int y1) {
+            return c.mode == 1 ? with_marked_line(board, x0, y0, x1, y1, false) : with_line(board, x0, y0, x1, y1);
+        };
         game.handle(motion_event(Q1X, Q1Y));
-        EXPECT_TRUE(shows(with_line(board, PX, PY, Q1X, Q1Y)));
+        EXPECT_TRUE(shows(band(PX, PY, Q1X, Q1Y)));
         // The first band crossed the square's outline: the outline comes back.
         game.handle(motion_event(Q2X, Q2Y));
-        EXPECT_TRUE(shows(with_line(board, PX, PY, Q2X, Q2Y)));
+        EXPECT_TRUE(shows(band(PX, PY, Q2X, Q2Y)));
 
         // A right click restores before it moves the point; no second point,
         // so no line until the mouse moves.
@@ -165,7 +197,7 @@ TEST_F(EventLoop, RubberBandRunsFromTheFirstPointToTheMouseOverTheCleanBoard)
         EXPECT_EQ(game.cut_start_x(), P2X);
         EXPECT_EQ(game.cut_start_y(), P2Y);
         game.handle(motion_event(Q1X, Q1Y));
-        EXPECT_TRUE(shows(with_line(board, P2X, P2Y, Q1X, Q1Y)));
+        EXPECT_TRUE(shows(band(P2X, P2Y, Q1X, Q1Y)));
 
         expect_untouched(game, before);
     }
@@ -189,7 +221,7 @@ TEST_F(EventLoop, AdjustModeHoldsTheLineBetweenItsTwoPoints)
     click(game, {SDL_BUTTON_LEFT, Q1X, Q1Y});
     EXPECT_EQ(game.cut_end_x(), Q1X);
     EXPECT_EQ(game.cut_end_y(), Q1Y);
-    const Frame fixed = with_line(board, PX, PY, Q1X, Q1Y);
+    const Frame fixed = with_marked_line(board, PX, PY, Q1X, Q1Y, true);
     EXPECT_TRUE(shows(fixed));
 
     for (const auto& [x, y] : {std::pair{Q2X, Q2Y}, std::pair{0, 0}, std::pair{799, 599}}) {
@@ -200,10 +232,10 @@ TEST_F(EventLoop, AdjustModeHoldsTheLineBetweenItsTwoPoints)
 
     // Either point may be moved; the line follows it at once.
     click(game, {SDL_BUTTON_RIGHT, P2X, P2Y});
-    EXPECT_TRUE(shows(with_line(board, P2X, P2Y, Q1X, Q1Y)));
+    EXPECT_TRUE(shows(with_marked_line(board, P2X, P2Y, Q1X, Q1Y, true)));
     EXPECT_EQ(game.cut_end_x(), Q1X);
     click(game, {SDL_BUTTON_LEFT, Q2X, Q2Y});
-    EXPECT_TRUE(shows(with_line(board, P2X, P2Y, Q2X, Q2Y)));
+    EXPECT_TRUE(shows(with_marked_line(board, P2X, P2Y, Q2X, Q2Y, true)));
     EXPECT_EQ(game.cut_start_x(), P2X);
     EXPECT_EQ(game.cut_end_x(), Q2X);
 
@@ -256,6 +288,7 @@ TEST_F(EventLoop, OtherButtonsDropTheCutInDirectModeAndApplyItInAdjustMode)
                 click(game, {SDL_BUTTON_RIGHT, PX, PY});
                 click(game, {SDL_BUTTON_LEFT, Q2X, Q2Y});
                 game.handle(key_event(SDLK_m));
+                board = fresh_board(game);
             } else {
                 click(game, {SDL_BUTTON_LEFT, PX, PY});
             }
@@ -316,8 +349,11 @@ TEST_F(EventLoop, ModeKeySwitchesTheModeAndKeepsThePendingPoints)
         EXPECT_EQ(game.cut_start_y(), PY);
         EXPECT_EQ(game.cut_end_x(), c.end_x);
 
+        // Drawn the new mode's way: the mark of the first point in adjust mode.
         game.handle(motion_event(Q2X, Q2Y));
-        EXPECT_TRUE(shows(with_line(board, PX, PY, Q2X, Q2Y)));
+        const Frame switched = fresh_board(game);
+        EXPECT_TRUE(shows(c.mode == 0 ? with_marked_line(switched, PX, PY, Q2X, Q2Y, false)
+                                      : with_line(switched, PX, PY, Q2X, Q2Y)));
     }
 }
 
@@ -327,12 +363,14 @@ TEST_F(EventLoop, TwoLeftClicksApplyTheCutInBoardCoordinates)
         const char* name;
         Click second;
         bool divides;
+        /// What the board says of a cut that changes nothing.
+        const char* notice;
     };
     const Case cases[] = {
-        {"the same pixel twice", {SDL_BUTTON_LEFT, PX, PY}, false},
-        {"an end inside the square", {SDL_BUTTON_LEFT, 300, 300}, false},
-        {"a line past the square", {SDL_BUTTON_LEFT, 170, 150}, false},
-        {"right across the square", {SDL_BUTTON_LEFT, 450, PY}, true},
+        {"the same pixel twice", {SDL_BUTTON_LEFT, PX, PY}, false, nullptr},
+        {"an end inside the square", {SDL_BUTTON_LEFT, 300, 300}, false, "Both ends must be outside the shapes"},
+        {"a line past the square", {SDL_BUTTON_LEFT, 170, 150}, false, "The line crossed nothing"},
+        {"right across the square", {SDL_BUTTON_LEFT, 450, PY}, true, nullptr},
     };
     Game& game = play(0);
     const Level before = game.play_state().current_level();
@@ -346,7 +384,12 @@ TEST_F(EventLoop, TwoLeftClicksApplyTheCutInBoardCoordinates)
         expect_no_cut(game);
         if (!c.divides) {
             expect_untouched(game, before);
-            EXPECT_TRUE(shows(board));
+            if (c.notice) {
+                EXPECT_TRUE(notice_shown(c.notice));
+                EXPECT_TRUE(shows(board, text_box(c.notice, NOTICE_AT, TextSize::SMALL, Anchor::CENTRE)));
+            } else {
+                EXPECT_TRUE(shows(board));
+            }
             continue;
         }
         // Window row 300 is board row 200: the square splits in halves.
@@ -396,7 +439,7 @@ TEST_F(EventLoop, ABadPolygonFromTheCutIsReportedAndTheBoardRestored)
     EXPECT_TRUE(shows(board));
 }
 
-TEST_F(EventLoop, EscapeOpensTheMenuAndKeepsTheFirstPoint)
+TEST_F(EventLoop, EscapeOpensTheMenuAndALevelChosenThereStartsWithoutAPendingCut)
 {
     Game& game = play(0);
     click(game, {SDL_BUTTON_LEFT, PX, PY});
@@ -413,11 +456,11 @@ TEST_F(EventLoop, EscapeOpensTheMenuAndKeepsTheFirstPoint)
     EXPECT_EQ(game.play_state().level_index(), 0u);
     EXPECT_EQ(game.play_state().current_level().parts().size(), 1u);
     EXPECT_TRUE(shows(board));
-    EXPECT_EQ(game.cut_start_x(), PX);
-    EXPECT_EQ(game.cut_start_y(), PY);
+    expect_no_cut(game);
 
+    // The line started before the menu is gone: the mouse draws nothing.
     game.handle(motion_event(Q2X, Q2Y));
-    EXPECT_TRUE(shows(with_line(board, PX, PY, Q2X, Q2Y)));
+    EXPECT_TRUE(shows(board));
 }
 
 TEST_F(EventLoop, ClosingTheWindowEndsTheLoopAfterTheCurrentEvent)
@@ -454,6 +497,108 @@ TEST_F(EventLoop, AWinningCutIsSavedWhenTheGameEnds)
 
     EXPECT_TRUE(game.quit());
     EXPECT_EQ(read_file(".quandrel"), "0|[6]\n");
+}
+
+} // namespace
+
+namespace {
+
+// The board's feedback: what it says of cuts and keys, and what it shows of
+// the level, the pack and the mode.
+using BoardFeedback = EventLoop;
+
+/// Two squares side by side, window rows 200 to 300, with three lines,
+/// wanting three parts: a cut through both makes four, one too many.
+const char TWO_SQUARES[] = "2 3 3 4 50 100 150 100 150 200 50 200 4 250 100 350 100 350 200 250 200";
+
+TEST_F(BoardFeedback, TheRubberBandTurnsRedWhileAnEndLiesInAPart)
+{
+    struct Case {
+        const char* name;
+        int start_x, start_y, to_x, to_y;
+        bool counts;
+    };
+    const Case cases[] = {
+        {"both ends outside", PX, PY, Q1X, Q1Y, true},
+        {"the moving end inside", PX, PY, 300, 300, false},
+        {"the moving end on the outline", PX, PY, 300, 200, false},
+        {"the fixed start inside", 250, 250, Q1X, Q1Y, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game_.reset();
+        Display::shutdown();
+        Game& game = play(0);
+        click(game, {SDL_BUTTON_LEFT, c.start_x, c.start_y});
+        game.handle(motion_event(c.to_x, c.to_y));
+        EXPECT_TRUE(shows(with_line(board, c.start_x, c.start_y, c.to_x, c.to_y, c.counts ? BLACK : WARNING_RED)));
+    }
+}
+
+TEST_F(BoardFeedback, TheCornersNameThePackTheLevelTheKeysAndTheMode)
+{
+    Game& game = play(0);
+    EXPECT_TRUE(text_shown("Default pack, level 1 of 1", LEVEL_LABEL_AT, TextSize::SMALL, Anchor::RIGHT));
+    EXPECT_TRUE(text_shown("u undo   r restart   m mode   Esc menu", KEYS_AT, TextSize::SMALL));
+    EXPECT_TRUE(text_shown("mode: direct", MODE_LABEL_AT, TextSize::SMALL, Anchor::RIGHT));
+    game.handle(key_event(SDLK_m));
+    EXPECT_TRUE(notice_shown("Changed input mode: adjust"));
+    // The label is part of the board: a restore keeps it, the notice goes.
+    click(game, {SDL_BUTTON_RIGHT, PX, PY});
+    EXPECT_TRUE(text_shown("mode: adjust", MODE_LABEL_AT, TextSize::SMALL, Anchor::RIGHT));
+    EXPECT_FALSE(notice_shown("Changed input mode: adjust"));
+}
+
+TEST_F(BoardFeedback, UndoAndRestartBringTheLevelBackExactly)
+{
+    Game& game = play(0, TWO_SQUARES);
+    const Level start = game.play_state().current_level();
+    const auto cut_along = [&](int y) {
+        click(game, {SDL_BUTTON_LEFT, 20, y});
+        click(game, {SDL_BUTTON_LEFT, 780, y});
+    };
+    // The first cut halves both squares: four parts of three wanted.
+    cut_along(250);
+    const Level after_one = game.play_state().current_level();
+    ASSERT_EQ(after_one.parts().size(), 4u);
+    EXPECT_TRUE(text_shown("Too many parts: press r to restart", STATUS_AT, TextSize::SMALL, Anchor::CENTRE,
+                           WARNING_RED));
+    // A line that crosses nothing is not a cut to take back.
+    cut_along(560);
+    ASSERT_EQ(game.play_state().cuts_made(), 1u);
+
+    for (const SDLKey key : {SDLK_u, SDLK_BACKSPACE}) {
+        SCOPED_TRACE(key == SDLK_u ? "u" : "Backspace");
+        game.play_state().select_level(nullptr, 0);
+        game.redraw_board();
+        cut_along(250);
+        click(game, {SDL_BUTTON_LEFT, PX, PY});
+        game.handle(key_event(key));
+        expect_untouched(game, start);
+        expect_no_cut(game);
+        EXPECT_TRUE(notice_shown("Took back the last cut"));
+        EXPECT_FALSE(text_shown("Too many parts: press r to restart", STATUS_AT, TextSize::SMALL, Anchor::CENTRE,
+                                WARNING_RED));
+        game.handle(key_event(key));
+        EXPECT_TRUE(notice_shown("No cut to take back"));
+        expect_untouched(game, start);
+    }
+
+    // Two cuts taken back one at a time, then a restart after two more.
+    cut_along(250);
+    cut_along(220);
+    ASSERT_EQ(game.play_state().current_level().parts().size(), 6u);
+    game.handle(key_event(SDLK_u));
+    EXPECT_EQ(exact(game.play_state().current_level().parts()), exact(after_one.parts()));
+    EXPECT_EQ(game.play_state().current_level().lines_left(), after_one.lines_left());
+    game.handle(key_event(SDLK_u));
+    expect_untouched(game, start);
+    cut_along(250);
+    game.handle(key_event(SDLK_r));
+    expect_untouched(game, start);
+    EXPECT_TRUE(notice_shown("Started the level again"));
+    EXPECT_EQ(game.play_state().cuts_made(), 0u);
+    EXPECT_EQ(game.library().packs[0].progress.results(), std::vector<std::int32_t>{NO_RESULT});
 }
 
 } // namespace

@@ -250,8 +250,9 @@ TEST_F(Menu, ButtonsLightUpOnlyUnderTheMouse)
         push_motion(c.x, c.y);
         push_key(SDLK_RETURN);
         game.show_menu();
-        EXPECT_TRUE(is(colour_at(39, 300), c.previous ? LIGHT_GREY : GREY));
-        EXPECT_TRUE(is(colour_at(759, 300), c.next ? LIGHT_GREY : GREY));
+        // Above the arrows.
+        EXPECT_TRUE(is(colour_at(39, 100), c.previous ? LIGHT_GREY : GREY));
+        EXPECT_TRUE(is(colour_at(759, 100), c.next ? LIGHT_GREY : GREY));
     }
 }
 
@@ -280,24 +281,26 @@ TEST_F(Menu, ButtonsStandBesideTheGrid)
     }
 }
 
-TEST_F(Menu, ThumbnailIsTheLevelScaledByTheGridSide)
+TEST_F(Menu, ThumbnailIsTheLevelScaledToFitAboveTheBand)
 {
     struct Case {
         int levels;
         unsigned cell;
         int left, top, right, bottom;
     };
-    // The square (120, 180)-(360, 360) divided by the side, drawn at the
-    // thumbnail base plus the cell's origin.
+    // The square (120, 180)-(360, 360) scaled to fit the cell above its
+    // band, centred across the cell: by 0.32 at (81, 70) in the first cell
+    // of 3 by 3, by 0.2225 for 4 by 4 and by 0.165 for 5 by 5.
     const Case cases[] = {
-        {4, 0, 117, 137, 197, 197},
-        {4, 3, 117, 292, 197, 352},
-        {10, 5, 270, 235, 330, 280},
-        {17, 16, 229, 387, 277, 423},
+        {4, 0, 119, 127, 196, 185},
+        {4, 3, 119, 282, 196, 340},
+        {10, 5, 274, 226, 328, 266},
+        {17, 16, 235, 378, 275, 408},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.levels) + " levels, cell " + std::to_string(c.cell));
         menu_of(c.levels);
+        EXPECT_LT(c.bottom, MenuGrid(std::size_t(c.levels)).band_rect(c.cell).y);
         const int mid_x = (c.left + c.right) / 2;
         const int mid_y = (c.top + c.bottom) / 2;
         expect_pixels({
@@ -322,39 +325,63 @@ TEST_F(Menu, ThumbnailShowsTheLevelAsThePlayerLeftIt)
     game.play_state().cut(Segment(Point(0, 270), Point(480, 270)));
     push_key(SDLK_RETURN);
     game.show_menu();
-    // The cut along the square's middle row, at thumbnail row 77 + 90.
-    EXPECT_TRUE(is(colour_at(157, 167), BLACK));
+    // The cut along the square's middle row, at thumbnail row 70 + 86.4.
+    EXPECT_TRUE(is(colour_at(157, 156), BLACK));
 }
 
-TEST_F(Menu, StarsAndCompletionShowTheStoredResults)
+TEST_F(Menu, BandsShowNumbersStarsAndTheNextLevelAndTheCompletionFits)
 {
+    // Per cell: the gold stars, whether a P marks a perfect split, and
+    // whether it is the next level to play (the first without a result).
+    struct Cell {
+        int stars;
+        bool perfect;
+        bool next;
+    };
     struct Case {
         const char* results;
-        const char* first;
-        const char* second;
+        Cell first;
+        Cell second;
         const char* completion;
     };
     const Case cases[] = {
-        {"[-1|-1]", "", "", "0%"},
-        {"[1|0]", "*", "", "8%"},
-        {"[5|6]", "*****", "*****P", "91%"},
-        {"[6|3]", "*****P", "***", "75%"},
+        {"[-1|-1]", {0, false, true}, {0, false, false}, "0%"},
+        {"[1|0]", {1, false, false}, {0, false, true}, "8%"},
+        {"[5|6]", {5, false, false}, {5, true, false}, "91%"},
+        {"[6|3]", {5, true, false}, {3, false, false}, "75%"},
+        {"[6|6]", {5, true, false}, {5, true, false}, "100%"},
     };
     write_levels(2);
+    const MenuGrid grid(2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.results);
         write_file(".quandrel", std::string("0|") + c.results + "\n");
         Game& game = restart();
         push_key(SDLK_RETURN);
         game.show_menu();
-        for (const auto& [text, x0] : {std::pair{c.first, 0}, std::pair{c.second, 222}}) {
-            SCOPED_TRACE("cell at " + std::to_string(x0));
-            if (*text)
-                EXPECT_TRUE(text_shown(text, x0 + 70, 61));
-            else
-                EXPECT_FALSE(any_black(x0 + 68, 55, x0 + 285, 130));
+        for (const unsigned i : {0u, 1u}) {
+            SCOPED_TRACE("cell " + std::to_string(i));
+            const Cell& cell = i == 0 ? c.first : c.second;
+            const ScreenRect band = grid.band_rect(i);
+            EXPECT_TRUE(text_shown(std::to_string(i + 1), {band.x + 4, band.y + 1}, TextSize::TINY));
+            for (int k = 0; k < 5; ++k) {
+                const auto [x, y] = grid.star_centre(i, k);
+                EXPECT_EQ(is(colour_at(int(x), int(y)), STAR_GOLD), k >= 5 - cell.stars) << "star " << k;
+            }
+            const auto [first_x, first_y] = grid.star_centre(i, 0);
+            const SDL_Rect p = text_box("P", {int(first_x - STAR_RADIUS) - 3, band.y + 1}, TextSize::TINY, Anchor::RIGHT);
+            EXPECT_EQ(any_black(p.x, p.y, p.x + p.w - 1, p.y + p.h - 1), cell.perfect);
+            // Only the opaque pixels: the frame of the same blue passes under the text's box.
+            EXPECT_EQ(text_shown("next", {band.x + band.width - 4, band.y + 1}, TextSize::TINY, Anchor::RIGHT,
+                                 NEXT_BLUE, true),
+                      cell.next);
+            EXPECT_EQ(is(colour_at(band.x + 1, band.y), NEXT_BLUE), cell.next);
         }
-        EXPECT_TRUE(text_shown(c.completion, COMPLETION_AT));
+        // Right-aligned inside the window, "100%" included.
+        EXPECT_TRUE(text_shown(c.completion, COMPLETION_AT, TextSize::LARGE, Anchor::RIGHT));
+        EXPECT_LE(text_box(c.completion, COMPLETION_AT, TextSize::LARGE, Anchor::RIGHT).x +
+                      text_box(c.completion, COMPLETION_AT, TextSize::LARGE, Anchor::RIGHT).w,
+                  800);
     }
 }
 
@@ -418,7 +445,7 @@ TEST_F(Menu, EmptyPackOffersNoLevelToChoose)
     game.show_menu();
     EXPECT_TRUE(game.quit());
     EXPECT_FALSE(game.play_state().has_level());
-    EXPECT_TRUE(text_shown("0%", COMPLETION_AT));
+    EXPECT_TRUE(text_shown("0%", COMPLETION_AT, TextSize::LARGE, Anchor::RIGHT));
     EXPECT_TRUE(text_shown("Default level pack", TITLE_AT));
 }
 
@@ -535,9 +562,11 @@ TEST_F(Menu, LevelThatCannotBeScaledGetsAnEmptyCell)
     // The menu went on and the level can still be chosen.
     EXPECT_FALSE(game.quit());
     EXPECT_EQ(game.play_state().level_index(), 1u);
-    EXPECT_TRUE(is(colour_at(157, 137), BLACK));
+    // The first cell's thumbnail: the square's top edge at 70 + 57.6.
+    EXPECT_TRUE(is(colour_at(157, 127), BLACK));
     EXPECT_TRUE(is(colour_at(290, 68), LIGHT_GREY));
-    EXPECT_FALSE(any_black(290, 68, 507, 218));
+    // Nothing above the second cell's band, where its thumbnail would be.
+    EXPECT_FALSE(any_black(290, 68, 507, MenuGrid(2).band_rect(1).y - 1));
 }
 
 TEST_F(Menu, ReopensOnThePackLastShown)

@@ -1,6 +1,8 @@
 #include "game/result_screen.h"
 
 #include "game/menu.h"
+#include "display/window_layout.h"
+#include "geometry/label_place.h"
 
 #include "support/geometry_printing.h"
 #include "support/headless.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,6 +54,36 @@ TEST(ShareLabel, SixSignificantDigitsWithoutTrailingZeros)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(share_label(c.percent), c.label);
+    }
+}
+
+TEST(ResultReason, SaysWhyALevelWasWonOrLost)
+{
+    struct Case {
+        const char* label;
+        const char* level;
+        std::vector<float> cut_rows;
+        const char* reason;
+    };
+    // A 100 by 100 square at the board's corner, cut along board rows.
+    const Case cases[] = {
+        {"an even split", "1 1 2 4 0 0 100 0 100 100 0 100", {50}, "largest 50%, smallest 50%, target 50%"},
+        {"a win a little off", "1 1 2 4 0 0 100 0 100 100 0 100", {48}, "largest 52%, smallest 48%, target 50%"},
+        {"thirds wanted", "1 2 3 4 0 0 100 0 100 100 0 100", {33, 66}, "largest 34%, smallest 33%, target 33.3%"},
+        {"too unequal", "1 1 2 4 0 0 100 0 100 100 0 100", {30}, "parts too unequal: 70% and 30%"},
+        {"one part too few", "1 1 3 4 0 0 100 0 100 100 0 100", {50}, "2 parts, 3 wanted"},
+        {"a line that cut nothing", "1 1 2 4 0 0 100 0 100 100 0 100", {150}, "1 part, 2 wanted"},
+        {"no parts at all", "0 1 1", {150}, "0 parts, 1 wanted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::istringstream in(c.level);
+        Level level = Level::fresh();
+        level.read_from(in);
+        for (const float row : c.cut_rows)
+            level.cut(Segment(Point(-10, row), Point(150, row)));
+        const std::int32_t score = level.compute_score();
+        EXPECT_EQ(result_reason(level, score), c.reason);
     }
 }
 
@@ -140,15 +173,76 @@ TEST_F(ResultScreen, TheLastFrameShowsThePartsMovedApartAndLabelled)
         {"where the last square stood", 500, 150, WHITE},
     });
 
-    // Each label in the small font, centred on the moved part's mean point.
-    EXPECT_TRUE(centered_text_shown("13.3", 112, 115));
-    EXPECT_TRUE(centered_text_shown("20", 112, 173));
-    EXPECT_TRUE(centered_text_shown("33.3", 350, 150));
-    EXPECT_TRUE(centered_text_shown("33.3", 588, 150));
+    // Each label in the small font, centred on the moved part's mean point,
+    // where each has room.
+    EXPECT_TRUE(centered_text_shown("13.3%", 112, 115));
+    EXPECT_TRUE(centered_text_shown("20%", 112, 173));
+    EXPECT_TRUE(centered_text_shown("33.3%", 350, 150));
+    EXPECT_TRUE(centered_text_shown("33.3%", 588, 150));
 
     EXPECT_TRUE(text_shown("parts : 4/4", PARTS_COUNTER_AT));
     EXPECT_TRUE(text_shown("lines : 0", LINES_COUNTER_AT, FONT_SIZE, true));
     EXPECT_TRUE(text_shown("You lose!", VERDICT_AT));
+}
+
+TEST_F(ResultScreen, SaysWhatAClickDoesNext)
+{
+    struct Case {
+        const char* label;
+        float row;
+        std::uint32_t level;
+        const char* next_step;
+    };
+    const Case cases[] = {
+        {"a loss", 20, 0, "click to try again"},
+        {"a win with a level after it", 50, 0, "click for the next level"},
+        {"a win on the pack's last level", 50, 1, "click for the menu"},
+    };
+    write_level("a", ONE_SQUARE);
+    write_level("b", ONE_SQUARE);
+    Game& game = start_on(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        game.play_state().select_level(nullptr, c.level);
+        const std::int32_t score = cut_at(game, c.row);
+        // Looked at while the screen waits, before a key goes on; the menu
+        // that may follow is left at once.
+        bool shown = false;
+        int waits = 0;
+        game.set_event_source([&](SDL_Event* event) {
+            if (waits++ == 0)
+                shown = text_shown(c.next_step, NEXT_STEP_AT, TextSize::SMALL, Anchor::RIGHT);
+            *event = waits == 1 ? key_event(SDLK_a) : key_event(SDLK_ESCAPE);
+            return 1;
+        });
+        game.show_result(score);
+        EXPECT_TRUE(shown);
+    }
+}
+
+TEST_F(ResultScreen, ALabelGoesWhereItsPieceHasRoomForIt)
+{
+    // An L and the square left of it, cut apart by nothing: the L's mean
+    // point, (60, 60), lies in its notch, where no label may go.
+    write_level("ell", "2 1 3 6 0 0 160 0 160 40 40 40 40 160 0 160 4 300 0 400 0 400 100 300 100");
+    Game& game = start_on(0);
+    // The square halved: 52.8, 23.6 and 23.6 percent.
+    ASSERT_EQ(game.play_state().cut(Segment(Point(200, 50), Point(500, 50))), -1);
+    const Polygone& ell = game.play_state().current_level().parts()[0];
+    ASSERT_FALSE(box_inside(ell, ell.mean_point(), 1, 1));
+    push_key(SDLK_a);
+    push_quit();
+    game.show_result(-1);
+    // Frame 19 moves the L by its drift from the level's centre; its label
+    // stands at its widest point, moved alike, inside the L.
+    const Point centre = game.play_state().saved_level().center();
+    const Vector drift = Vector(centre, ell.mean_point()).divided_by(DRIFT_DIVISOR).times(float(RESULT_FRAMES - 1));
+    const std::string label = share_label(game.play_state().current_level().part_percents()[0]) + "%";
+    const SDL_Rect box = text_box(label, 0, 0, FONT_SIZE / 2);
+    Point place = label_place(ell, box.w / 2.0, box.h / 2.0);
+    EXPECT_TRUE(box_inside(ell, place, box.w / 2.0, box.h / 2.0));
+    place.translate(float(int(drift.x())), float(int(drift.y())));
+    EXPECT_TRUE(centered_text_shown(label, int(place.x() + BOARD_OFFSET), int(place.y() + BOARD_OFFSET)));
 }
 
 TEST_F(ResultScreen, ALossStartsTheSameLevelAgainWithAllItsLines)
@@ -186,8 +280,8 @@ TEST_F(ResultScreen, AWinMovesToTheNextLevelWithTheFinishedOneBackAsItStarted)
     // The halves' mean points, 25 above and below the centre, end 4.75
     // pixels further out, truncated to 4.
     EXPECT_TRUE(text_shown("You win!***** PERFECT!!", VERDICT_AT));
-    EXPECT_TRUE(centered_text_shown("50", 150, 125 - 4));
-    EXPECT_TRUE(centered_text_shown("50", 150, 175 + 4));
+    EXPECT_TRUE(centered_text_shown("50%", 150, 125 - 4));
+    EXPECT_TRUE(centered_text_shown("50%", 150, 175 + 4));
     EXPECT_EQ(game.play_state().level_index(), 1u);
     EXPECT_EQ(exact(pack.levels[0].parts()), exact(first.parts()));
     EXPECT_EQ(pack.levels[0].lines_left(), 1);
@@ -308,8 +402,11 @@ TEST_F(ResultScreen, ALevelWithoutPartsShowsTheCountersAndTheMessageAlone)
     EXPECT_TRUE(text_shown("parts : 0/1", PARTS_COUNTER_AT));
     EXPECT_TRUE(text_shown("lines : 0", LINES_COUNTER_AT, FONT_SIZE, true));
     EXPECT_TRUE(text_shown("You lose!", VERDICT_AT));
+    EXPECT_TRUE(text_shown("0 parts, 1 wanted", REASON_AT, TextSize::SMALL));
+    EXPECT_TRUE(text_shown("click to try again", NEXT_STEP_AT, TextSize::SMALL, Anchor::RIGHT));
     EXPECT_EQ(drawn_outside({text_box("parts : 0/1", PARTS_COUNTER_AT), text_box("lines : 0", LINES_COUNTER_AT),
-                             text_box("You lose!", VERDICT_AT)}),
+                             text_box("You lose!", VERDICT_AT), text_box("0 parts, 1 wanted", REASON_AT, TextSize::SMALL),
+                             text_box("click to try again", NEXT_STEP_AT, TextSize::SMALL, Anchor::RIGHT)}),
               0);
     EXPECT_EQ(game.play_state().level_index(), 0u);
     EXPECT_EQ(game.play_state().current_level().lines_left(), 0);

@@ -586,8 +586,8 @@ private:
         }
     }
 
-    /// The menu opened with a first point set: it is still set when a level
-    /// is chosen, and the band starts from it again.
+    /// The menu opened with a first point set: the level chosen there starts
+    /// without it, so the motion and the middle button after it do nothing.
     void escape_while_aiming()
     {
         button(SDL_BUTTON_LEFT, CUT_LEFT, 120);

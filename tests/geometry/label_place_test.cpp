@@ -49,22 +49,33 @@ TEST(LabelPlace, KeepsTheMeanPointWhereTheLabelFitsAndMovesItElsewhere)
         double half_width, half_height;
         bool at_mean;
     };
-    // A trapezium whose mean point, (45, 10), has room below but not above.
-    const Polygone wedge({{0, 0}, {100, 0}, {90, 40}, {-10, 0}});
+    // A T whose mean point, (50, 34), lies in its stem, too narrow for the
+    // label; its bar holds it.
+    const Polygone tee({{0, 0}, {100, 0}, {100, 30}, {60, 30}, {60, 100}, {40, 100}, {40, 30}, {0, 30}});
     const Case cases[] = {
         {"a square with room", Polygone({{0, 0}, {100, 0}, {100, 100}, {0, 100}}), 20, 10, true},
-        {"a wedge with no room at its mean point", wedge, 20, 12, false},
+        {"a T, its mean point in the stem", tee, 25, 10, false},
         {"an L, its mean point in the notch", ELL, 5, 5, false},
         {"a U, its mean point in the gap", YOU, 5, 5, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const Point place = label_place(c.polygon, c.half_width, c.half_height);
-        const Point expected = c.at_mean ? c.polygon.mean_point() : widest_point(c.polygon).point;
-        EXPECT_EQ(exact(place), exact(expected));
-        // Wherever it goes, it goes inside.
-        EXPECT_GT(signed_clearance(c.polygon, place), 0);
+        EXPECT_EQ(exact(place) == exact(c.polygon.mean_point()), c.at_mean);
+        // Wherever it goes, the whole label is inside.
+        EXPECT_TRUE(box_inside(c.polygon, place, c.half_width, c.half_height));
     }
+}
+
+TEST(LabelPlace, PutsALabelTooWideForTheWidestCircleAlongABar)
+{
+    // The L's widest circle, in its corner, is 23 across: a label 60 wide
+    // fits only along the L's long bar, 20 high and 100 long.
+    const Point place = label_place(ELL, 30, 8);
+    EXPECT_TRUE(box_inside(ELL, place, 30, 8));
+    // The same label on a piece too small for it stays at the widest point.
+    const Polygone small({{0, 0}, {20, 0}, {20, 20}, {0, 20}});
+    EXPECT_EQ(exact(label_place(small, 30, 8)), exact(widest_point(small).point));
 }
 
 TEST(BoxInside, RefusesABoxThatAnEdgeEntersOrThatStandsOutside)
