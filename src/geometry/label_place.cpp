@@ -44,6 +44,23 @@ double signed_clearance_at(const std::vector<Point>& v, double px, double py)
     return inside ? nearest : -nearest;
 }
 
+/// The box around the vertices.
+struct Bounds {
+    double left, right, top, bottom;
+};
+
+Bounds bounds_of(const std::vector<Point>& v)
+{
+    Bounds b{v[0].x(), v[0].x(), v[0].y(), v[0].y()};
+    for (const Point& p : v) {
+        b.left = std::min(b.left, double(p.x()));
+        b.right = std::max(b.right, double(p.x()));
+        b.top = std::min(b.top, double(p.y()));
+        b.bottom = std::max(b.bottom, double(p.y()));
+    }
+    return b;
+}
+
 /// A square of the search: its centre, half its side, the clearance at the
 /// centre and the most any point of it can have.
 struct Cell {
@@ -80,13 +97,7 @@ WidestPoint widest_point(const Polygone& polygon, double precision)
     const std::vector<Point>& v = polygon.vertices();
     if (v.size() < 3)
         return {v.empty() ? Point() : polygon.mean_point(), 0.0};
-    double left = v[0].x(), right = left, top = v[0].y(), bottom = top;
-    for (const Point& p : v) {
-        left = std::min(left, double(p.x()));
-        right = std::max(right, double(p.x()));
-        top = std::min(top, double(p.y()));
-        bottom = std::max(bottom, double(p.y()));
-    }
+    const auto [left, right, top, bottom] = bounds_of(v);
     const double side = std::min(right - left, bottom - top);
     const Point mean = polygon.mean_point();
     Cell best = make_cell(v, mean.x(), mean.y(), 0);
@@ -166,13 +177,7 @@ Point label_place(const Polygone& polygon, double half_width, double half_height
         return widest.point;
     // A label wider than the widest circle may still fit along a bar of the
     // piece: the roomiest of a grid of places that hold the whole box.
-    double left = v[0].x(), right = left, top = v[0].y(), bottom = top;
-    for (const Point& p : v) {
-        left = std::min(left, double(p.x()));
-        right = std::max(right, double(p.x()));
-        top = std::min(top, double(p.y()));
-        bottom = std::max(bottom, double(p.y()));
-    }
+    const auto [left, right, top, bottom] = bounds_of(v);
     const double step = std::max(1.0, std::max(right - left, bottom - top) / LABEL_GRID);
     Point best = widest.point;
     double best_clearance = -std::numeric_limits<double>::infinity();
