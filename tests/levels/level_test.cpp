@@ -61,6 +61,28 @@ TEST(Level, CutDividesEveryPartItCrosses)
     }
 }
 
+TEST(Level, CutSaysWhatItDid)
+{
+    struct Case {
+        const char* label;
+        Segment cut;
+        Level::CutOutcome outcome;
+    };
+    const Case cases[] = {
+        {"across the first square", Segment({-10, 50}, {150, 50}), Level::CutOutcome::DIVIDED},
+        {"across both", Segment({-10, 50}, {350, 50}), Level::CutOutcome::DIVIDED},
+        {"between them", Segment({150, -10}, {150, 150}), Level::CutOutcome::DIVIDED_NOTHING},
+        {"from inside the second", Segment({250, 50}, {350, 50}), Level::CutOutcome::END_INSIDE},
+        {"to a corner of the first", Segment({-10, -10}, {100, 100}), Level::CutOutcome::END_INSIDE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Level level(3, 2, {S, T});
+        EXPECT_EQ(level.cut(c.cut), c.outcome);
+        EXPECT_EQ(level.lines_left(), c.outcome == Level::CutOutcome::DIVIDED ? 1 : 2);
+    }
+}
+
 TEST(Level, OnePieceBackLeavesThePartAndTheLine)
 {
     Level level(2, 1, {S});
