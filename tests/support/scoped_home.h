@@ -1,29 +1,40 @@
 #pragma once
 
-// Points HOME at a folder for the life of the object, then puts it back.
+// Sets or unsets an environment variable for the life of the object, then
+// puts it back; ScopedHome points HOME at a folder.
 
 #include <cstdlib>
 #include <optional>
 #include <string>
 
-class ScopedHome {
+class ScopedVariable {
 public:
-    explicit ScopedHome(const std::string& folder)
+    /// Unsets the variable when the value is empty.
+    ScopedVariable(const std::string& name, const std::optional<std::string>& value) : name_(name)
     {
-        if (const char* home = std::getenv("HOME"))
-            saved_ = home;
-        setenv("HOME", folder.c_str(), 1);
+        if (const char* old = std::getenv(name.c_str()))
+            saved_ = old;
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
     }
-    ~ScopedHome()
+    ~ScopedVariable()
     {
         if (saved_)
-            setenv("HOME", saved_->c_str(), 1);
+            setenv(name_.c_str(), saved_->c_str(), 1);
         else
-            unsetenv("HOME");
+            unsetenv(name_.c_str());
     }
-    ScopedHome(const ScopedHome&) = delete;
-    ScopedHome& operator=(const ScopedHome&) = delete;
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
 
 private:
+    std::string name_;
     std::optional<std::string> saved_;
+};
+
+class ScopedHome : public ScopedVariable {
+public:
+    explicit ScopedHome(const std::string& folder) : ScopedVariable("HOME", folder) {}
 };
