@@ -75,6 +75,9 @@ Display::Display(int font_size, const std::string& font_path)
         if (SDL_Init(SDL_INIT_VIDEO) != 0)
             fail(std::string("Init of SDL without sound failed : ") + SDL_GetError());
     }
+    // Only before the first video mode does SDL tell the desktop's size.
+    if (const SDL_VideoInfo* info = SDL_GetVideoInfo())
+        desktop_ = {info->current_w, info->current_h};
     if (TTF_Init() != 0)
         fail(std::string("Erreur d'initialisation de TTF_Init : ") + SDL_GetError());
     large_font_ = TTF_OpenFont(font_path.c_str(), font_size);
@@ -88,6 +91,8 @@ Display::~Display()
 {
     if (back_buffer_)
         SDL_FreeSurface(back_buffer_);
+    if (frame_)
+        SDL_FreeSurface(frame_);
     TTF_CloseFont(large_font_);
     TTF_CloseFont(small_font_);
     TTF_CloseFont(tiny_font_);
@@ -95,17 +100,144 @@ Display::~Display()
     SDL_Quit();
 }
 
-void Display::open_window(const std::string& title, std::uint32_t width, std::uint32_t height)
+void Display::open_window(const std::string& title, std::uint32_t width, std::uint32_t height, int scale)
 {
+    scale_ = scale < 1 ? 1 : scale;
+    title_ = title;
     SDL_WM_SetCaption(title.c_str(), nullptr);
-    screen_ = SDL_SetVideoMode(static_cast<int>(width), static_cast<int>(height), 32, SDL_HWSURFACE | SDL_DOUBLEBUF);
-    if (!screen_)
+    frame_width_ = static_cast<int>(width);
+    frame_height_ = static_cast<int>(height);
+    // A frame of another size starts afresh.
+    if (frame_) {
+        SDL_FreeSurface(frame_);
+        frame_ = nullptr;
+    }
+    screen_ = nullptr;
+    if (!apply_view(scale_, fullscreen_) && !apply_view(1, false))
         fail(std::string("opening of main window failed : ") + SDL_GetError());
     if (back_buffer_)
         SDL_FreeSurface(back_buffer_);
-    back_buffer_ = make_surface(static_cast<int>(width), static_cast<int>(height));
+    back_buffer_ = make_surface(frame_width_, frame_height_);
     fill(WINDOW_GREEN);
     flip();
+}
+
+int fitting_scale(const PixelSize& desktop, int frame_width, int frame_height)
+{
+    if (desktop.width <= 0 || desktop.height <= 0 || frame_width <= 0 || frame_height <= 0)
+        return 0;
+    int scale = 1;
+    while ((scale + 1) * frame_width * 10 <= desktop.width * 9 && (scale + 1) * frame_height * 10 <= desktop.height * 9)
+        ++scale;
+    return scale;
+}
+
+int Display::fullscreen_scale(int frame_width, int frame_height) const
+{
+    int scale = 1;
+    while (frame_width > 0 && frame_height > 0 && (scale + 1) * frame_width <= desktop_.width &&
+           (scale + 1) * frame_height <= desktop_.height)
+        ++scale;
+    return scale;
+}
+
+bool Display::set_view(int scale, bool fullscreen)
+{
+    if (scale < 1)
+        return false;
+    if (scale == scale_ && fullscreen == fullscreen_)
+        return true;
+    const int old_scale = scale_;
+    const bool old_fullscreen = fullscreen_;
+    if (apply_view(scale, fullscreen)) {
+        flip();
+        return true;
+    }
+    apply_view(old_scale, old_fullscreen);
+    flip();
+    return false;
+}
+
+bool Display::apply_view(int scale, bool fullscreen)
+{
+    int width = frame_width_ * scale;
+    int height = frame_height_ * scale;
+    Uint32 flags = SDL_HWSURFACE | SDL_DOUBLEBUF;
+    if (fullscreen && desktop_.width >= frame_width_ * scale && desktop_.height >= frame_height_ * scale) {
+        width = desktop_.width;
+        height = desktop_.height;
+    }
+    if (fullscreen)
+        flags |= SDL_FULLSCREEN;
+    const bool direct = scale == 1 && width == frame_width_ && height == frame_height_;
+    // The frame's picture outlives the window it was drawn in: it moves to
+    // a surface of its own before the mode changes, and back when the
+    // window becomes the frame again.
+    if (!direct && !frame_) {
+        frame_ = make_surface(frame_width_, frame_height_);
+        if (!frame_)
+            return false;
+        if (screen_)
+            SDL_BlitSurface(screen_, nullptr, frame_, nullptr);
+    }
+    SDL_Surface* window = SDL_SetVideoMode(width, height, 32, flags);
+    if (!window)
+        return false;
+    window_ = window;
+    scale_ = scale;
+    fullscreen_ = fullscreen;
+    offset_x_ = (width - frame_width_ * scale) / 2;
+    offset_y_ = (height - frame_height_ * scale) / 2;
+    if (direct) {
+        if (frame_) {
+            SDL_BlitSurface(frame_, nullptr, window_, nullptr);
+            SDL_FreeSurface(frame_);
+            frame_ = nullptr;
+        }
+        screen_ = window_;
+    } else {
+        screen_ = frame_;
+        SDL_FillRect(window_, nullptr, SDL_MapRGB(window_->format, 0, 0, 0));
+    }
+    return true;
+}
+
+ScreenPoint Display::to_frame(int x, int y) const
+{
+    const auto clamp = [](int v, int low, int high) { return v < low ? low : v > high ? high : v; };
+    return {clamp((x - offset_x_) / scale_, 0, frame_width_ - 1), clamp((y - offset_y_) / scale_, 0, frame_height_ - 1)};
+}
+
+void Display::present_scaled()
+{
+    const bool same_layout = window_->format->BytesPerPixel == 4 && window_->format->Rmask == frame_->format->Rmask &&
+                             window_->format->Gmask == frame_->format->Gmask &&
+                             window_->format->Bmask == frame_->format->Bmask;
+    if (!same_layout) {
+        // Rare windows of another pixel layout: a converting blit of the
+        // frame, unscaled, centred, rather than nothing.
+        SDL_Rect where{Sint16(offset_x_), Sint16(offset_y_), 0, 0};
+        SDL_BlitSurface(frame_, nullptr, window_, &where);
+        return;
+    }
+    if (SDL_MUSTLOCK(window_) && SDL_LockSurface(window_) != 0)
+        return;
+    const int scale = scale_;
+    const std::size_t row_bytes = std::size_t(frame_width_) * std::size_t(scale) * 4;
+    for (int y = 0; y < frame_height_; ++y) {
+        const Uint32* source = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(frame_->pixels) + y * frame_->pitch);
+        Uint8* first = static_cast<Uint8*>(window_->pixels) + (offset_y_ + y * scale) * window_->pitch + offset_x_ * 4;
+        Uint32* target = reinterpret_cast<Uint32*>(first);
+        // Each pixel widened to a run of the scale, then the row repeated.
+        for (int x = 0; x < frame_width_; ++x) {
+            for (int k = 0; k < scale; ++k)
+                *target++ = source[x];
+        }
+        for (int k = 1; k < scale; ++k)
+            std::memcpy(first + k * window_->pitch, first, row_bytes);
+    }
+    if (SDL_MUSTLOCK(window_))
+        SDL_UnlockSurface(window_);
 }
 
 void Display::fill(const Colour& colour)
@@ -194,7 +326,9 @@ void Display::draw_text_centered(const std::string& text, int x, int y)
 
 void Display::flip()
 {
-    SDL_Flip(screen_);
+    if (screen_ != window_ && frame_)
+        present_scaled();
+    SDL_Flip(window_);
 }
 
 void Display::save_screen()
@@ -233,7 +367,7 @@ void Display::draw_text(const std::string& text, const ScreenPoint& at, TextSize
     SDL_FreeSurface(rendered);
 }
 
-TextExtent Display::text_extent(const std::string& text, TextSize size) const
+PixelSize Display::text_extent(const std::string& text, TextSize size) const
 {
     int width = 0, height = 0;
     if (text.empty() || TTF_SizeText(font(size), text.c_str(), &width, &height) != 0)

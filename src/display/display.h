@@ -10,10 +10,16 @@
 #include <vector>
 
 // The single drawing surface of the process: SDL and SDL_ttf started, the
-// game's font open at two sizes, the one window, and the few primitives the
-// game draws with. Everything is drawn into the screen surface and shows at
-// the next flip. A back-buffer keeps a copy of a finished frame, so that a
-// passing overlay (the rubber-band cut line) is erased by copying it back.
+// game's font open at its sizes, the one window, and the few primitives the
+// game draws with. Everything is drawn into the screen surface, the game's
+// frame of the window's size, and shows at the next flip. A back-buffer
+// keeps a copy of a finished frame, so that a passing overlay (the
+// rubber-band cut line) is erased by copying it back.
+//
+// The window may show the frame at a whole scale (each pixel a square of
+// pixels, nearest neighbour), or fullscreen, the scaled frame centred on
+// black. Only the flip and the mapping of mouse positions know of it: at a
+// scale of 1 the frame is the window itself.
 
 /// A colour as red, green and blue in 0..255.
 struct Colour {
@@ -59,11 +65,16 @@ enum class TextSize { LARGE, SMALL, TINY };
 /// its middle or its right edge; the top edge along y.
 enum class Anchor { LEFT, CENTRE, RIGHT };
 
-/// The size of a rendered text, in pixels.
-struct TextExtent {
+/// A size in pixels: of a rendered text, of the desktop.
+struct PixelSize {
     int width;
     int height;
 };
+
+/// The largest whole scale whose window of the frame's size fits the
+/// desktop with room left for its panels (a tenth of each side); 1 when
+/// none does, 0 when the desktop's size is unknown.
+int fitting_scale(const PixelSize& desktop, int frame_width, int frame_height);
 
 class Display {
 public:
@@ -80,10 +91,32 @@ public:
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
 
-    /// Opens the window (exit status 1 when it cannot be opened) and its
-    /// back-buffer, paints it WINDOW_GREEN and presents it.
-    void open_window(const std::string& title, std::uint32_t width, std::uint32_t height);
+    /// Opens the window at the scale (exit status 1 when it cannot be
+    /// opened, even at a scale of 1) and its back-buffer, paints it
+    /// WINDOW_GREEN and presents it.
+    void open_window(const std::string& title, std::uint32_t width, std::uint32_t height, int scale = 1);
+    /// The frame the game draws into, of the size open_window was given.
     SDL_Surface* screen() const { return screen_; }
+    /// What the window shows: the frame itself, or its scaled copy.
+    SDL_Surface* window_surface() const { return window_; }
+
+    /// The size of the desktop when SDL started, 0 by 0 when unknown.
+    PixelSize desktop() const { return desktop_; }
+    /// fitting_scale for the desktop.
+    int largest_fitting_scale(int frame_width, int frame_height) const
+    {
+        return fitting_scale(desktop_, frame_width, frame_height);
+    }
+    /// The largest whole scale at which the frame fills the desktop, at
+    /// least 1.
+    int fullscreen_scale(int frame_width, int frame_height) const;
+    /// Shows the frame at the scale, in a window or fullscreen; false, with
+    /// the view as it was, when SDL refuses the mode. The frame is kept.
+    bool set_view(int scale, bool fullscreen);
+    int scale() const { return scale_; }
+    bool fullscreen() const { return fullscreen_; }
+    /// The frame's pixel under a pixel of the window, clamped to the frame.
+    ScreenPoint to_frame(int x, int y) const;
 
     void fill(const Colour& colour);
     void fill_rect(SDL_Surface* target, int x, int y, int width, int height, const Colour& colour);
@@ -104,7 +137,7 @@ public:
     void draw_text(const std::string& text, const ScreenPoint& at, TextSize size, Anchor anchor = Anchor::LEFT,
                    const Colour& colour = BLACK);
     /// The box the text takes in that size; 0 by 0 for no text.
-    TextExtent text_extent(const std::string& text, TextSize size) const;
+    PixelSize text_extent(const std::string& text, TextSize size) const;
     /// Fills the polygon, by the even-odd rule, with the pixels whose
     /// centres lie inside it; the points are in window pixels.
     void fill_polygon(SDL_Surface* target, const std::vector<std::pair<float, float>>& points, const Colour& colour);
@@ -118,8 +151,25 @@ public:
 private:
     Display(int font_size, const std::string& font_path);
 
+    /// Sets the video mode for the view; the frame's picture is kept.
+    bool apply_view(int scale, bool fullscreen);
+    /// Copies the frame onto the window, scaled, and paints the borders.
+    void present_scaled();
+
     SDL_Surface* screen_ = nullptr;
+    SDL_Surface* window_ = nullptr;
+    /// The frame when it is not the window itself; owned.
+    SDL_Surface* frame_ = nullptr;
     SDL_Surface* back_buffer_ = nullptr;
+    std::string title_;
+    int frame_width_ = 0;
+    int frame_height_ = 0;
+    int scale_ = 1;
+    bool fullscreen_ = false;
+    /// Where the scaled frame starts in the window.
+    int offset_x_ = 0;
+    int offset_y_ = 0;
+    PixelSize desktop_{0, 0};
     TTF_Font* font(TextSize size) const;
 
     TTF_Font* large_font_ = nullptr;

@@ -16,6 +16,7 @@ void Game::run()
             handle(event_);
     }
     save_progress(library_);
+    save_settings();
     display_ = Display::shutdown();
 }
 

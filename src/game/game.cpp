@@ -3,6 +3,11 @@
 #include "display/window_layout.h"
 #include "levels/data_folders.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iostream>
+#include <optional>
+
 namespace {
 
 /// The two lines of the welcome frame.
@@ -13,14 +18,36 @@ constexpr ScreenPoint GAME_NAME_AT{400, 45};
 
 Game::Game(std::int32_t input_mode) : Game(input_mode, DATA_FOLDERS) {}
 
-Game::Game(std::int32_t input_mode, const std::string& data_folders) : input_mode_(input_mode)
+Game::Game(std::int32_t input_mode, const std::string& data_folders, const GameOptions& options)
+    : input_mode_(input_mode)
 {
     // The library is loaded before SDL starts, so that its failures come
     // before any window exists.
     library_.levels_folder = find_levels_folder(data_folders);
     play_state_ = PlayState(&load_library(library_));
+    settings_path_ = options.settings_path.empty() ? SettingsFile::default_path() : options.settings_path;
+    settings_ = SettingsFile::load(settings_path_, std::cerr);
+    // The menu opens on the pack played last.
+    if (const std::optional<std::string> pack = settings_.get("pack")) {
+        for (std::size_t i = 0; i < library_.packs.size(); ++i) {
+            if (library_.packs[i].name == *pack)
+                library_.menu_pack = static_cast<std::uint32_t>(i);
+        }
+    }
     display_ = Display::instance(find_font(data_folders));
-    display_->open_window("Quandrel", WINDOW_WIDTH, WINDOW_HEIGHT);
+    int scale = options.scale;
+    scale_chosen_ = scale > 0;
+    if (scale <= 0) {
+        const std::optional<std::string> stored = settings_.get("scale");
+        if (stored && stored->size() == 1 && (*stored)[0] >= '1' && (*stored)[0] <= '0' + LARGEST_SCALE) {
+            scale = (*stored)[0] - '0';
+            scale_chosen_ = true;
+        }
+    }
+    if (scale <= 0)
+        scale = std::max(1, display_->largest_fitting_scale(WINDOW_WIDTH, WINDOW_HEIGHT));
+    window_scale_ = scale;
+    display_->open_window("Quandrel", WINDOW_WIDTH, WINDOW_HEIGHT, scale);
     // The welcome frame is painted but never presented: the menu repaints
     // the whole window before its first flip, and nothing waits for it.
     display_->fill(WHITE);
@@ -41,8 +68,67 @@ void Game::toggle_input_mode()
 
 bool Game::wait_event()
 {
-    if (event_source_(&event_) == 1)
+    for (;;) {
+        if (event_source_(&event_) != 1) {
+            quit_ = true;
+            return false;
+        }
+        if (event_.type == SDL_KEYDOWN && event_.key.keysym.sym == SDLK_F10) {
+            cycle_scale();
+            continue;
+        }
+        if (event_.type == SDL_KEYDOWN && event_.key.keysym.sym == SDLK_F11) {
+            toggle_fullscreen();
+            continue;
+        }
+        if (event_.type == SDL_MOUSEMOTION) {
+            const ScreenPoint at = display_->to_frame(event_.motion.x, event_.motion.y);
+            event_.motion.x = static_cast<Uint16>(at.x);
+            event_.motion.y = static_cast<Uint16>(at.y);
+        } else if (event_.type == SDL_MOUSEBUTTONDOWN || event_.type == SDL_MOUSEBUTTONUP) {
+            const ScreenPoint at = display_->to_frame(event_.button.x, event_.button.y);
+            event_.button.x = static_cast<Uint16>(at.x);
+            event_.button.y = static_cast<Uint16>(at.y);
+        }
         return true;
-    quit_ = true;
-    return false;
+    }
+}
+
+void Game::cycle_scale()
+{
+    if (display_->fullscreen())
+        return;
+    // Where the desktop's size is unknown, every scale is offered.
+    const int fitting = display_->largest_fitting_scale(WINDOW_WIDTH, WINDOW_HEIGHT);
+    const int largest = fitting > 0 ? std::min(fitting, LARGEST_SCALE) : LARGEST_SCALE;
+    const int next = window_scale_ >= largest ? 1 : window_scale_ + 1;
+    if (display_->set_view(next, false)) {
+        window_scale_ = next;
+        scale_chosen_ = true;
+    }
+}
+
+void Game::toggle_fullscreen()
+{
+    if (display_->fullscreen())
+        display_->set_view(window_scale_, false);
+    else
+        display_->set_view(display_->fullscreen_scale(WINDOW_WIDTH, WINDOW_HEIGHT), true);
+}
+
+void Game::save_settings()
+{
+    const std::string before = settings_.text();
+    if (scale_chosen_)
+        settings_.set("scale", std::to_string(window_scale_));
+    // The pack the menu showed last, which is the pack played last; the
+    // first pack needs no line until another one has been shown.
+    const std::string& pack = library_.packs[library_.menu_pack].name;
+    if ((library_.menu_pack != 0 || settings_.get("pack")) && pack.find_first_of("\r\n") == std::string::npos)
+        settings_.set("pack", pack);
+    // A file left as it was need not be written: nothing can be lost.
+    if (settings_path_.empty() || settings_.text() == before)
+        return;
+    if (const int error = settings_.save(settings_path_))
+        std::cerr << "could not save settings to " << settings_path_ << ": " << std::strerror(error) << std::endl;
 }

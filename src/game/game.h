@@ -3,6 +3,7 @@
 #include "display/display.h"
 #include "game/play_state.h"
 #include "levels/level_library.h"
+#include "levels/settings_file.h"
 
 #include <SDL.h>
 
@@ -67,12 +68,24 @@ const char* input_mode_name(std::int32_t mode);
 /// written, 0 when waiting failed.
 using EventSource = std::function<int(SDL_Event*)>;
 
+/// The scales F10 cycles through when the desktop's size is unknown.
+constexpr int LARGEST_SCALE = 3;
+
+/// How a Game starts, beyond its data folders.
+struct GameOptions {
+    /// The window's scale, 1 to LARGEST_SCALE; 0 takes the settings' scale,
+    /// or the largest that fits the desktop.
+    int scale = 0;
+    /// The settings file; empty takes the player's own.
+    std::string settings_path;
+};
+
 class Game {
 public:
     /// Loads the library found through the built-in data folders.
     explicit Game(std::int32_t input_mode);
     /// Looks for the levels folder and the font in the given data folders.
-    Game(std::int32_t input_mode, const std::string& data_folders);
+    Game(std::int32_t input_mode, const std::string& data_folders, const GameOptions& options = GameOptions());
 
     /// The event loop: the menu first, then the board until the player
     /// leaves; then the progress is saved and the display shut down.
@@ -120,7 +133,15 @@ private:
     /// second point in adjust mode.
     void draw_rubber_band(int x, int y);
     /// Waits for the next event into event_; a failed wait ends the game.
+    /// The keys of the view (F10, F11) are handled here, on every screen,
+    /// and mouse positions come in the frame's pixels.
     bool wait_event();
+    /// F10: the next scale that fits, back to 1 after the largest.
+    void cycle_scale();
+    /// F11: fullscreen at the largest scale that fills it, or back.
+    void toggle_fullscreen();
+    /// Writes the settings file; a failure is reported on standard error.
+    void save_settings();
 
     bool quit_ = false;
     int cut_start_x_ = -1;
@@ -136,4 +157,10 @@ private:
     std::int32_t input_mode_;
     LevelLibrary library_;
     PlayState play_state_{nullptr};
+    std::string settings_path_;
+    SettingsFile settings_;
+    /// The windowed scale, and whether the player chose it (F10 or the
+    /// command line): only a chosen scale is kept in the settings.
+    int window_scale_ = 1;
+    bool scale_chosen_ = false;
 };

@@ -1,8 +1,38 @@
 #include "game/game.h"
+#include "levels/data_folders.h"
 
-int main()
+#include <cstring>
+#include <iostream>
+#include <string>
+
+namespace {
+
+const char USAGE[] = "usage: quandrel [--scale N]\n"
+                     "  --scale N   show the window at a scale of 1, 2 or 3\n";
+
+} // namespace
+
+int main(int argc, char** argv)
 {
-    Game game(0);
+    GameOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--scale") {
+            const char* value = i + 1 < argc ? argv[++i] : "";
+            if (std::strlen(value) != 1 || value[0] < '1' || value[0] > '0' + LARGEST_SCALE) {
+                std::cerr << "quandrel: --scale takes 1, 2 or 3\n" << USAGE;
+                return 2;
+            }
+            options.scale = value[0] - '0';
+        } else if (argument == "--help" || argument == "-h") {
+            std::cout << USAGE;
+            return 0;
+        } else {
+            std::cerr << "quandrel: unknown option " << argument << "\n" << USAGE;
+            return 2;
+        }
+    }
+    Game game(0, DATA_FOLDERS, options);
     game.run();
     return 0;
 }

@@ -79,7 +79,7 @@ ResultScreen::ResultScreen(const PlayState& play, std::int32_t score, const Disp
     for (std::size_t i = 0; i < finished_.parts().size(); ++i) {
         Label label{i < percents.size() ? share_label(percents[i]) + "%" : "", true, Point()};
         const Polygone& part = finished_.parts()[i];
-        const TextExtent extent = display.text_extent(label.text, TextSize::SMALL);
+        const PixelSize extent = display.text_extent(label.text, TextSize::SMALL);
         const double half_width = extent.width / 2.0, half_height = extent.height / 2.0;
         if (!part.vertices().empty() && !box_inside(part, part.mean_point(), half_width, half_height)) {
             label.at_mean = false;

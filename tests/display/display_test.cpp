@@ -357,3 +357,67 @@ TEST_F(DisplayStartDeathTest, WithoutVideoTheProcessEndsAfterTryingWithoutSound)
 }
 
 } // namespace
+
+namespace {
+
+// The frame shown at a whole scale: the game draws into the 800x600 frame,
+// and only the flip and the mouse know of the scale.
+using DisplayView = DrawingTest;
+
+TEST_F(DisplayView, AScaledFrameShowsEachPixelAsASquareAndKeepsItsPicture)
+{
+    display().fill_rect(screen(), 10, 20, 1, 1, INK);
+    for (const int scale : {2, 3, 1}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        ASSERT_TRUE(display().set_view(scale, false));
+        EXPECT_EQ(screen()->w, 800);
+        EXPECT_EQ(screen()->h, 600);
+        SDL_Surface* window = display().window_surface();
+        EXPECT_EQ(window->w, 800 * scale);
+        EXPECT_EQ(window->h, 600 * scale);
+        // The frame kept the pixel through the change of mode.
+        EXPECT_EQ(raw_at(screen(), 10, 20), INK_VALUE);
+        display().flip();
+        const Uint32 ink = SDL_MapRGB(window->format, INK.red, INK.green, INK.blue);
+        const Pixels inked = pixels_other_than(window, SDL_MapRGB(window->format, 255, 255, 255));
+        EXPECT_EQ(inked, block(10 * scale, 20 * scale, 11 * scale - 1, 21 * scale - 1));
+        for (const Pixel& p : inked)
+            EXPECT_EQ(raw_at(window, p.first, p.second), ink);
+    }
+}
+
+TEST_F(DisplayView, MousePositionsMapBackToTheFrame)
+{
+    struct Case {
+        int scale;
+        int x, y;
+        ScreenPoint frame;
+    };
+    const Case cases[] = {
+        {1, 799, 599, {799, 599}}, {2, 21, 41, {10, 20}},     {2, 20, 40, {10, 20}},
+        {3, 2399, 1799, {799, 599}}, {3, 5000, -3, {799, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("scale " + std::to_string(c.scale) + " at " + std::to_string(c.x) + ", " + std::to_string(c.y));
+        ASSERT_TRUE(display().set_view(c.scale, false));
+        const ScreenPoint frame = display().to_frame(c.x, c.y);
+        EXPECT_EQ(frame.x, c.frame.x);
+        EXPECT_EQ(frame.y, c.frame.y);
+    }
+}
+
+TEST(FittingScale, TheLargestWindowThatLeavesATenthOfTheDesktop)
+{
+    // Desktops of 1080, 1440 and 2160 lines give 1, 2 and 3.
+    struct Case {
+        int width, height;
+        int scale;
+    };
+    for (const Case& c : {Case{1920, 1080, 1}, Case{2560, 1440, 2}, Case{3840, 2160, 3}, Case{1280, 720, 1}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        EXPECT_EQ(fitting_scale({c.width, c.height}, 800, 600), c.scale);
+    }
+    EXPECT_EQ(fitting_scale({0, 0}, 800, 600), 0);
+}
+
+} // namespace

@@ -198,6 +198,8 @@ protected:
 
     TempFolder root_;
     ScopedHome scoped_home_{root_.path()};
+    /// The settings go to the home folder's .config, like the rest.
+    ScopedVariable scoped_config_{"XDG_CONFIG_HOME", std::nullopt};
     std::string loading_output;
     std::unique_ptr<Game> game_;
 
