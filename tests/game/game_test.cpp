@@ -1,5 +1,6 @@
 #include "game/game.h"
 
+#include "game/menu.h"
 #include "support/headless.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,122 @@ TEST_F(GameStart, PaintsTheWelcomeFrameWithoutPresentingIt)
     // The line feed's glyph reaches into the second line's box.
     EXPECT_TRUE(text_shown("Quandrel", 400, 45, FONT_SIZE, true));
     EXPECT_FALSE(text_shown("Quandrel", 401, 45, FONT_SIZE, true));
+}
+
+} // namespace
+
+namespace {
+
+using GameView = HeadlessTest;
+
+const char SQUARE[] = "1 1 2 4 0 0 100 0 100 100 0 100";
+
+/// The settings file of the test's home folder.
+std::string settings_path()
+{
+    return std::string(std::getenv("HOME")) + "/.config/quandrel/settings";
+}
+
+TEST_F(GameView, F10CyclesTheScalesAndF11SwitchesFullscreenOnEveryScreen)
+{
+    write_level("one", SQUARE);
+    Game& game = start_game();
+    Display& display = *Display::instance();
+    // SDL's dummy driver knows no desktop: every scale is offered.
+    ASSERT_EQ(display.desktop().width, 0);
+    EXPECT_EQ(display.scale(), 1);
+    for (const int scale : {2, 3, 1, 2}) {
+        SCOPED_TRACE("to scale " + std::to_string(scale));
+        push_key(SDLK_F10);
+        push_key(SDLK_RETURN);
+        game.show_menu();
+        EXPECT_EQ(display.scale(), scale);
+        EXPECT_EQ(display.window_surface()->w, 800 * scale);
+        EXPECT_EQ(screen()->w, 800);
+    }
+    // The result screen takes them too, and they do not count as its key.
+    game.play_state().select_level(nullptr, 0);
+    ASSERT_EQ(game.play_state().cut(Segment(Point(-10, 50), Point(150, 50))), MAX_SCORE);
+    push_key(SDLK_F11);
+    push_key(SDLK_F11);
+    push_key(SDLK_F11);
+    push_key(SDLK_a);
+    push_key(SDLK_ESCAPE);
+    game.show_result(MAX_SCORE);
+    EXPECT_TRUE(display.fullscreen());
+    // F10 leaves a fullscreen view alone.
+    push_key(SDLK_F10);
+    push_key(SDLK_F11);
+    push_key(SDLK_ESCAPE);
+    game.show_menu();
+    EXPECT_FALSE(display.fullscreen());
+    EXPECT_EQ(display.scale(), 2);
+}
+
+TEST_F(GameView, ClicksOnAScaledWindowLandWhereThePlayerSeesThem)
+{
+    for (int i = 0; i < 5; ++i)
+        write_level("l" + std::to_string(i), SQUARE);
+    GameOptions options;
+    options.scale = 2;
+    Game& game = start_game(0, options);
+    ASSERT_EQ(Display::instance()->window_surface()->w, 1600);
+    // Window pixel (300, 300) shows frame pixel (150, 150): the first cell,
+    // not the fifth that lies under frame pixel (300, 300).
+    push_motion(300, 300);
+    push_button(SDL_BUTTON_LEFT, 300, 300);
+    game.show_menu();
+    EXPECT_EQ(game.play_state().level_index(), 0u);
+    EXPECT_TRUE(is(colour_at(68, 68), LIGHT_GREY));
+}
+
+TEST_F(GameView, TheScaleAndTheLastPackAreKeptBetweenRuns)
+{
+    write_level("one", SQUARE);
+    write_level("easy/two", SQUARE);
+    write_file(settings_path(), "future=kept\nnot a line\n");
+    {
+        testing::internal::CaptureStderr();
+        Game& game = start_game();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "settings: line 2 of " + settings_path() + " is not key=value, ignored\n");
+        // The next pack, its level chosen, then the game left; at a scale
+        // of 2 the window's pixels are twice the frame's.
+        push_key(SDLK_F10);
+        push_button(SDL_BUTTON_LEFT, 2 * 759, 2 * 100);
+        push_motion(200, 200);
+        push_button(SDL_BUTTON_LEFT, 200, 200);
+        push_quit();
+        game.run();
+    }
+    EXPECT_EQ(read_file(settings_path()), "future=kept\nnot a line\nscale=2\npack=easy\n");
+    game_.reset();
+    Display::shutdown();
+
+    testing::internal::CaptureStderr();
+    Game& again = start_game();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(again.library().menu_pack, 1u);
+    EXPECT_EQ(Display::instance()->scale(), 2);
+    game_.reset();
+    Display::shutdown();
+
+    // The command line wins over the settings.
+    GameOptions options;
+    options.scale = 3;
+    testing::internal::CaptureStderr();
+    start_game(0, options);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Display::instance()->window_surface()->w, 2400);
+}
+
+TEST_F(GameView, AGameThatChangedNothingWritesNoSettings)
+{
+    write_level("one", SQUARE);
+    Game& game = start_game();
+    push_quit();
+    game.run();
+    EXPECT_FALSE(std::filesystem::exists(settings_path()));
 }
 
 } // namespace

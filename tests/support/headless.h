@@ -64,10 +64,10 @@ protected:
 
     /// Builds the Game on this test's folder, its loading messages kept in
     /// loading_output. The window is open afterwards.
-    Game& start_game(std::int32_t input_mode = 0)
+    Game& start_game(std::int32_t input_mode = 0, const GameOptions& options = GameOptions())
     {
         testing::internal::CaptureStdout();
-        game_ = std::make_unique<Game>(input_mode, data_folders());
+        game_ = std::make_unique<Game>(input_mode, data_folders(), options);
         loading_output = testing::internal::GetCapturedStdout();
         return *game_;
     }
