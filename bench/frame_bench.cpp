@@ -180,6 +180,42 @@ void fill_blit_and_flip(benchmark::State& state)
     }
 }
 
+// The flip of a frame shown at a whole scale: the frame widened onto the
+// window, then the window's flip.
+void scaled_flip(benchmark::State& state, int scale)
+{
+    Session session(frames_library());
+    Display& display = Session::display();
+    if (!display.set_view(scale, false)) {
+        state.SkipWithError("the scaled window could not be opened");
+        return;
+    }
+    display.fill(WHITE);
+    for (auto _ : state)
+        display.flip();
+}
+
+// Its floor: one blit of a whole window's worth of pixels onto the window,
+// then the flip.
+void window_blit_floor(benchmark::State& state, int scale)
+{
+    Session session(frames_library());
+    Display& display = Session::display();
+    if (!display.set_view(scale, false)) {
+        state.SkipWithError("the scaled window could not be opened");
+        return;
+    }
+    SDL_Surface* window = display.window_surface();
+    SDL_Surface* copy = SDL_CreateRGBSurface(SDL_SWSURFACE, window->w, window->h, 32, window->format->Rmask,
+                                             window->format->Gmask, window->format->Bmask, 0);
+    SDL_FillRect(copy, nullptr, SDL_MapRGB(copy->format, 255, 255, 255));
+    for (auto _ : state) {
+        SDL_BlitSurface(copy, nullptr, window, nullptr);
+        SDL_Flip(window);
+    }
+    SDL_FreeSurface(copy);
+}
+
 // As the event loop does it: the motion event handled, then the flip.
 void rubber_band(benchmark::State& state)
 {
@@ -299,6 +335,10 @@ void start_up(benchmark::State& state, int levels)
 BENCHMARK(fill_and_flip)->Name("frame/floor/fill_flip");
 BENCHMARK(blit_and_flip)->Name("frame/floor/blit_flip");
 BENCHMARK(fill_blit_and_flip)->Name("frame/floor/fill_blit_flip");
+BENCHMARK_CAPTURE(scaled_flip, x2, 2)->Name("frame/scaled_flip/2");
+BENCHMARK_CAPTURE(window_blit_floor, x2, 2)->Name("frame/floor/window_blit_flip/2");
+BENCHMARK_CAPTURE(scaled_flip, x3, 3)->Name("frame/scaled_flip/3");
+BENCHMARK_CAPTURE(window_blit_floor, x3, 3)->Name("frame/floor/window_blit_flip/3");
 BENCHMARK(rubber_band)->Name("frame/rubber_band");
 BENCHMARK(board_redraw)->Name("frame/board_redraw/50_parts");
 BENCHMARK(menu_redraw)->Name("frame/menu_redraw/25_thumbnails");
@@ -324,6 +364,10 @@ int main(int argc, char** argv)
         line("board redraw / fill+blit+flip", figures.get("frame/board_redraw/50_parts"), floor, 3);
         line("menu redraw / fill+blit+flip", figures.get("frame/menu_redraw/25_thumbnails"), floor, 8);
         line("result frame / fill+blit+flip", figures.get("frame/result_screen/20_frames") / 20, floor, 8);
+        for (const char* scale : {"2", "3"})
+            line(std::string("scaled flip at ") + scale + " / window blit+flip at " + scale,
+                 figures.get(std::string("frame/scaled_flip/") + scale),
+                 figures.get(std::string("frame/floor/window_blit_flip/") + scale), 2);
         const double empty = figures.get("start_up/empty_library");
         const double large = figures.get("start_up/1000_levels");
         std::cout << "Start-up: empty " << bench::micros(empty) << " us, 1000 levels " << bench::micros(large)
