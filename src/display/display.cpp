@@ -67,14 +67,45 @@ Display* Display::shutdown()
     return nullptr;
 }
 
+namespace {
+
+const char NO_DISPLAY[] =
+    "opening of main window failed : no display to show it on (set DISPLAY, or choose a video driver with "
+    "SDL_VIDEODRIVER)";
+
+/// Whether the video driver draws the window as text on the terminal: SDL
+/// falls back on one when there is no display, and the game could then
+/// neither be seen nor ended.
+bool draws_as_text(const char* driver)
+{
+    const std::string name = driver ? driver : "";
+    return name == "aalib" || name == "caca";
+}
+
+bool set(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value && value[0] != '\0';
+}
+
+} // namespace
+
 Display::Display(int font_size, const std::string& font_path)
 {
+    // A driver the player names is used as it is; otherwise a window needs
+    // a display.
+    const bool driver_named = set("SDL_VIDEODRIVER");
+    if (!driver_named && !set("DISPLAY") && !set("WAYLAND_DISPLAY"))
+        fail(NO_DISPLAY);
     // Sound is never used; asking for it only decides which attempt works.
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0) {
         std::cerr << "Init of SDL failed... disabling sound" << std::endl;
         if (SDL_Init(SDL_INIT_VIDEO) != 0)
             fail(std::string("Init of SDL without sound failed : ") + SDL_GetError());
     }
+    char driver[32] = "";
+    if (!driver_named && SDL_VideoDriverName(driver, sizeof driver) && draws_as_text(driver))
+        fail(NO_DISPLAY);
     // Only before the first video mode does SDL tell the desktop's size.
     if (const SDL_VideoInfo* info = SDL_GetVideoInfo())
         desktop_ = {info->current_w, info->current_h};

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -22,6 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const char OLD_PROGRESS[] = "0|[2]\n";
+const char NO_DISPLAY_MESSAGE[] = "opening of main window failed : no display to show it on (set DISPLAY, or choose a "
+                                  "video driver with SDL_VIDEODRIVER)";
 
 class StartUpFailure : public HeadlessTest {
 protected:
@@ -121,13 +124,19 @@ TEST_F(StartUpFailure, EachGivesItsMessageAndStatusOneAndWritesNothing)
          "^Init of SDL failed\\.\\.\\. disabling sound\nInit of SDL without sound failed : No available video "
          "device\n$",
          false},
-        // With no driver named and no X display, SDL 1.2 falls back on its
-        // text driver (libcaca), whose curses start-up ends the process
-        // itself, with its own message, when there is no terminal to draw
-        // in. The game's message never comes. Curses leaves the record of
-        // that terminal unfreed, which LeakSanitizer reports after the
-        // message: nothing else can follow it.
-        {"no display at all", without_display, "^Error opening terminal: unknown\\.\n", false},
+        // With no driver named and no display, SDL 1.2 would fall back on
+        // drawing the window as text on the terminal, and flood it for ever.
+        {"no display at all", without_display, "^" + literally(NO_DISPLAY_MESSAGE) + "\n$", false},
+        {"a display with no server behind it",
+         [] {
+             without_display();
+             setenv("DISPLAY", ":987", 1);
+             setenv("TERM", "xterm", 1);
+             // The text driver starts on the terminal before the game sees it.
+             if (!std::freopen("/dev/null", "w", stdout))
+                 std::_Exit(4);
+         },
+         literally(NO_DISPLAY_MESSAGE) + "\n$", false},
     };
     for (const Failure& failure : failures) {
         SCOPED_TRACE(failure.name);
