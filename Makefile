@@ -10,7 +10,7 @@ BENCH_BUILD_DIR ?= build-bench
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEPS = scripts/install-deps
 
-.PHONY: all play test test-asan clean deps build install package fuzz bench bench-build bench-quick
+.PHONY: all play test test-compat test-asan clean deps build install package fuzz bench bench-build bench-quick
 
 all: build
 
@@ -33,6 +33,12 @@ play:
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# The screen tests and the end-to-end test again, on sdl12-compat (the SDL
+# 1.2 of newer releases, over SDL 2), downloaded into the build tree.
+test-compat: build
+	@$(DEPS) compat
+	tests/compat/with_sdl12_compat.sh $(BUILD_DIR)
 
 # The same suite with AddressSanitizer and UndefinedBehaviorSanitizer; the
 # first report fails the test that made it. (The asan test preset sets the

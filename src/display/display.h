@@ -102,6 +102,9 @@ public:
 
     /// The size of the desktop when SDL started, 0 by 0 when unknown.
     PixelSize desktop() const { return desktop_; }
+    /// Takes the desktop to be of that size: SDL's dummy drivers tell
+    /// different sizes, and tests choose their own.
+    void set_desktop(const PixelSize& size) { desktop_ = size; }
     /// fitting_scale for the desktop.
     int largest_fitting_scale(int frame_width, int frame_height) const
     {

@@ -347,13 +347,17 @@ TEST_F(DisplayStartDeathTest, AnInstalledFileThatIsNoFontEndsTheProcess)
 
 TEST_F(DisplayStartDeathTest, WithoutVideoTheProcessEndsAfterTryingWithoutSound)
 {
+    // SDL 1.2 fails to start its video without a driver; sdl12-compat
+    // starts it and fails to open the window.
     EXPECT_EXIT(
         {
-            setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
-            Display::instance(font_path());
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+            unsetenv("DISPLAY");
+            Display::instance(font_path())->open_window("Quandrel", 800, 600);
         },
         testing::ExitedWithCode(1),
-        "Init of SDL failed\\.\\.\\. disabling sound\nInit of SDL without sound failed : [^\n]+\n$");
+        "Init of SDL failed\\.\\.\\. disabling sound\n(Init of SDL without sound failed|opening of main window failed) : "
+        "[^\n]+\n$");
 }
 
 } // namespace

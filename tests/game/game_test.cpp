@@ -50,8 +50,8 @@ TEST_F(GameView, F10CyclesTheScalesAndF11SwitchesFullscreenOnEveryScreen)
     write_level("one", SQUARE);
     Game& game = start_game();
     Display& display = *Display::instance();
-    // SDL's dummy driver knows no desktop: every scale is offered.
-    ASSERT_EQ(display.desktop().width, 0);
+    // A desktop of unknown size: every scale is offered.
+    display.set_desktop({0, 0});
     EXPECT_EQ(display.scale(), 1);
     for (const int scale : {2, 3, 1, 2}) {
         SCOPED_TRACE("to scale " + std::to_string(scale));
@@ -81,6 +81,21 @@ TEST_F(GameView, F10CyclesTheScalesAndF11SwitchesFullscreenOnEveryScreen)
     EXPECT_EQ(display.scale(), 2);
 }
 
+TEST_F(GameView, F10OffersTheScalesThatFitTheDesktop)
+{
+    write_level("one", SQUARE);
+    Game& game = start_game();
+    Display& display = *Display::instance();
+    display.set_desktop({2560, 1440});
+    for (const int scale : {2, 1, 2}) {
+        SCOPED_TRACE("to scale " + std::to_string(scale));
+        push_key(SDLK_F10);
+        push_key(SDLK_RETURN);
+        game.show_menu();
+        EXPECT_EQ(display.scale(), scale);
+    }
+}
+
 TEST_F(GameView, ClicksOnAScaledWindowLandWhereThePlayerSeesThem)
 {
     for (int i = 0; i < 5; ++i)
@@ -108,6 +123,7 @@ TEST_F(GameView, TheScaleAndTheLastPackAreKeptBetweenRuns)
         Game& game = start_game();
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   "settings: line 2 of " + settings_path() + " is not key=value, ignored\n");
+        Display::instance()->set_desktop({0, 0});
         // The next pack, its level chosen, then the game left; at a scale
         // of 2 the window's pixels are twice the frame's.
         push_key(SDLK_F10);

@@ -115,14 +115,15 @@ TEST_F(StartUpFailure, EachGivesItsMessageAndStatusOneAndWritesNothing)
          false},
         {"an empty font file", [] { replace_font(""); }, "^Error while loading font\n$", false},
         // SDL is asked for X11, which finds no display; the retry without
-        // sound fails the same way.
+        // sound fails the same way. SDL 1.2 fails to start its video, and
+        // sdl12-compat then fails to open the window.
         {"no X display",
          [] {
              without_display();
              setenv("SDL_VIDEODRIVER", "x11", 1);
          },
-         "^Init of SDL failed\\.\\.\\. disabling sound\nInit of SDL without sound failed : No available video "
-         "device\n$",
+         "^Init of SDL failed\\.\\.\\. disabling sound\n(Init of SDL without sound failed : No available video "
+         "device|opening of main window failed : x11 not available)\n$",
          false},
         // With no driver named and no display, SDL 1.2 would fall back on
         // drawing the window as text on the terminal, and flood it for ever.
