@@ -23,6 +23,14 @@ std::string first_usable(const std::string& search_list, const char* suffix, con
     return fallback;
 }
 
+bool is_folder(const std::string& path)
+{
+    DIR* folder = opendir(path.c_str());
+    if (folder)
+        closedir(folder);
+    return folder != nullptr;
+}
+
 } // namespace
 
 std::vector<std::string> search_entries(const std::string& search_list)
@@ -39,16 +47,16 @@ std::vector<std::string> search_entries(const std::string& search_list)
 
 std::string find_levels_folder(const std::string& search_list)
 {
-    return first_usable(search_list, "/levels", DEFAULT_LEVELS_FOLDER, [](const std::string& path) {
-        DIR* folder = opendir(path.c_str());
-        if (folder)
-            closedir(folder);
-        return folder != nullptr;
-    });
+    return first_usable(search_list, "/levels", DEFAULT_LEVELS_FOLDER, is_folder);
 }
 
 std::string find_font(const std::string& search_list)
 {
     return first_usable(search_list, "/font.ttf", DEFAULT_FONT,
                         [](const std::string& path) { return access(path.c_str(), R_OK) == 0; });
+}
+
+std::string find_sounds_folder(const std::string& search_list)
+{
+    return first_usable(search_list, "/sounds", DEFAULT_SOUNDS_FOLDER, is_folder);
 }

@@ -4,8 +4,9 @@
 #include <vector>
 
 // Where the game finds what it ships: a search list of data folders, each
-// of which may hold the levels folder and the font. The installed data
-// folder is built in; tests and the build tree give lists of their own.
+// of which may hold the levels folder, the font and the sounds folder. The
+// installed data folder is built in; tests and the build tree give lists of
+// their own.
 
 /// The built-in search list of data folders, separated by ":".
 extern const char DATA_FOLDERS[];
@@ -13,6 +14,8 @@ extern const char DATA_FOLDERS[];
 constexpr char DEFAULT_LEVELS_FOLDER[] = "./levels";
 /// The font when no data folder holds a readable one.
 constexpr char DEFAULT_FONT[] = "./font.ttf";
+/// The sounds folder when no data folder holds one.
+constexpr char DEFAULT_SOUNDS_FOLDER[] = "./sounds";
 
 /// The entries of a search list separated by ":", empty ones left out.
 std::vector<std::string> search_entries(const std::string& search_list);
@@ -24,3 +27,7 @@ std::string find_levels_folder(const std::string& search_list = DATA_FOLDERS);
 /// The first "/font.ttf" of an entry of the search list that can be read;
 /// DEFAULT_FONT when none can.
 std::string find_font(const std::string& search_list = DATA_FOLDERS);
+
+/// The first entry of the search list that holds a "sounds" folder, with
+/// "/sounds" appended; DEFAULT_SOUNDS_FOLDER when none does.
+std::string find_sounds_folder(const std::string& search_list = DATA_FOLDERS);

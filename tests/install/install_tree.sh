@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build tree into a temporary DESTDIR and checks what lands
-# there: the programs, the levels, the link to the distribution's font, and
-# desktop files that the desktop's own validators accept.
+# there: the programs, the levels, the sounds the build made, the link to
+# the distribution's font, and desktop files that the desktop's own
+# validators accept.
 #
 # Usage: install_tree.sh BUILD_DIR PREFIX DATA_DIR FONT LEVELS_SOURCE
 set -euo pipefail
@@ -31,6 +32,16 @@ done
 # Every shipped level, and nothing else.
 diff <(cd "$levels" && find . -type f | sort) <(cd "$stage$data/levels" && find . -type f | sort) \
     || fail "the installed levels differ from the shipped ones"
+
+# Every sound the build made, the same bytes, each a RIFF WAVE file.
+sounds=$(cd "$build/sounds" && find . -type f -name '*.wav' | sort)
+[ -n "$sounds" ] || fail "the build made no sounds in $build/sounds"
+diff <(echo "$sounds") <(cd "$stage$data/sounds" && find . -type f | sort) \
+    || fail "the installed sounds differ from the built ones"
+for sound in $sounds; do
+    cmp -s "$build/sounds/$sound" "$stage$data/sounds/$sound" || fail "$data/sounds/$sound is not the built one"
+    [ "$(head -c 4 "$stage$data/sounds/$sound")" = RIFF ] || fail "$data/sounds/$sound is no RIFF file"
+done
 
 # The font is a link to the distribution's, not a copy: absolute when the
 # font lies outside the prefix, relative (and leading to it once installed)

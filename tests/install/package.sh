@@ -31,12 +31,19 @@ twice=$(tr ',' '\n' <<< "$depends" | awk '{ print $1 }' | sort | uniq -d)
 
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/games/quandrel ./usr/games/quandrel-levels \
-            ./usr/share/games/quandrel/levels/ ./usr/share/applications/quandrel.desktop \
+            ./usr/share/games/quandrel/levels/ ./usr/share/games/quandrel/sounds/ \
+            ./usr/share/applications/quandrel.desktop \
             ./usr/share/metainfo/net.quandrel.quandrel.metainfo.xml \
             ./usr/share/icons/hicolor/scalable/apps/quandrel.svg \
             ./usr/share/man/man6/quandrel.6.gz ./usr/share/man/man1/quandrel-levels.1.gz \
             ./usr/share/doc/quandrel/copyright ./usr/share/doc/quandrel/changelog.gz; do
     grep -q -F " $path" <<< "$contents" || fail "the package lacks $path"
+done
+
+# The sounds the package's build made, one for each effect, none empty.
+for sound in cut refused won perfect lost choice; do
+    grep -q -E "^-.* [1-9][0-9]* [0-9-]+ [0-9:]+ \./usr/share/games/quandrel/sounds/$sound\.wav$" <<< "$contents" \
+        || fail "the package lacks a sound file $sound.wav"
 done
 
 # The font is a link to DejaVu Sans, relative since both lie under /usr.
@@ -56,6 +63,22 @@ dpkg-deb -x "$deb" "$unpacked"
 version=$(dpkg-deb -f "$deb" Version)
 entry=$(gzip -dc "$unpacked/usr/share/doc/quandrel/changelog.gz" | head -n 1)
 [[ $entry == "quandrel ($version) "* ]] || fail "the changelog's latest entry is not version $version: $entry"
+
+# Every library that a program loads comes from a package it depends on
+# (SDL_mixer's among them, once the game plays sounds): the linker keeps
+# only the libraries used, and dpkg-shlibdeps must have named each.
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+for program in "$unpacked"/usr/games/*; do
+    for library in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p'); do
+        owner=$( (dpkg -S "*/$library" 2>/dev/null || true) | awk -v tail="/$multiarch/$library" '{
+            n = length($NF) - length(tail)
+            if (!found && n >= 0 && substr($NF, n + 1) == tail) { found = 1; sub(/:.*/, "", $1); print $1 }
+        }')
+        [ -n "$owner" ] || fail "no installed package holds $library, which ${program##*/} loads"
+        grep -q -w -F "$owner" <<< "$depends" \
+            || fail "${program##*/} loads $library from $owner, which the package does not depend on: $depends"
+    done
+done
 
 # lintian as a packager runs it, its informational tags shown too: any
 # error or warning fails, and so does a program built without one of

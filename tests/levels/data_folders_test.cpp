@@ -83,6 +83,41 @@ TEST(FindFont, TakesTheFirstReadableFontOfTheSearchList)
     }
 }
 
+TEST(FindSoundsFolder, TakesTheFirstEntryHoldingASoundsFolder)
+{
+    TempFolder root;
+    const std::string bare = root / "bare";
+    const std::string filed = root / "filed";
+    const std::string first = root / "first";
+    const std::string second = root / "second";
+    std::filesystem::create_directories(bare);
+    std::filesystem::create_directories(first + "/sounds");
+    std::filesystem::create_directories(second + "/sounds");
+    // A file named sounds is no sounds folder.
+    write_file(filed + "/sounds", "not a folder");
+    struct Case {
+        const char* label;
+        std::string search_list;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"no entries", "", "./sounds"},
+        {"an entry without sounds", bare + "/", "./sounds"},
+        {"an entry that does not exist", root / "missing/", "./sounds"},
+        {"an entry whose sounds is a file", filed + "/", "./sounds"},
+        {"one entry with sounds", first + "/", first + "//sounds"},
+        {"an entry without a trailing slash", first, first + "/sounds"},
+        {"past a file named sounds", filed + "/:" + second + "/", second + "//sounds"},
+        {"the first of two", first + "/:" + second + "/", first + "//sounds"},
+        {"the first of two, the other way", second + "/:" + first + "/", second + "//sounds"},
+        {"empty entries passed over", "::" + bare + "/::" + second + "/:", second + "//sounds"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(find_sounds_folder(c.search_list), c.folder);
+    }
+}
+
 TEST(FindFont, PassesOverAFontItMayNotRead)
 {
     TempFolder root;

@@ -1,9 +1,10 @@
 #pragma once
 
 // Headless tests of the screen and the game: the real SDL on its dummy video
-// driver, in a fresh working folder that is also the home folder, holding the
-// font and whatever levels the test writes. The game is given no data
-// folders, so it finds ./levels and ./font.ttf there, whatever is installed. Events
+// and audio drivers, in a fresh working folder that is also the home folder,
+// holding the font, the sounds the build made and whatever levels the test
+// writes. The game is given no data folders, so it finds ./levels,
+// ./font.ttf and ./sounds there, whatever is installed. Events
 // are pushed into SDL's queue (it holds 128 at most) before the code under
 // test waits for them; pixels are read back from the screen surface.
 
@@ -42,6 +43,7 @@ protected:
         // A copy, not a link: a test that writes over ./font.ttf must not
         // reach the system's font.
         std::filesystem::copy_file(QUANDREL_TEST_FONT, "font.ttf");
+        std::filesystem::copy(QUANDREL_TEST_SOUNDS, "sounds");
         std::filesystem::create_directory("levels");
     }
 
@@ -52,9 +54,10 @@ protected:
         std::filesystem::current_path(before_);
     }
 
-    /// No data folders: the working folder's levels and font are used.
+    /// No data folders: the working folder's levels, font and sounds are used.
     static std::string data_folders() { return ""; }
     static std::string font_path() { return find_font(data_folders()); }
+    static std::string sounds_folder() { return find_sounds_folder(data_folders()); }
 
     /// Writes a level file under the levels folder ("name" or "pack/name").
     static void write_level(const std::string& relative, const std::string& text)
