@@ -73,13 +73,13 @@ const char NO_DISPLAY[] =
     "opening of main window failed : no display to show it on (set DISPLAY, or choose a video driver with "
     "SDL_VIDEODRIVER)";
 
-/// Whether the video driver draws the window as text on the terminal: SDL
-/// falls back on one when there is no display, and the game could then
-/// neither be seen nor ended.
-bool draws_as_text(const char* driver)
+/// Whether the video driver shows no window: SDL 1.2 falls back on drawing
+/// it as text on the terminal when there is no display, sdl12-compat on
+/// drawing it nowhere, and the game could then neither be seen nor ended.
+bool shows_no_window(const char* driver)
 {
     const std::string name = driver ? driver : "";
-    return name == "aalib" || name == "caca";
+    return name == "aalib" || name == "caca" || name == "offscreen" || name == "dummy";
 }
 
 bool set(const char* variable)
@@ -104,7 +104,7 @@ Display::Display(int font_size, const std::string& font_path)
             fail(std::string("Init of SDL without sound failed : ") + SDL_GetError());
     }
     char driver[32] = "";
-    if (!driver_named && SDL_VideoDriverName(driver, sizeof driver) && draws_as_text(driver))
+    if (!driver_named && SDL_VideoDriverName(driver, sizeof driver) && shows_no_window(driver))
         fail(NO_DISPLAY);
     // Only before the first video mode does SDL tell the desktop's size.
     if (const SDL_VideoInfo* info = SDL_GetVideoInfo())
