@@ -19,14 +19,23 @@ void MixerOutput::FreeChunk::operator()(Mix_Chunk* chunk) const
 
 MixerOutput::MixerOutput()
 {
-    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
-        // Started by the Display without audio, it has said so already.
-        if (!SDL_WasInit(SDL_INIT_EVERYTHING))
-            failure_ = "Sound needs SDL started first... disabling sound";
+    if (!SDL_WasInit(SDL_INIT_EVERYTHING)) {
+        failure_ = "Sound needs SDL started first... disabling sound";
         return;
     }
+    const char* failed = "Opening of the audio device failed... disabling sound: ";
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            failure_ = std::string(failed) + SDL_GetError();
+            return;
+        }
+        started_audio_ = true;
+    }
     if (Mix_OpenAudio(MIXER_RATE, AUDIO_S16SYS, 1, MIXER_BUFFER_SAMPLES) != 0) {
-        failure_ = std::string("Opening of the audio device failed... disabling sound: ") + Mix_GetError();
+        failure_ = std::string(failed) + Mix_GetError();
+        if (started_audio_)
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        started_audio_ = false;
         return;
     }
     Mix_AllocateChannels(MIXER_CHANNELS);
@@ -40,6 +49,8 @@ MixerOutput::~MixerOutput()
         chunk.reset();
     if (open_)
         Mix_CloseAudio();
+    if (started_audio_)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 std::string MixerOutput::load(SoundEffect effect, const std::string& path)

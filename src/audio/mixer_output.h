@@ -10,9 +10,9 @@ struct Mix_Chunk;
 
 // The real output: SDL_mixer 1.2 on SDL's audio device. It opens the mixer
 // when made and closes it when destroyed, which must come before SDL_Quit.
-// It uses SDL's audio only when SDL was started with it: where the Display
-// had to start SDL without sound, it said so, and the output stays closed
-// without a word of its own.
+// SDL must be started; its audio is started here when SDL left it out
+// (sdl12-compat does so without failing SDL_Init). Where the Display had to
+// start SDL without sound, it said so, and the game makes no output at all.
 
 /// The mixer's rate, in samples per second: the rate of the game's sounds,
 /// so that SDL_mixer need not convert them.
@@ -44,6 +44,8 @@ private:
     };
 
     bool open_ = false;
+    /// Whether this output started SDL's audio, and so stops it.
+    bool started_audio_ = false;
     std::string failure_;
     std::array<std::unique_ptr<Mix_Chunk, FreeChunk>, ALL_SOUND_EFFECTS.size()> chunks_;
 };

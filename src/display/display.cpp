@@ -97,9 +97,10 @@ Display::Display(int font_size, const std::string& font_path)
     const bool driver_named = set("SDL_VIDEODRIVER");
     if (!driver_named && !set("DISPLAY") && !set("WAYLAND_DISPLAY"))
         fail(NO_DISPLAY);
-    // Sound is never used; asking for it only decides which attempt works.
+    // The game's sound plays through SDL's audio when it starts with it.
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0) {
         std::cerr << "Init of SDL failed... disabling sound" << std::endl;
+        audio_refused_ = true;
         if (SDL_Init(SDL_INIT_VIDEO) != 0)
             fail(std::string("Init of SDL without sound failed : ") + SDL_GetError());
     }

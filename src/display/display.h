@@ -100,6 +100,8 @@ public:
     /// What the window shows: the frame itself, or its scaled copy.
     SDL_Surface* window_surface() const { return window_; }
 
+    /// Whether SDL had to start without sound, which the Display has said.
+    bool audio_refused() const { return audio_refused_; }
     /// The size of the desktop when SDL started, 0 by 0 when unknown.
     PixelSize desktop() const { return desktop_; }
     /// Takes the desktop to be of that size: SDL's dummy drivers tell
@@ -173,6 +175,7 @@ private:
     int offset_x_ = 0;
     int offset_y_ = 0;
     PixelSize desktop_{0, 0};
+    bool audio_refused_ = false;
     TTF_Font* font(TextSize size) const;
 
     TTF_Font* large_font_ = nullptr;

@@ -17,6 +17,8 @@ void Game::run()
     }
     save_progress(library_);
     save_settings();
+    // SDL_mixer closes before SDL stops.
+    sound_.close();
     display_ = Display::shutdown();
 }
 
@@ -35,7 +37,7 @@ void Game::redraw_board()
         if (level.parts().size() > level.wanted_parts())
             display_->draw_text("Too many parts: press r to restart", STATUS_AT, TextSize::SMALL, Anchor::CENTRE,
                                 WARNING_RED);
-        display_->draw_text("u undo   r restart   m mode   Esc menu", KEYS_AT, TextSize::SMALL);
+        display_->draw_text("u undo   r restart   m mode   s sound   Esc menu", KEYS_AT, TextSize::SMALL);
     }
     display_->draw_text(std::string("mode: ") + input_mode_name(input_mode_), MODE_LABEL_AT, TextSize::SMALL,
                         Anchor::RIGHT);
@@ -147,6 +149,12 @@ void Game::handle_key(SDLKey key)
             show_notice("No cut to take back");
         }
         break;
+    case SDLK_s: {
+        const std::string notice = toggle_sound();
+        draw_rubber_band(mouse_x_, mouse_y_);
+        show_notice(notice);
+        break;
+    }
     case SDLK_r:
         if (!play_state_.has_level())
             break;
@@ -206,12 +214,16 @@ void Game::apply_cut()
     try {
         const Segment cut(board_point(cut_start_x_, cut_start_y_), board_point(cut_end_x_, cut_end_y_));
         const std::int32_t score = play_state_.cut(cut);
+        const Level::CutOutcome outcome = play_state_.last_cut();
+        if (outcome == Level::CutOutcome::END_INSIDE)
+            notice = "Both ends must be outside the shapes";
+        else if (outcome == Level::CutOutcome::DIVIDED_NOTHING)
+            notice = "The line crossed nothing";
+        // The last line's own sound gives way to the verdict's.
+        if (score == LEVEL_GOES_ON)
+            sound_.play(outcome == Level::CutOutcome::DIVIDED ? SoundEffect::CUT : SoundEffect::REFUSED);
         if (score != LEVEL_GOES_ON)
             show_result(score);
-        else if (play_state_.last_cut() == Level::CutOutcome::END_INSIDE)
-            notice = "Both ends must be outside the shapes";
-        else if (play_state_.last_cut() == Level::CutOutcome::DIVIDED_NOTHING)
-            notice = "The line crossed nothing";
         redraw_board();
         display_->restore_screen();
     } catch (const Polygone::Bad_Polygone&) {

@@ -48,6 +48,11 @@ Game::Game(std::int32_t input_mode, const std::string& data_folders, const GameO
         scale = std::max(1, display_->largest_fitting_scale(WINDOW_WIDTH, WINDOW_HEIGHT));
     window_scale_ = scale;
     display_->open_window("Quandrel", WINDOW_WIDTH, WINDOW_HEIGHT, scale);
+    // Where SDL had to start without sound, the Display has said so: the
+    // player stays silent without a word of its own.
+    if (!display_->audio_refused())
+        sound_ = SoundPlayer(options.audio ? options.audio() : nullptr, find_sounds_folder(data_folders));
+    sound_.set_enabled(settings_.get("sound") != std::optional<std::string>("off"));
     // The welcome frame is painted but never presented: the menu repaints
     // the whole window before its first flip, and nothing waits for it.
     display_->fill(WHITE);
@@ -116,9 +121,17 @@ void Game::toggle_fullscreen()
         display_->set_view(display_->fullscreen_scale(WINDOW_WIDTH, WINDOW_HEIGHT), true);
 }
 
+std::string Game::toggle_sound()
+{
+    return sound_.toggle() ? "Sound on" : "Sound off";
+}
+
 void Game::save_settings()
 {
     const std::string before = settings_.text();
+    // Only a switch the player made is kept: the sound is on by default.
+    if (!sound_.enabled() || settings_.get("sound"))
+        settings_.set("sound", sound_.enabled() ? "on" : "off");
     if (scale_chosen_)
         settings_.set("scale", std::to_string(window_scale_));
     // The pack the menu showed last, which is the pack played last; the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/sound_player.h"
 #include "display/display.h"
 #include "game/play_state.h"
 #include "levels/level_library.h"
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 // The application: the level library with its progress, the play state, the
@@ -25,8 +27,8 @@
 // the first point, the left button the second, and any other button
 // applies the cut. In both modes the right button sets the first point, any
 // other button drops the pending cut in direct mode, m switches the mode and
-// Escape opens the menu; u or Backspace takes the last cut back and r starts
-// the level again. The rubber band turns red while an end lies in a part, and
+// Escape opens the menu; u or Backspace takes the last cut back, r starts
+// the level again and s switches the sound off and on. The rubber band turns red while an end lies in a part, and
 // in adjust mode the placed ends are marked. Below the board, a passing
 // notice says what a cut or a key did, and a status line what the level
 // needs; the board's corners name the pack and level, the keys and the mode.
@@ -78,6 +80,8 @@ struct GameOptions {
     int scale = 0;
     /// The settings file; empty takes the player's own.
     std::string settings_path;
+    /// Makes the sound's output; none makes SDL_mixer's. Tests record.
+    std::function<std::unique_ptr<AudioOutput>()> audio;
 };
 
 class Game {
@@ -116,6 +120,9 @@ public:
     int cut_end_y() const { return cut_end_y_; }
     LevelLibrary& library() { return library_; }
     PlayState& play_state() { return play_state_; }
+    SoundPlayer& sound() { return sound_; }
+    /// s: switches the sound off and on; returns the notice that says so.
+    std::string toggle_sound();
 
 private:
     void handle_key(SDLKey key);
@@ -159,6 +166,7 @@ private:
     PlayState play_state_{nullptr};
     std::string settings_path_;
     SettingsFile settings_;
+    SoundPlayer sound_;
     /// The windowed scale, and whether the player chose it (F10 or the
     /// command line): only a chosen scale is kept in the settings.
     int window_scale_ = 1;

@@ -127,7 +127,7 @@ void draw_arrow(Display& display, const ScreenRect& button, bool right)
 
 } // namespace
 
-void Menu::draw(Display& display, std::int32_t input_mode) const
+void Menu::draw(Display& display) const
 {
     LevelPack& pack = shown_pack();
     const MenuGrid grid(pack.levels.size());
@@ -175,21 +175,20 @@ void Menu::draw(Display& display, std::int32_t input_mode) const
     display.draw_text(std::to_string(pack.completion_percent()) + "%", COMPLETION_AT, TextSize::LARGE, Anchor::RIGHT);
     display.draw_text(pack.name.empty() ? "Default level pack" : pack.name + " level pack", TITLE_AT);
     // Shown until the next event, so that the player sees the switch.
-    if (mode_changed_)
-        display.draw_text(std::string("Changed input mode: ") + input_mode_name(input_mode), MENU_NOTICE_AT,
-                          TextSize::SMALL, Anchor::CENTRE);
+    if (!notice_.empty())
+        display.draw_text(notice_, MENU_NOTICE_AT, TextSize::SMALL, Anchor::CENTRE);
 }
 
 Menu::Action Menu::handle(const SDL_Event& event)
 {
-    mode_changed_ = false;
+    notice_.clear();
     const MenuGrid grid(shown_pack().levels.size());
     switch (event.type) {
     case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_m) {
-            mode_changed_ = true;
+        if (event.key.keysym.sym == SDLK_m)
             return Action::TOGGLE_INPUT_MODE;
-        }
+        if (event.key.keysym.sym == SDLK_s)
+            return Action::TOGGLE_SOUND;
         if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_RETURN)
             return Action::QUIT;
         return Action::STAY;
@@ -204,12 +203,17 @@ Menu::Action Menu::handle(const SDL_Event& event)
         if (event.button.button != SDL_BUTTON_LEFT)
             return Action::STAY;
         const std::uint32_t count = static_cast<std::uint32_t>(library_.packs.size());
+        bool switched = true;
         if (grid.on_next_button(event.button.x, event.button.y))
             library_.menu_pack = (library_.menu_pack + 1) % count;
         else if (grid.on_previous_button(event.button.x, event.button.y))
             library_.menu_pack = library_.menu_pack == 0 ? count - 1 : library_.menu_pack - 1;
+        else
+            switched = false;
         // The level chosen is the one under the last mouse motion.
-        return hovered_ >= 0 ? Action::CHOOSE : Action::STAY;
+        if (hovered_ >= 0)
+            return Action::CHOOSE;
+        return switched ? Action::SWITCH_PACK : Action::STAY;
     }
     default:
         return Action::STAY;
@@ -223,17 +227,31 @@ void Game::show_menu()
         // A choice picks from the pack on screen, even when the click that
         // makes it also switches packs.
         LevelPack& shown = menu.shown_pack();
-        menu.draw(*display_, input_mode_);
+        menu.draw(*display_);
         display_->flip();
         if (!wait_event()) {
             play_state_.select_level(&shown, menu.hovered_level());
             return;
         }
         const Menu::Action action = menu.handle(event_);
-        if (action == Menu::Action::TOGGLE_INPUT_MODE)
+        switch (action) {
+        case Menu::Action::TOGGLE_INPUT_MODE:
             toggle_input_mode();
-        else if (action == Menu::Action::QUIT)
+            menu.show_notice(std::string("Changed input mode: ") + input_mode_name(input_mode_));
+            break;
+        case Menu::Action::TOGGLE_SOUND:
+            menu.show_notice(toggle_sound());
+            break;
+        case Menu::Action::SWITCH_PACK:
+        case Menu::Action::CHOOSE:
+            sound_.play(SoundEffect::CHOICE);
+            break;
+        case Menu::Action::QUIT:
             quit_ = true;
+            break;
+        case Menu::Action::STAY:
+            break;
+        }
         // A window closed on the result screen leaves at the first event.
         if (action == Menu::Action::CHOOSE || quit_) {
             play_state_.select_level(&shown, menu.hovered_level());

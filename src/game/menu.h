@@ -43,7 +43,8 @@ constexpr int STAR_SPACING = 14;
 constexpr ScreenPoint TITLE_AT{GRID_ORIGIN, 0};
 /// The completion, right-aligned, so that "100%" keeps its sign.
 constexpr ScreenPoint COMPLETION_AT{795, 530};
-/// "Changed input mode", small and centred below the grid.
+/// The menu's notices ("Changed input mode: adjust"), small and centred
+/// below the grid.
 constexpr ScreenPoint MENU_NOTICE_AT{400, 548};
 
 constexpr Colour GREY{150, 150, 150};
@@ -104,14 +105,15 @@ std::vector<std::pair<float, float>> star_points(float x, float y, float radius)
 class Menu {
 public:
     /// What an event asks of the menu's loop.
-    enum class Action { STAY, TOGGLE_INPUT_MODE, CHOOSE, QUIT };
+    enum class Action { STAY, TOGGLE_INPUT_MODE, TOGGLE_SOUND, SWITCH_PACK, CHOOSE, QUIT };
 
     /// Shows library.menu_pack, which the pack buttons change.
     explicit Menu(LevelLibrary& library);
 
-    /// The whole window for the shown pack; a notice names the input mode
-    /// when the last event switched it.
-    void draw(Display& display, std::int32_t input_mode) const;
+    /// The whole window for the shown pack, and the notice, if any.
+    void draw(Display& display) const;
+    /// A notice under the grid until the next event.
+    void show_notice(const std::string& text) { notice_ = text; }
     /// Takes one event. CHOOSE comes with a left click while a level is
     /// hovered, QUIT with Escape, Return or a window close.
     Action handle(const SDL_Event& event);
@@ -126,5 +128,5 @@ private:
     int mouse_x_ = 0;
     int mouse_y_ = 0;
     int hovered_ = -1;
-    bool mode_changed_ = false;
+    std::string notice_;
 };

@@ -130,6 +130,7 @@ ResultScreen::Action ResultScreen::handle(const SDL_Event& event)
 void Game::show_result(std::int32_t score)
 {
     const ResultScreen screen(play_state_, score, *display_);
+    sound_.play(score > 5 ? SoundEffect::PERFECT : score > 0 ? SoundEffect::WON : SoundEffect::LOST);
     for (int frame = 0; frame < RESULT_FRAMES; ++frame) {
         screen.draw(*display_, frame);
         display_->flip();

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -147,20 +150,20 @@ TEST_F(MixerOutputTest, WhenTheDeviceCannotOpenThePlayerIsSilentAndSaysSoInOneLi
         const char* label;
         const char* driver;
         const char* disk_file;
-        std::string reason;
     };
     const Case cases[] = {
-        {"no audio device", "no-such-driver", nullptr, "No available audio device"},
-        {"a device that cannot be opened", "disk", "/no-such-folder/audio.raw",
-         "Couldn't open /no-such-folder/audio.raw"},
+        {"no audio device", "no-such-driver", nullptr},
+        {"a device that cannot be opened", "disk", "/no-such-folder/audio.raw"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         setenv("SDL_AUDIODRIVER", c.driver, 1);
         if (c.disk_file)
             setenv("SDL_DISKAUDIOFILE", c.disk_file, 1);
-        start_sdl();
-        ASSERT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        // SDL 1.2 starts its audio without a device and fails to open it;
+        // sdl12-compat fails to start it. Either way, one line says why.
+        start_sdl(SDL_INIT_VIDEO);
+        SDL_InitSubSystem(SDL_INIT_AUDIO);
         std::ostringstream diagnostics;
         {
             SoundPlayer player(QUANDREL_TEST_SOUNDS, diagnostics);
@@ -169,23 +172,30 @@ TEST_F(MixerOutputTest, WhenTheDeviceCannotOpenThePlayerIsSilentAndSaysSoInOneLi
             EXPECT_FALSE(player.audible());
             EXPECT_TRUE(player.enabled());
         }
-        EXPECT_EQ(diagnostics.str(), "Opening of the audio device failed... disabling sound: " + c.reason + "\n");
+        // SDL's own reason differs between the two builds of SDL 1.2.
+        const std::string said = diagnostics.str();
+        const std::string prefix = "Opening of the audio device failed... disabling sound: ";
+        EXPECT_EQ(said.substr(0, prefix.size()), prefix);
+        EXPECT_GT(said.size(), prefix.size() + 1);
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
+        EXPECT_EQ(said.back(), '\n');
         EXPECT_FALSE(mixer_open());
         SDL_Quit();
     }
 }
 
-TEST_F(MixerOutputTest, WhenSdlStartedWithoutAudioThePlayerIsSilentWithoutAWord)
+TEST_F(MixerOutputTest, WhenSdlStartedWithoutAudioTheOutputStartsIt)
 {
-    // The Display's fallback, which has said "disabling sound" itself.
+    // sdl12-compat can leave the audio out of SDL_Init without failing it.
     start_sdl(SDL_INIT_VIDEO);
     std::ostringstream diagnostics;
     {
         SoundPlayer player(QUANDREL_TEST_SOUNDS, diagnostics);
-        player.play(SoundEffect::CUT);
-        EXPECT_FALSE(player.audible());
+        EXPECT_TRUE(player.audible());
+        EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     }
     EXPECT_EQ(diagnostics.str(), "");
+    // Stopped again with the output, as it was found.
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     EXPECT_FALSE(mixer_open());
 }

@@ -539,7 +539,7 @@ TEST_F(BoardFeedback, TheCornersNameThePackTheLevelTheKeysAndTheMode)
 {
     Game& game = play(0);
     EXPECT_TRUE(text_shown("Default pack, level 1 of 1", LEVEL_LABEL_AT, TextSize::SMALL, Anchor::RIGHT));
-    EXPECT_TRUE(text_shown("u undo   r restart   m mode   Esc menu", KEYS_AT, TextSize::SMALL));
+    EXPECT_TRUE(text_shown("u undo   r restart   m mode   s sound   Esc menu", KEYS_AT, TextSize::SMALL));
     EXPECT_TRUE(text_shown("mode: direct", MODE_LABEL_AT, TextSize::SMALL, Anchor::RIGHT));
     game.handle(key_event(SDLK_m));
     EXPECT_TRUE(notice_shown("Changed input mode: adjust"));

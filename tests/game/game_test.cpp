@@ -2,6 +2,7 @@
 
 #include "game/menu.h"
 #include "support/headless.h"
+#include "support/recording_output.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,95 @@ TEST_F(GameView, AGameThatChangedNothingWritesNoSettings)
     push_quit();
     game.run();
     EXPECT_FALSE(std::filesystem::exists(settings_path()));
+}
+
+} // namespace
+
+namespace {
+
+// The game's sounds, heard through a recording output.
+class GameSound : public HeadlessTest {
+protected:
+    Game& start_recording()
+    {
+        GameOptions options;
+        options.audio = [this] { return std::make_unique<RecordingOutput>(record_); };
+        return start_game(0, options);
+    }
+
+    /// What was played since the last look.
+    std::vector<SoundEffect> played()
+    {
+        std::vector<SoundEffect> plays = record_.plays;
+        record_.plays.clear();
+        return plays;
+    }
+
+    AudioRecord record_;
+};
+
+TEST_F(GameSound, EachKindOfMoveHasItsSound)
+{
+    // A square with two lines wanting three parts, then one with one line.
+    write_level("a", "1 2 3 4 100 100 300 100 300 300 100 300");
+    write_level("b", SQUARE);
+    Game& game = start_recording();
+    EXPECT_EQ(record_.loads.size(), ALL_SOUND_EFFECTS.size());
+    push_motion(100, 100);
+    push_button(SDL_BUTTON_LEFT, 100, 100);
+    game.show_menu();
+    EXPECT_EQ(played(), std::vector<SoundEffect>{SoundEffect::CHOICE});
+    game.redraw_board();
+
+    const auto cut = [&](int x0, int y0, int x1, int y1) {
+        game.handle(button_event(SDL_BUTTON_LEFT, x0, y0));
+        game.handle(button_event(SDL_BUTTON_LEFT, x1, y1));
+    };
+    cut(150, 300, 300, 300); // from inside the square
+    cut(50, 550, 750, 550);  // below it
+    cut(50, 300, 750, 300);  // across it
+    EXPECT_EQ(played(), (std::vector<SoundEffect>{SoundEffect::REFUSED, SoundEffect::REFUSED, SoundEffect::CUT}));
+
+    // The last line wins, unevenly; a key goes on to the next level.
+    push_key(SDLK_SPACE);
+    cut(250, 50, 250, 550);
+    EXPECT_EQ(played(), std::vector<SoundEffect>{SoundEffect::LOST});
+    game.play_state().select_level(nullptr, 1);
+    push_key(SDLK_SPACE);
+    push_key(SDLK_ESCAPE);
+    cut(0, 150, 300, 150);
+    EXPECT_EQ(played(), std::vector<SoundEffect>{SoundEffect::PERFECT});
+}
+
+TEST_F(GameSound, TheSKeySwitchesTheSoundAndTheSettingsKeepIt)
+{
+    write_level("a", SQUARE);
+    {
+        Game& game = start_recording();
+        game.play_state().select_level(nullptr, 0);
+        game.redraw_board();
+        game.handle(key_event(SDLK_s));
+        EXPECT_TRUE(notice_shown("Sound off"));
+        game.handle(button_event(SDL_BUTTON_LEFT, 150, 150));
+        game.handle(button_event(SDL_BUTTON_LEFT, 150, 150));
+        game.handle(button_event(SDL_BUTTON_LEFT, 50, 550));
+        game.handle(button_event(SDL_BUTTON_LEFT, 750, 550));
+        EXPECT_TRUE(played().empty());
+        push_quit();
+        game.run();
+    }
+    EXPECT_EQ(read_file(settings_path()), "sound=off\n");
+    game_.reset();
+    Display::shutdown();
+
+    // Off from the start next time; s in the menu turns it on again.
+    Game& again = start_recording();
+    EXPECT_FALSE(again.sound().enabled());
+    push_key(SDLK_s);
+    push_key(SDLK_RETURN);
+    again.show_menu();
+    EXPECT_TRUE(again.sound().enabled());
+    EXPECT_TRUE(text_shown("Sound on", MENU_NOTICE_AT, TextSize::SMALL, Anchor::CENTRE));
 }
 
 } // namespace
