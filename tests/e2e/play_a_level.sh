@@ -7,11 +7,12 @@
 # menu follows, and the game is left from there. Then the game is started
 # once more to see that the saved scores come back.
 #
-# Usage: play_a_level.sh QUANDREL WINDOW_PIXELS FONT DATA_FOLDER
+# Usage: play_a_level.sh QUANDREL WINDOW_PIXELS FONT DATA_FOLDER SOUNDS
 #   QUANDREL       the game's executable
 #   WINDOW_PIXELS  the pixel reader built beside this script
 #   FONT           a TrueType font, linked into the working folder
 #   DATA_FOLDER    the game's built-in data folder, which must hold no levels
+#   SOUNDS         the sounds the build made, linked into the working folder
 #
 # Every step waits for the screen to show its outcome (polling the window's
 # pixels) instead of sleeping for a fixed time; the deadlines only stop a run
@@ -19,8 +20,8 @@
 
 set -uo pipefail
 
-if [ $# -ne 4 ]; then
-    echo "usage: $0 QUANDREL WINDOW_PIXELS FONT DATA_FOLDER" >&2
+if [ $# -ne 5 ]; then
+    echo "usage: $0 QUANDREL WINDOW_PIXELS FONT DATA_FOLDER SOUNDS" >&2
     exit 2
 fi
 data_folder=$4
@@ -47,6 +48,7 @@ fail() {
 quandrel=$(realpath -e -- "$1") || fail "no game executable at $1"
 window_pixels=$(realpath -e -- "$2") || fail "no pixel reader at $2"
 font=$(realpath -e -- "$3") || fail "no font at $3"
+sounds=$(realpath -e -- "$5") || fail "no sounds at $5"
 # The pixel reader renders the texts it looks for in the game's font.
 export QUANDREL_FONT=$font
 for tool in Xvfb xdotool; do
@@ -120,6 +122,7 @@ work=$scratch/work
 home=$scratch/home
 mkdir -p "$work/levels/easy" "$home" || fail "cannot fill $scratch"
 ln -s "$font" "$work/font.ttf"
+ln -s "$sounds" "$work/sounds"
 # A 200 by 200 square, board (200, 100) to (400, 300), window (300, 200) to
 # (500, 400): one line, two parts wanted.
 printf '1 1 2\n4\n200 100   400 100\n400 300   200 300\n' >"$work/levels/01-square"
