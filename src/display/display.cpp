@@ -291,6 +291,11 @@ void Display::fill_rect(SDL_Surface* target, int x, int y, int width, int height
 
 void Display::draw_line(SDL_Surface* target, int x0, int y0, int x1, int y1, const Colour& colour)
 {
+    draw_dashed_line(target, x0, y0, x1, y1, colour, 0);
+}
+
+void Display::draw_dashed_line(SDL_Surface* target, int x0, int y0, int x1, int y1, const Colour& colour, int dash)
+{
     if (!target || target->format->BytesPerPixel != 4)
         return;
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)
@@ -298,7 +303,10 @@ void Display::draw_line(SDL_Surface* target, int x0, int y0, int x1, int y1, con
     // Written as is, without mapping: the layout of SDL's default 32-bit
     // surfaces, red in bits 16 to 23.
     const Uint32 pixel = (Uint32(colour.red) << 16) + (Uint32(colour.green) << 8) + Uint32(colour.blue);
-    const auto plot = [target, pixel](int x, int y) {
+    // Step k of the line is plotted unless it falls in a gap of the dashes.
+    const auto plot = [target, pixel, dash](int k, int x, int y) {
+        if (dash > 0 && (k - 1) / dash % 2 == 1)
+            return;
         if (x < 0 || y < 0 || x >= target->w || y >= target->h)
             return;
         Uint8* row = static_cast<Uint8*>(target->pixels) + y * target->pitch;
@@ -320,7 +328,7 @@ void Display::draw_line(SDL_Surface* target, int x0, int y0, int x1, int y1, con
                 y += sy;
                 err -= dx;
             }
-            plot(x0 + k * sx, y);
+            plot(k, x0 + k * sx, y);
         }
     } else if (y0 != y1) {
         int err = dy / 2;
@@ -331,7 +339,7 @@ void Display::draw_line(SDL_Surface* target, int x0, int y0, int x1, int y1, con
                 x += sx;
                 err -= dy;
             }
-            plot(x, y0 + k * sy);
+            plot(k, x, y0 + k * sy);
         }
     }
     if (SDL_MUSTLOCK(target))

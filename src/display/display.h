@@ -132,6 +132,9 @@ public:
     /// A one-pixel line that plots its end point and never its start point.
     /// Points outside the target are skipped.
     void draw_line(SDL_Surface* target, int x0, int y0, int x1, int y1, const Colour& colour);
+    /// The same line in dashes: dash pixels drawn, dash left out, and so on
+    /// from the start; a dash of 0 draws it whole.
+    void draw_dashed_line(SDL_Surface* target, int x0, int y0, int x1, int y1, const Colour& colour, int dash);
     /// Black text in the large font, its top-left corner at (x, y).
     void draw_text(const std::string& text, int x, int y);
     void draw_text(const std::string& text, const ScreenPoint& at) { draw_text(text, at.x, at.y); }

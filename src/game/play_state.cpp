@@ -27,6 +27,7 @@ bool PlayState::next_level()
         return false;
     current_level() = saved_level_;
     history_.clear();
+    ++version_;
     ++level_index_;
     if (!has_level())
         return false;
@@ -39,6 +40,7 @@ void PlayState::select_level(LevelPack* pack, std::uint32_t index)
     if (has_level())
         current_level() = saved_level_;
     history_.clear();
+    ++version_;
     if (pack)
         pack_ = pack;
     level_index_ = index;
@@ -50,6 +52,7 @@ void PlayState::restore_level()
 {
     current_level() = saved_level_;
     history_.clear();
+    ++version_;
 }
 
 bool PlayState::undo()
@@ -58,6 +61,7 @@ bool PlayState::undo()
         return false;
     current_level() = std::move(history_.back());
     history_.pop_back();
+    ++version_;
     return true;
 }
 
@@ -88,8 +92,10 @@ std::int32_t PlayState::cut(const Segment& cut)
     Level& level = current_level();
     Level before = level;
     last_cut_ = level.cut(cut);
-    if (last_cut_ == Level::CutOutcome::DIVIDED)
+    if (last_cut_ == Level::CutOutcome::DIVIDED) {
         history_.push_back(std::move(before));
+        ++version_;
+    }
     if (level.lines_left() > 0)
         return LEVEL_GOES_ON;
     const std::int32_t score = level.compute_score();

@@ -59,6 +59,10 @@ public:
     std::size_t cuts_made() const { return history_.size(); }
     /// What the last cut did, DIVIDED before any.
     Level::CutOutcome last_cut() const { return last_cut_; }
+    /// Changes whenever the current level does: a cut that spends a line,
+    /// an undo, a restart, another level. A hint counted for one version is
+    /// of no use for another.
+    std::uint64_t version() const { return version_; }
 
     /// The two counters of the current level.
     void draw_hud(Display& display) const;
@@ -77,4 +81,5 @@ private:
     /// The current level before each cut that spent a line, oldest first.
     std::vector<Level> history_;
     Level::CutOutcome last_cut_ = Level::CutOutcome::DIVIDED;
+    std::uint64_t version_ = 0;
 };
