@@ -1,11 +1,9 @@
-#include "level_solver.h"
+#include "solver/random_search.h"
 
-#include "display/window_layout.h"
-#include "levels/level_pack.h"
 #include "geometry/polygone.h"
+#include "levels/level_pack.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -23,38 +21,45 @@ constexpr double REFUSED = 1e9;
 constexpr double UNSPENT_LINE = 1e6;
 constexpr double WRONG_COUNT = 1e3;
 
-/// The window's pixels, and the board within them.
-constexpr int LAST_X = WINDOW_WIDTH - 1;
-constexpr int LAST_Y = WINDOW_HEIGHT - 1;
+/// How far a cut's continuous ends lie from the middle of the level: beyond
+/// the window from anywhere on the board.
+constexpr double REACH = 1200.0;
+/// The whole units tried for each end, nearest the line first.
+constexpr std::size_t CHOICES_PER_LINE = 24;
 
-bool outside_board(int x, int y)
-{
-    return x < BOARD_OFFSET || x > BOARD_OFFSET + BOARD_WIDTH || y < BOARD_OFFSET || y > BOARD_OFFSET + BOARD_HEIGHT;
-}
+/// A plane vector, in board units.
+struct Vec {
+    double x;
+    double y;
+};
 
-/// A straight line in window coordinates: the points base + t * (cos, sin)
-/// of the angle, base = anchor + offset * normal.
+/// A straight line: the points base + t * (cos, sin) of the angle, base =
+/// the level's anchor + offset * normal.
 struct Line {
     double angle;
     double offset;
 };
 
-struct Vec {
-    double x;
-    double y;
-};
+/// Leaves a try when its stop is due.
+struct Stopped {};
+
+/// The seed of one try: the search's seed and the try's number mixed
+/// (splitmix64), so that neighbouring numbers give unrelated series.
+std::uint64_t try_seed(std::uint64_t seed, std::uint64_t number)
+{
+    std::uint64_t z = seed + (number + 1) * 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
 
 Vec direction(double angle)
 {
     return {std::cos(angle), std::sin(angle)};
 }
 
-/// How far a cut's continuous ends lie from the middle of the level: beyond
-/// the window from anywhere on the board.
-constexpr double REACH = 1200.0;
-
-/// The centre of the level's area, in window coordinates: the mean of its
-/// parts' centroids weighted by their areas, from the shoelace formula.
+/// The centre of the level's area: the mean of its parts' centroids weighted
+/// by their areas, from the shoelace formula.
 Vec area_centroid(const Level& level)
 {
     double area = 0, x = 0, y = 0;
@@ -70,15 +75,16 @@ Vec area_centroid(const Level& level)
         }
     }
     if (area == 0)
-        return {BOARD_OFFSET + BOARD_WIDTH / 2.0, BOARD_OFFSET + BOARD_HEIGHT / 2.0};
-    return {x / (3 * area) + BOARD_OFFSET, y / (3 * area) + BOARD_OFFSET};
+        return {BOARD_WIDTH / 2.0, BOARD_HEIGHT / 2.0};
+    return {x / (3 * area), y / (3 * area)};
 }
 
-class Search {
+} // namespace
+
+class RandomSearch::Tries {
 public:
-    Search(const Level& level, const SolveOptions& options)
-        : level_(level), options_(options), lines_(level.lines_left()), wanted_(level.wanted_parts()),
-          random_(options.seed)
+    Tries(const Level& level, const CutArea& area, std::uint64_t seed)
+        : level_(level), area_(area), lines_(level.lines_left()), wanted_(level.wanted_parts()), seed_(seed)
     {
         float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
         for (const Polygone& part : level.parts()) {
@@ -87,10 +93,14 @@ public:
                 right = std::max(right, v.x());
                 top = std::min(top, v.y());
                 bottom = std::max(bottom, v.y());
-                vertices_.push_back({double(v.x()) + BOARD_OFFSET, double(v.y()) + BOARD_OFFSET});
+                vertices_.push_back({double(v.x()), double(v.y())});
             }
         }
-        anchor_ = {(double(left) + right) / 2 + BOARD_OFFSET, (double(top) + bottom) / 2 + BOARD_OFFSET};
+        left_ = left;
+        top_ = top;
+        right_ = right;
+        bottom_ = bottom;
+        anchor_ = {(double(left) + right) / 2, (double(top) + bottom) / 2};
         centroid_ = area_centroid(level);
         radius_ = std::max(1.0, std::hypot(double(right) - left, double(bottom) - top) / 2);
         for (const Polygone& part : level.parts()) {
@@ -103,26 +113,17 @@ public:
         }
     }
 
-    Solution run()
+    std::optional<Solution> attempt(std::uint64_t number, const SearchStop& stop)
     {
-        Solution best;
-        best.score = std::numeric_limits<std::int32_t>::min();
-        const auto start = std::chrono::steady_clock::now();
-        const auto elapsed = [&] {
-            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        };
-        do {
+        random_.seed(try_seed(seed_, number));
+        stop_ = &stop;
+        try {
             std::vector<Line> lines = random_lines();
             descend(lines);
-            Solution found = snap(lines);
-            if (found.score > best.score)
-                best = std::move(found);
-            if (best.score >= MAX_SCORE || (!options_.perfect && best.won()))
-                break;
-        } while (elapsed() < options_.seconds);
-        if (best.score == std::numeric_limits<std::int32_t>::min())
-            best.score = 0;
-        return best;
+            return snap(lines);
+        } catch (const Stopped&) {
+            return std::nullopt;
+        }
     }
 
 private:
@@ -162,8 +163,10 @@ private:
 
     /// The cost of the level after the cuts: 0 for equal shares with the
     /// wanted parts and every line spent.
-    double cost(const std::vector<Segment>& cuts, Level* after = nullptr) const
+    double cost(const std::vector<Segment>& cuts) const
     {
+        if (stop_->due())
+            throw Stopped();
         Level level = level_;
         try {
             for (const Segment& cut : cuts)
@@ -173,13 +176,11 @@ private:
         } catch (const Segment::Segment_Null&) {
             return REFUSED;
         }
-        if (after)
-            *after = level;
         if (level.lines_left() != 0)
             return UNSPENT_LINE * level.lines_left();
         const std::size_t count = level.parts().size();
         if (count != wanted_)
-            return WRONG_COUNT * (count > wanted_ ? count - wanted_ : wanted_ - count);
+            return WRONG_COUNT * double(count > wanted_ ? count - wanted_ : wanted_ - count);
         std::vector<double> areas;
         double total = 0;
         try {
@@ -192,7 +193,7 @@ private:
         }
         double deviation = 0;
         for (double area : areas) {
-            const double share = area / total - 1.0 / count;
+            const double share = area / total - 1.0 / double(count);
             deviation += share * share;
         }
         return deviation;
@@ -202,8 +203,7 @@ private:
     {
         const Vec a = point_on(line, -REACH);
         const Vec b = point_on(line, REACH);
-        return Segment(Point(float(a.x - BOARD_OFFSET), float(a.y - BOARD_OFFSET)),
-                       Point(float(b.x - BOARD_OFFSET), float(b.y - BOARD_OFFSET)));
+        return Segment(Point(float(a.x), float(a.y)), Point(float(b.x), float(b.y)));
     }
 
     double cost(const std::vector<Line>& lines) const
@@ -251,84 +251,92 @@ private:
         }
     }
 
-    /// The whole pixels near the line between the window's edge and the
-    /// board, on one side: a click there is outside every part.
-    std::vector<std::pair<int, int>> pixels_near(const Line& line, bool far_side) const
+    /// A unit of the area off the box of the level's parts: outside every part.
+    bool end_allowed(int x, int y) const
     {
-        std::vector<std::pair<int, int>> pixels;
+        return area_.contains(x, y) && (x < left_ || x > right_ || y < top_ || y > bottom_);
+    }
+
+    /// The whole units near the line beyond the parts' box, on one side.
+    std::vector<std::pair<int, int>> units_near(const Line& line, bool far_side) const
+    {
+        std::vector<std::pair<int, int>> units;
         std::set<std::pair<int, int>> seen;
         const Vec d = direction(line.angle);
         const double sign = far_side ? 1 : -1;
-        for (double t = 0; t < 1200; t += 0.5) {
+        for (double t = 0; t < REACH; t += 0.5) {
             const Vec p = point_on(line, sign * t);
             const int cx = int(std::lround(p.x));
             const int cy = int(std::lround(p.y));
             for (int y = cy - 2; y <= cy + 2; ++y) {
                 for (int x = cx - 2; x <= cx + 2; ++x) {
-                    if (x < 0 || y < 0 || x > LAST_X || y > LAST_Y || !outside_board(x, y))
+                    if (!end_allowed(x, y))
                         continue;
                     const double distance = std::fabs(-d.y * (x - p.x) + d.x * (y - p.y));
                     if (distance <= 1.5 && seen.insert({x, y}).second)
-                        pixels.push_back({x, y});
+                        units.push_back({x, y});
                 }
             }
         }
-        return pixels;
+        return units;
     }
 
-    /// Cuts between whole pixels that follow the line most closely over the
+    /// Cuts between whole units that follow the line most closely over the
     /// level, best first.
-    std::vector<Cut> candidates(const Line& line, std::size_t keep) const
+    std::vector<BoardCut> candidates(const Line& line, std::size_t keep) const
     {
-        const std::vector<std::pair<int, int>> near = pixels_near(line, false);
-        const std::vector<std::pair<int, int>> far = pixels_near(line, true);
+        const std::vector<std::pair<int, int>> near = units_near(line, false);
+        const std::vector<std::pair<int, int>> far = units_near(line, true);
         const Vec r1 = point_on(line, -radius_);
         const Vec r2 = point_on(line, radius_);
-        std::vector<std::pair<double, Cut>> scored;
+        std::vector<std::pair<double, BoardCut>> scored;
         for (const auto& [ax, ay] : near) {
             for (const auto& [bx, by] : far) {
                 const double ex = bx - ax, ey = by - ay;
                 const double length = std::hypot(ex, ey);
                 const double d1 = std::fabs(ex * (r1.y - ay) - ey * (r1.x - ax)) / length;
                 const double d2 = std::fabs(ex * (r2.y - ay) - ey * (r2.x - ax)) / length;
-                scored.push_back({std::max(d1, d2), Cut{ax, ay, bx, by}});
+                scored.push_back({std::max(d1, d2), BoardCut{ax, ay, bx, by}});
             }
         }
         const std::size_t count = std::min(keep, scored.size());
-        std::partial_sort(scored.begin(), scored.begin() + count, scored.end(),
+        std::partial_sort(scored.begin(), scored.begin() + std::ptrdiff_t(count), scored.end(),
                           [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::vector<Cut> cuts;
+        std::vector<BoardCut> cuts;
         for (std::size_t i = 0; i < count; ++i)
             cuts.push_back(scored[i].second);
         return cuts;
     }
 
-    double cost(const std::vector<Cut>& cuts, Level* after = nullptr) const
+    double cost(const std::vector<BoardCut>& cuts) const
     {
         std::vector<Segment> segments;
         try {
-            for (const Cut& cut : cuts)
-                segments.push_back(Segment(board_point(cut.x0, cut.y0), board_point(cut.x1, cut.y1)));
+            for (const BoardCut& cut : cuts)
+                segments.push_back(cut.segment());
         } catch (const Segment::Segment_Null&) {
             return REFUSED;
         }
-        return cost(segments, after);
+        return cost(segments);
     }
 
-    // Each line is moved onto whole pixels on its own, then the choices
-    // are tried together, each line in turn, until the score is perfect or
-    // no choice helps.
+    // Each line is moved onto whole units on its own, then the choices are
+    // tried together, each line in turn, until the score is perfect or no
+    // choice helps.
     Solution snap(const std::vector<Line>& lines) const
     {
-        std::vector<std::vector<Cut>> choices;
+        std::vector<std::vector<BoardCut>> choices;
         for (const Line& line : lines) {
-            choices.push_back(candidates(line, 24));
-            if (choices.back().empty())
-                return Solution();
+            choices.push_back(candidates(line, CHOICES_PER_LINE));
+            if (choices.back().empty()) {
+                Solution none;
+                none.score = std::numeric_limits<std::int32_t>::min() + 1;
+                return none;
+            }
         }
         std::vector<std::size_t> chosen(lines.size(), 0);
         const auto cuts_of = [&](const std::vector<std::size_t>& picks) {
-            std::vector<Cut> cuts;
+            std::vector<BoardCut> cuts;
             for (std::size_t i = 0; i < picks.size(); ++i)
                 cuts.push_back(choices[i][picks[i]]);
             return cuts;
@@ -353,7 +361,7 @@ private:
         return solution;
     }
 
-    std::int32_t scored(const std::vector<Cut>& cuts, Level* after = nullptr) const
+    std::int32_t scored(const std::vector<BoardCut>& cuts, Level* after = nullptr) const
     {
         Level level = level_;
         try {
@@ -367,11 +375,16 @@ private:
         return std::numeric_limits<std::int32_t>::min() + 1;
     }
 
-    const Level& level_;
-    const SolveOptions& options_;
+    Level level_;
+    CutArea area_;
     int lines_;
     std::size_t wanted_;
-    mutable std::mt19937_64 random_;
+    std::uint64_t seed_;
+    std::mt19937_64 random_;
+    /// The stop of the try under way.
+    const SearchStop* stop_ = nullptr;
+    /// The box of the level's vertices.
+    double left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
     Vec anchor_{0, 0};
     Vec centroid_{0, 0};
     double radius_ = 1;
@@ -379,28 +392,16 @@ private:
     std::vector<double> directions_;
 };
 
-} // namespace
-
-std::int32_t replay(Level& level, const std::vector<Cut>& cuts)
+RandomSearch::RandomSearch(const Level& level, const CutArea& area, std::uint64_t seed)
+    : tries_(std::make_unique<Tries>(level, area, seed))
 {
-    for (const Cut& cut : cuts) {
-        level.cut(Segment(board_point(cut.x0, cut.y0), board_point(cut.x1, cut.y1)));
-        if (level.lines_left() <= 0)
-            return level.compute_score();
-    }
-    return 0;
 }
 
-Solution solve_level(const Level& level, const SolveOptions& options)
+RandomSearch::~RandomSearch() = default;
+RandomSearch::RandomSearch(RandomSearch&&) noexcept = default;
+RandomSearch& RandomSearch::operator=(RandomSearch&&) noexcept = default;
+
+std::optional<Solution> RandomSearch::attempt(std::uint64_t number, const SearchStop& stop)
 {
-    Solution none;
-    if (level.parts().empty())
-        none.impossible = "no polygons to cut";
-    else if (level.lines_left() <= 0)
-        none.impossible = "no lines to draw";
-    else if (level.wanted_parts() < level.parts().size())
-        none.impossible = "cuts only add parts, and it has more than it wants";
-    if (!none.impossible.empty())
-        return none;
-    return Search(level, options).run();
+    return tries_->attempt(number, stop);
 }
