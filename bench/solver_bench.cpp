@@ -7,8 +7,8 @@
 #include "bench_support.h"
 
 #include "geometry/diagnostics.h"
-#include "level_solver.h"
 #include "levels/level_library.h"
+#include "solver/level_solver.h"
 
 #include <algorithm>
 #include <chrono>

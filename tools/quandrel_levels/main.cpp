@@ -4,11 +4,12 @@
 #include "json.h"
 #include "level_check.h"
 #include "level_paths.h"
-#include "level_solver.h"
 
+#include "display/window_layout.h"
 #include "geometry/diagnostics.h"
 #include "levels/level.h"
 #include "levels/level_pack.h"
+#include "solver/level_solver.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -133,6 +134,20 @@ int check(const Options& options, const std::vector<std::string>& files)
     return 0;
 }
 
+/// A cut as the player clicks it: the window pixels of its ends.
+struct Pixels {
+    int x0, y0, x1, y1;
+};
+
+Pixels pixels_of(const BoardCut& cut)
+{
+    return {cut.x0 + BOARD_OFFSET, cut.y0 + BOARD_OFFSET, cut.x1 + BOARD_OFFSET, cut.y1 + BOARD_OFFSET};
+}
+
+/// Every pixel of the window, in board units: where a player can click.
+constexpr CutArea WINDOW_AREA{-BOARD_OFFSET, -BOARD_OFFSET, WINDOW_WIDTH - 1 - BOARD_OFFSET,
+                              WINDOW_HEIGHT - 1 - BOARD_OFFSET};
+
 /// What solving one file gave.
 struct Outcome {
     std::string path;
@@ -169,9 +184,11 @@ std::string describe(const Outcome& outcome, bool perfect)
     line += ", score " + std::to_string(solution.score) + ", " + std::to_string(solution.result.parts().size()) +
             " parts of " + std::to_string(outcome.wanted) + " wanted (" + shares_text(solution.result, " ") +
             "), cuts";
-    for (const Cut& cut : solution.cuts)
-        line += " (" + std::to_string(cut.x0) + "," + std::to_string(cut.y0) + ")-(" + std::to_string(cut.x1) + "," +
-                std::to_string(cut.y1) + ")";
+    for (const BoardCut& cut : solution.cuts) {
+        const Pixels p = pixels_of(cut);
+        line += " (" + std::to_string(p.x0) + "," + std::to_string(p.y0) + ")-(" + std::to_string(p.x1) + "," +
+                std::to_string(p.y1) + ")";
+    }
     return line;
 }
 
@@ -188,9 +205,9 @@ std::string json_of(const Outcome& outcome)
             ",\"wanted\":" + std::to_string(outcome.wanted) + ",\"shares\":[" + shares_text(solution.result, ",") +
             "],\"cuts\":[";
     for (std::size_t i = 0; i < solution.cuts.size(); ++i) {
-        const Cut& cut = solution.cuts[i];
-        json += std::string(i ? "," : "") + "[" + std::to_string(cut.x0) + "," + std::to_string(cut.y0) + "," +
-                std::to_string(cut.x1) + "," + std::to_string(cut.y1) + "]";
+        const Pixels p = pixels_of(solution.cuts[i]);
+        json += std::string(i ? "," : "") + "[" + std::to_string(p.x0) + "," + std::to_string(p.y0) + "," +
+                std::to_string(p.x1) + "," + std::to_string(p.y1) + "]";
     }
     return json + "]}";
 }
@@ -216,6 +233,7 @@ Outcome solve_file(const std::string& path, const Options& options)
     solve.perfect = options.perfect;
     solve.seconds = options.seconds;
     solve.seed = std::hash<std::string>()(path);
+    solve.area = WINDOW_AREA;
     outcome.solution = solve_level(read.level, solve);
     return outcome;
 }

@@ -1,6 +1,5 @@
-#include "level_solver.h"
+#include "solver/level_solver.h"
 
-#include "display/window_layout.h"
 #include "levels/level_pack.h"
 
 #include <gtest/gtest.h>
@@ -29,10 +28,10 @@ SolveOptions perfect()
 bool outside_every_part(const Level& level, int x, int y)
 {
     for (const Polygone& part : level.parts()) {
-        if (part.contains(board_point(x, y)))
+        if (part.contains(Point(float(x), float(y))))
             return false;
     }
-    return x >= 0 && x < WINDOW_WIDTH && y >= 0 && y < WINDOW_HEIGHT;
+    return WINDOW_CUT_AREA.contains(x, y);
 }
 
 TEST(LevelSolver, SolvesKnownLevelsPerfectly)
@@ -54,10 +53,10 @@ TEST(LevelSolver, SolvesKnownLevelsPerfectly)
         const Solution solution = solve_level(level, perfect());
         ASSERT_EQ(solution.score, MAX_SCORE);
         ASSERT_EQ(solution.cuts.size(), std::size_t(level.lines_left()));
-        // Played as a player would: every end a pixel of the window outside
+        // Played as a player would: every end a unit of the window outside
         // every part, and the same score.
         Level played = level;
-        for (const Cut& cut : solution.cuts) {
+        for (const BoardCut& cut : solution.cuts) {
             EXPECT_TRUE(outside_every_part(played, cut.x0, cut.y0));
             EXPECT_TRUE(outside_every_part(played, cut.x1, cut.y1));
             replay(played, {cut});
@@ -97,10 +96,10 @@ TEST(LevelSolver, ReplayStopsWhenTheLinesAreUsedUp)
     const Level square = read("1 1 2 4 100 100 300 100 300 300 100 300");
     Level level = square;
     // The second cut comes after the level is over and is never drawn.
-    EXPECT_EQ(replay(level, {{0, 300, 799, 300}, {400, 0, 400, 599}}), MAX_SCORE);
+    EXPECT_EQ(replay(level, {{-100, 200, 699, 200}, {300, -100, 300, 499}}), MAX_SCORE);
     EXPECT_EQ(level.parts().size(), 2u);
     Level unfinished = read("1 2 3 4 100 100 300 100 300 300 100 300");
-    EXPECT_EQ(replay(unfinished, {{0, 300, 799, 300}}), 0);
+    EXPECT_EQ(replay(unfinished, {{-100, 200, 699, 200}}), 0);
 }
 
 } // namespace

@@ -1,22 +1,18 @@
 #pragma once
 
 // Searches for cut lines that win a level, using the game's own cutting and
-// scoring. A cut is given as a player draws it: two whole window pixels,
-// each outside every part.
+// scoring: random lines through the level, moved until the shares are as
+// equal as they can be made, then moved onto whole units (random_search.h).
+// A cut is given as a player draws it: two whole board units in the
+// options' area, each outside every part. hint_search.h finds cuts that
+// look like a person's, and falls back on this search.
 
 #include "levels/level.h"
+#include "solver/board_cut.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-/// A cut as clicked: from (x0, y0) to (x1, y1), in window pixels.
-struct Cut {
-    int x0;
-    int y0;
-    int x1;
-    int y1;
-};
 
 struct SolveOptions {
     /// Go on until a score of 6 rather than stopping at the first win.
@@ -25,16 +21,18 @@ struct SolveOptions {
     double seconds = 10.0;
     /// Seeds the search, so that a run can be repeated.
     std::uint64_t seed = 1;
+    /// Where the ends of the cuts may lie.
+    CutArea area = WINDOW_CUT_AREA;
 };
 
 struct Solution {
     /// The best score found; a win is 1 or more.
     std::int32_t score = 0;
     /// The cuts that reach it, in the order to draw them.
-    std::vector<Cut> cuts;
+    std::vector<BoardCut> cuts;
     /// The level after those cuts, measured.
     Level result = Level::fresh();
-    /// Why no cuts can win the level, when that is certain.
+    /// Why no cuts can win the level, when that is certain (impossibility.h).
     std::string impossible;
 
     bool won() const { return score >= 1; }
@@ -46,4 +44,4 @@ Solution solve_level(const Level& level, const SolveOptions& options);
 /// Draws the cuts on the level as the game does, stopping when the lines are
 /// used up, and returns the score of the finished level, or 0 when lines are
 /// left. The game's exceptions pass on.
-std::int32_t replay(Level& level, const std::vector<Cut>& cuts);
+std::int32_t replay(Level& level, const std::vector<BoardCut>& cuts);

@@ -1,0 +1,535 @@
+#include "solver/random_search.h"
+
+#include "geometry/polygone.h"
+#include "levels/level_pack.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <set>
+#include <tuple>
+#include <utility>
+
+namespace {
+
+const double PI = std::acos(-1.0);
+
+/// A cost no real outcome reaches: a cut that the game refuses to make.
+constexpr double REFUSED = 1e9;
+/// Added for every line that divides nothing, or every part too many or
+/// too few; equal shares cost less than 1.
+constexpr double UNSPENT_LINE = 1e6;
+constexpr double WRONG_COUNT = 1e3;
+
+/// How far a cut's continuous ends lie from the middle of the level: beyond
+/// the window from anywhere on the board.
+constexpr double REACH = 1200.0;
+/// The whole units tried for each end, nearest the line first.
+constexpr std::size_t CHOICES_PER_LINE = 24;
+
+/// A plane vector, in board units.
+struct Vec {
+    double x;
+    double y;
+};
+
+/// A straight line: the points base + t * (cos, sin) of the angle, base =
+/// the level's anchor + offset * normal.
+struct Line {
+    double angle;
+    double offset;
+};
+
+/// The seed of one try: the search's seed and the try's number mixed
+/// (splitmix64), so that neighbouring numbers give unrelated series.
+std::uint64_t try_seed(std::uint64_t seed, std::uint64_t number)
+{
+    std::uint64_t z = seed + (number + 1) * 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+Vec direction(double angle)
+{
+    return {std::cos(angle), std::sin(angle)};
+}
+
+/// The centre of the level's area: the mean of its parts' centroids weighted
+/// by their areas, from the shoelace formula.
+Vec area_centroid(const Level& level)
+{
+    double area = 0, x = 0, y = 0;
+    for (const Polygone& part : level.parts()) {
+        const std::vector<Point>& v = part.vertices();
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            const Point& p = v[i];
+            const Point& q = v[(i + 1) % v.size()];
+            const double cross = double(p.x()) * q.y() - double(q.x()) * p.y();
+            area += cross;
+            x += (double(p.x()) + q.x()) * cross;
+            y += (double(p.y()) + q.y()) * cross;
+        }
+    }
+    if (area == 0)
+        return {BOARD_WIDTH / 2.0, BOARD_HEIGHT / 2.0};
+    return {x / (3 * area), y / (3 * area)};
+}
+
+} // namespace
+
+class RandomSearch::Tries {
+public:
+    Tries(const Level& level, const CutArea& area, std::uint64_t seed)
+        : level_(level), area_(area), lines_(level.lines_left()), wanted_(level.wanted_parts()), seed_(seed)
+    {
+        float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+        for (const Polygone& part : level.parts()) {
+            for (const Point& v : part.vertices()) {
+                left = std::min(left, v.x());
+                right = std::max(right, v.x());
+                top = std::min(top, v.y());
+                bottom = std::max(bottom, v.y());
+                vertices_.push_back({double(v.x()), double(v.y())});
+            }
+        }
+        left_ = left;
+        top_ = top;
+        right_ = right;
+        bottom_ = bottom;
+        anchor_ = {(double(left) + right) / 2, (double(top) + bottom) / 2};
+        centroid_ = area_centroid(level);
+        radius_ = std::max(1.0, std::hypot(double(right) - left, double(bottom) - top) / 2);
+        for (const Polygone& part : level.parts()) {
+            const std::vector<Point>& v = part.vertices();
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                const Point& a = v[i];
+                const Point& b = v[(i + 1) % v.size()];
+                directions_.push_back(std::atan2(double(b.y()) - a.y(), double(b.x()) - a.x()));
+            }
+        }
+    }
+
+    std::optional<Solution> attempt(std::uint64_t number, const SearchStop& stop)
+    {
+        if (!try_ || try_->number != number) {
+            try_.emplace();
+            try_->number = number;
+        }
+        while (try_->stage != Stage::DONE) {
+            if (stop.due())
+                return std::nullopt;
+            advance(*try_);
+        }
+        Solution solution = std::move(try_->solution);
+        try_.reset();
+        return solution;
+    }
+
+    std::optional<std::uint64_t> unfinished() const
+    {
+        return try_ ? std::optional<std::uint64_t>(try_->number) : std::nullopt;
+    }
+
+private:
+    double uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
+
+    Vec point_on(const Line& line, double t) const
+    {
+        const Vec d = direction(line.angle);
+        return {anchor_.x - d.y * line.offset + d.x * t, anchor_.y + d.x * line.offset + d.y * t};
+    }
+
+    /// Lines through the level at random: half of them along the
+    /// directions of its edges, where hand-made levels hide their answers.
+    std::vector<Line> random_lines()
+    {
+        std::vector<Line> lines;
+        for (int i = 0; i < lines_; ++i) {
+            double angle = uniform(0, PI);
+            if (!directions_.empty() && uniform(0, 1) < 0.5) {
+                const std::size_t k = std::uniform_int_distribution<std::size_t>(0, directions_.size() - 1)(random_);
+                angle = directions_[k] + PI / 2 * std::uniform_int_distribution<int>(0, 1)(random_);
+            }
+            // Through a random point of the level's box, a random vertex, or
+            // the middle of its area, where the answers of symmetric levels meet.
+            const Vec d = direction(angle);
+            Vec through{anchor_.x + uniform(-radius_, radius_), anchor_.y + uniform(-radius_, radius_)};
+            const double pick = uniform(0, 1);
+            if (pick < 0.3 && !vertices_.empty())
+                through = vertices_[std::uniform_int_distribution<std::size_t>(0, vertices_.size() - 1)(random_)];
+            else if (pick < 0.5)
+                through = centroid_;
+            const double offset = -d.y * (through.x - anchor_.x) + d.x * (through.y - anchor_.y);
+            lines.push_back({angle, offset});
+        }
+        return lines;
+    }
+
+    /// The cost of the level after the cuts: 0 for equal shares with the
+    /// wanted parts and every line spent.
+    double cost(const std::vector<Segment>& cuts) const
+    {
+        Level level = level_;
+        try {
+            for (const Segment& cut : cuts)
+                level.cut(cut);
+        } catch (const Polygone::Bad_Polygone&) {
+            return REFUSED;
+        } catch (const Segment::Segment_Null&) {
+            return REFUSED;
+        }
+        if (level.lines_left() != 0)
+            return UNSPENT_LINE * level.lines_left();
+        const std::size_t count = level.parts().size();
+        if (count != wanted_)
+            return WRONG_COUNT * double(count > wanted_ ? count - wanted_ : wanted_ - count);
+        std::vector<double> areas;
+        double total = 0;
+        try {
+            for (const Polygone& part : level.parts()) {
+                areas.push_back(part.area());
+                total += areas.back();
+            }
+        } catch (const Segment::Segment_Null&) {
+            return REFUSED;
+        }
+        double deviation = 0;
+        for (double area : areas) {
+            const double share = area / total - 1.0 / double(count);
+            deviation += share * share;
+        }
+        return deviation;
+    }
+
+    Segment continuous_cut(const Line& line) const
+    {
+        const Vec a = point_on(line, -REACH);
+        const Vec b = point_on(line, REACH);
+        return Segment(Point(float(a.x), float(a.y)), Point(float(b.x), float(b.y)));
+    }
+
+    double cost(const std::vector<Line>& lines) const
+    {
+        std::vector<Segment> cuts;
+        for (const Line& line : lines)
+            cuts.push_back(continuous_cut(line));
+        return cost(cuts);
+    }
+
+    /// A unit of the area off the box of the level's parts: outside every part.
+    bool end_allowed(int x, int y) const
+    {
+        return area_.contains(x, y) && (x < left_ || x > right_ || y < top_ || y > bottom_);
+    }
+
+    /// The whole units near the line beyond the parts' box, on one side.
+    std::vector<std::pair<int, int>> units_near(const Line& line, bool far_side) const
+    {
+        std::vector<std::pair<int, int>> units;
+        std::set<std::pair<int, int>> seen;
+        const Vec d = direction(line.angle);
+        const double sign = far_side ? 1 : -1;
+        for (double t = 0; t < REACH; t += 0.5) {
+            const Vec p = point_on(line, sign * t);
+            const int cx = int(std::lround(p.x));
+            const int cy = int(std::lround(p.y));
+            for (int y = cy - 2; y <= cy + 2; ++y) {
+                for (int x = cx - 2; x <= cx + 2; ++x) {
+                    if (!end_allowed(x, y))
+                        continue;
+                    const double distance = std::fabs(-d.y * (x - p.x) + d.x * (y - p.y));
+                    if (distance <= 1.5 && seen.insert({x, y}).second)
+                        units.push_back({x, y});
+                }
+            }
+        }
+        return units;
+    }
+
+    double cost(const std::vector<BoardCut>& cuts) const
+    {
+        std::vector<Segment> segments;
+        try {
+            for (const BoardCut& cut : cuts)
+                segments.push_back(cut.segment());
+        } catch (const Segment::Segment_Null&) {
+            return REFUSED;
+        }
+        return cost(segments);
+    }
+
+    // A try goes by steps, each of about one cut, so that it can stop between
+    // two and go on later exactly as if it had not. First a compass search
+    // over every line's angle and offset: each step tries both ways along
+    // each parameter, and the steps halve when none helps. It copes with the
+    // cost's plateaus (a wrong part count) and kinks (a line passing a vertex)
+    // where a gradient would not. Then each line is moved onto whole units
+    // on its own, the pairs of ends that follow it most closely kept; then
+    // the choices are tried together, each line in turn, until the score is
+    // perfect or no choice helps.
+    enum class Stage { START, DESCEND, NEAR, FAR, PAIRS, SNAP_START, SNAP_CHECK, SNAP, FINISH, DONE };
+
+    /// A pair of ends for a line, by how far the cut strays from it over
+    /// the level, then by where the ends were found.
+    struct Pick {
+        double distance;
+        std::size_t near;
+        std::size_t far;
+
+        bool operator<(const Pick& other) const
+        {
+            return std::tie(distance, near, far) < std::tie(other.distance, other.near, other.far);
+        }
+    };
+
+    /// A try under way, and where it stands.
+    struct Try {
+        std::uint64_t number = 0;
+        Stage stage = Stage::START;
+        std::vector<Line> lines;
+        // The compass search: its best cost and steps, and the trial next.
+        double best = 0;
+        double angle_step = 0;
+        double offset_step = 0;
+        bool improved = false;
+        std::size_t line = 0;
+        int parameter = 0;
+        int sign = 0;
+        // The whole units near the line being moved, and the best pairs of
+        // them so far (a heap), a row of pairs at a time.
+        std::vector<std::vector<BoardCut>> choices;
+        std::vector<std::pair<int, int>> near;
+        std::vector<std::pair<int, int>> far;
+        std::size_t row = 0;
+        std::vector<Pick> kept;
+        // The choices tried together.
+        std::vector<std::size_t> chosen;
+        int round = 0;
+        std::size_t choice = 0;
+        Solution solution;
+    };
+
+    std::vector<BoardCut> cuts_of(const Try& t, const std::vector<std::size_t>& picks) const
+    {
+        std::vector<BoardCut> cuts;
+        for (std::size_t i = 0; i < picks.size(); ++i)
+            cuts.push_back(t.choices[i][picks[i]]);
+        return cuts;
+    }
+
+    void advance(Try& t)
+    {
+        switch (t.stage) {
+        case Stage::START:
+            random_.seed(try_seed(seed_, t.number));
+            t.lines = random_lines();
+            if (t.lines.empty()) {
+                t.stage = Stage::SNAP_START;
+                return;
+            }
+            t.best = cost(t.lines);
+            t.angle_step = 0.25;
+            t.offset_step = radius_ / 4;
+            t.stage = Stage::DESCEND;
+            return;
+        case Stage::DESCEND:
+            descend(t);
+            return;
+        case Stage::NEAR:
+            t.near = units_near(t.lines[t.choices.size()], false);
+            t.stage = Stage::FAR;
+            return;
+        case Stage::FAR:
+            t.far = units_near(t.lines[t.choices.size()], true);
+            t.row = 0;
+            t.kept.clear();
+            t.stage = Stage::PAIRS;
+            return;
+        case Stage::PAIRS:
+            pair_row(t);
+            return;
+        case Stage::SNAP_START:
+            t.chosen.assign(t.lines.size(), 0);
+            t.best = cost(cuts_of(t, t.chosen));
+            t.round = 0;
+            t.stage = Stage::SNAP_CHECK;
+            return;
+        case Stage::SNAP_CHECK:
+            if (t.round < 3 && scored(cuts_of(t, t.chosen)) < MAX_SCORE) {
+                t.line = 0;
+                t.choice = 0;
+                t.stage = Stage::SNAP;
+            } else {
+                t.stage = Stage::FINISH;
+            }
+            return;
+        case Stage::SNAP:
+            snap(t);
+            return;
+        case Stage::FINISH:
+            t.solution.cuts = cuts_of(t, t.chosen);
+            t.solution.score = scored(t.solution.cuts, &t.solution.result);
+            t.stage = Stage::DONE;
+            return;
+        case Stage::DONE:
+            return;
+        }
+    }
+
+    /// One trial of the compass search.
+    void descend(Try& t) const
+    {
+        if (t.line == 0 && t.parameter == 0 && t.sign == 0) {
+            // A sweep over the lines begins.
+            if (!(t.offset_step > 1e-7 && t.best > 1e-14)) {
+                t.stage = Stage::NEAR;
+                return;
+            }
+            t.improved = false;
+        }
+        std::vector<Line> trial = t.lines;
+        double& value = t.parameter == 0 ? trial[t.line].angle : trial[t.line].offset;
+        value += (t.sign == 0 ? 1 : -1) * (t.parameter == 0 ? t.angle_step : t.offset_step);
+        const double trial_cost = cost(trial);
+        bool next_parameter = true;
+        if (trial_cost < t.best) {
+            t.best = trial_cost;
+            t.lines = std::move(trial);
+            t.improved = true;
+        } else {
+            next_parameter = ++t.sign == 2;
+        }
+        if (next_parameter) {
+            t.sign = 0;
+            if (++t.parameter == 2) {
+                t.parameter = 0;
+                ++t.line;
+            }
+        }
+        if (t.line < t.lines.size())
+            return;
+        t.line = 0;
+        if (!t.improved) {
+            t.angle_step /= 2;
+            t.offset_step /= 2;
+        }
+        // A wrong part count is a plateau that no small step leaves.
+        if (t.best >= WRONG_COUNT && t.offset_step < radius_ / 64)
+            t.stage = Stage::NEAR;
+    }
+
+    /// The pairs of one near unit with every far one, keeping the best
+    /// CHOICES_PER_LINE: the cuts that follow the line most closely over
+    /// the level.
+    void pair_row(Try& t) const
+    {
+        const Line& line = t.lines[t.choices.size()];
+        if (t.row < t.near.size()) {
+            const Vec r1 = point_on(line, -radius_);
+            const Vec r2 = point_on(line, radius_);
+            const auto [ax, ay] = t.near[t.row];
+            for (std::size_t f = 0; f < t.far.size(); ++f) {
+                const auto [bx, by] = t.far[f];
+                const double ex = bx - ax, ey = by - ay;
+                const double length = std::sqrt(ex * ex + ey * ey);
+                const double d1 = std::fabs(ex * (r1.y - ay) - ey * (r1.x - ax)) / length;
+                const double d2 = std::fabs(ex * (r2.y - ay) - ey * (r2.x - ax)) / length;
+                const Pick pick{std::max(d1, d2), t.row, f};
+                if (t.kept.size() < CHOICES_PER_LINE) {
+                    t.kept.push_back(pick);
+                    std::push_heap(t.kept.begin(), t.kept.end());
+                } else if (pick < t.kept.front()) {
+                    std::pop_heap(t.kept.begin(), t.kept.end());
+                    t.kept.back() = pick;
+                    std::push_heap(t.kept.begin(), t.kept.end());
+                }
+            }
+            ++t.row;
+            return;
+        }
+        std::sort_heap(t.kept.begin(), t.kept.end());
+        std::vector<BoardCut> cuts;
+        for (const Pick& pick : t.kept)
+            cuts.push_back({t.near[pick.near].first, t.near[pick.near].second, t.far[pick.far].first,
+                            t.far[pick.far].second});
+        if (cuts.empty()) {
+            t.solution.score = std::numeric_limits<std::int32_t>::min() + 1;
+            t.stage = Stage::DONE;
+            return;
+        }
+        t.choices.push_back(std::move(cuts));
+        t.stage = t.choices.size() == t.lines.size() ? Stage::SNAP_START : Stage::NEAR;
+    }
+
+    /// One choice tried in place of a line's.
+    void snap(Try& t) const
+    {
+        if (t.line < t.lines.size()) {
+            std::vector<std::size_t> trial = t.chosen;
+            trial[t.line] = t.choice;
+            const double trial_cost = cost(cuts_of(t, trial));
+            if (trial_cost < t.best) {
+                t.best = trial_cost;
+                t.chosen = trial;
+            }
+            if (++t.choice == t.choices[t.line].size()) {
+                t.choice = 0;
+                ++t.line;
+            }
+        }
+        if (t.line == t.lines.size()) {
+            ++t.round;
+            t.stage = Stage::SNAP_CHECK;
+        }
+    }
+
+    std::int32_t scored(const std::vector<BoardCut>& cuts, Level* after = nullptr) const
+    {
+        Level level = level_;
+        try {
+            const std::int32_t score = replay(level, cuts);
+            if (after)
+                *after = level;
+            return score;
+        } catch (const Polygone::Bad_Polygone&) {
+        } catch (const Segment::Segment_Null&) {
+        }
+        return std::numeric_limits<std::int32_t>::min() + 1;
+    }
+
+    Level level_;
+    CutArea area_;
+    int lines_;
+    std::size_t wanted_;
+    std::uint64_t seed_;
+    std::mt19937_64 random_;
+    std::optional<Try> try_;
+    /// The box of the level's vertices.
+    double left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
+    Vec anchor_{0, 0};
+    Vec centroid_{0, 0};
+    double radius_ = 1;
+    std::vector<Vec> vertices_;
+    std::vector<double> directions_;
+};
+
+RandomSearch::RandomSearch(const Level& level, const CutArea& area, std::uint64_t seed)
+    : tries_(std::make_unique<Tries>(level, area, seed))
+{
+}
+
+RandomSearch::~RandomSearch() = default;
+RandomSearch::RandomSearch(RandomSearch&&) noexcept = default;
+RandomSearch& RandomSearch::operator=(RandomSearch&&) noexcept = default;
+
+std::optional<Solution> RandomSearch::attempt(std::uint64_t number, const SearchStop& stop)
+{
+    return tries_->attempt(number, stop);
+}
+
+std::optional<std::uint64_t> RandomSearch::unfinished() const
+{
+    return tries_->unfinished();
+}
