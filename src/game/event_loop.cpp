@@ -3,6 +3,7 @@
 #include "display/window_layout.h"
 #include "levels/progress_file.h"
 
+#include <algorithm>
 #include <string>
 
 void Game::run()
@@ -15,6 +16,7 @@ void Game::run()
         if (wait_event())
             handle(event_);
     }
+    hints_.cancel();
     save_progress(library_);
     save_settings();
     // SDL_mixer closes before SDL stops.
@@ -37,7 +39,7 @@ void Game::redraw_board()
         if (level.parts().size() > level.wanted_parts())
             display_->draw_text("Too many parts: press r to restart", STATUS_AT, TextSize::SMALL, Anchor::CENTRE,
                                 WARNING_RED);
-        display_->draw_text("u undo   r restart   m mode   s sound   Esc menu", KEYS_AT, TextSize::SMALL);
+        display_->draw_text("h hint   u undo   r restart   m mode   s sound   Esc menu", KEYS_AT, TextSize::SMALL);
     }
     display_->draw_text(std::string("mode: ") + input_mode_name(input_mode_), MODE_LABEL_AT, TextSize::SMALL,
                         Anchor::RIGHT);
@@ -112,12 +114,73 @@ void Game::handle(const SDL_Event& event)
         mouse_y_ = event.button.y;
         handle_button(event.button.button, event.button.x, event.button.y);
         break;
+    case SDL_USEREVENT:
+        if (event.user.code == HINT_READY) {
+            if (const std::optional<Hint> hint = hints_.take(play_state_.version()))
+                show_hint(*hint);
+        }
+        break;
     case SDL_QUIT:
         quit_ = true;
         break;
     default:
         break;
     }
+    // A search for a level that has changed since is of no use any more.
+    if (hints_.running() && hints_.version() != play_state_.version())
+        hints_.cancel();
+}
+
+void Game::ask_for_hint()
+{
+    if (!play_state_.has_level())
+        return;
+    HintOptions options;
+    // Two cores: the person's search and the random one side by side.
+    options.threads = 2;
+    // Ends a little way off the parts, so that the line drawn is the cut to
+    // draw and does not run through the texts at the window's edges.
+    const Level& level = play_state_.current_level();
+    if (!level.parts().empty()) {
+        float left = BOARD_WIDTH, top = BOARD_HEIGHT, right = 0, bottom = 0;
+        for (const Polygone& part : level.parts()) {
+            for (const Point& v : part.vertices()) {
+                left = std::min(left, v.x());
+                right = std::max(right, v.x());
+                top = std::min(top, v.y());
+                bottom = std::max(bottom, v.y());
+            }
+        }
+        const CutArea& window = options.area;
+        options.area = {std::max(window.left, int(left) - HINT_REACH), std::max(window.top, int(top) - HINT_REACH),
+                        std::min(window.right, int(right) + 1 + HINT_REACH),
+                        std::min(window.bottom, int(bottom) + 1 + HINT_REACH)};
+    }
+    hints_.start(play_state_.current_level(), play_state_.version(), options);
+    draw_rubber_band(mouse_x_, mouse_y_);
+    show_notice("Looking for a hint...");
+}
+
+void Game::show_hint(const Hint& hint)
+{
+    // Over the clean board and the pending cut, in place of the notice.
+    draw_rubber_band(mouse_x_, mouse_y_);
+    if (hint.status == Hint::Status::IMPOSSIBLE) {
+        show_notice("This level can no longer be won: press r to restart");
+        return;
+    }
+    if (!hint.found()) {
+        show_notice("No hint found");
+        return;
+    }
+    const BoardCut& cut = hint.cut();
+    const int x0 = cut.x0 + BOARD_OFFSET, y0 = cut.y0 + BOARD_OFFSET;
+    const int x1 = cut.x1 + BOARD_OFFSET, y1 = cut.y1 + BOARD_OFFSET;
+    display_->draw_dashed_line(display_->screen(), x0, y0, x1, y1, HINT_GREY, HINT_DASH);
+    display_->frame_rect(display_->screen(), end_mark(x0, y0), 1, HINT_GREY);
+    display_->frame_rect(display_->screen(), end_mark(x1, y1), 1, HINT_GREY);
+    show_notice(hint.score >= MAX_SCORE ? "Hint: this cut leads to a perfect split"
+                                        : "Hint: this cut leads to a win");
 }
 
 void Game::handle_key(SDLKey key)
@@ -148,6 +211,9 @@ void Game::handle_key(SDLKey key)
             draw_rubber_band(mouse_x_, mouse_y_);
             show_notice("No cut to take back");
         }
+        break;
+    case SDLK_h:
+        ask_for_hint();
         break;
     case SDLK_s: {
         const std::string notice = toggle_sound();

@@ -2,6 +2,7 @@
 
 #include "audio/sound_player.h"
 #include "display/display.h"
+#include "game/hint_runner.h"
 #include "game/play_state.h"
 #include "levels/level_library.h"
 #include "levels/settings_file.h"
@@ -28,7 +29,8 @@
 // applies the cut. In both modes the right button sets the first point, any
 // other button drops the pending cut in direct mode, m switches the mode and
 // Escape opens the menu; u or Backspace takes the last cut back, r starts
-// the level again and s switches the sound off and on. The rubber band turns red while an end lies in a part, and
+// the level again and s switches the sound off and on; h asks for a hint,
+// which the loop shows when the search behind it is done (hint_runner.h). The rubber band turns red while an end lies in a part, and
 // in adjust mode the placed ends are marked. Below the board, a passing
 // notice says what a cut or a key did, and a status line what the level
 // needs; the board's corners name the pack and level, the keys and the mode.
@@ -37,6 +39,13 @@
 constexpr std::int32_t DIRECT_INPUT = 0;
 /// Both points are placed and moved at will; another button applies the cut.
 constexpr std::int32_t ADJUST_INPUT = 1;
+
+/// The hint's dashed line and the marks of its ends.
+constexpr Colour HINT_GREY{110, 110, 110};
+/// The hint's dashes and gaps, in pixels.
+constexpr int HINT_DASH = 6;
+/// How far beyond the level's parts the hint's ends may lie, in pixels.
+constexpr int HINT_REACH = 40;
 
 /// Where a cut that failed says so.
 constexpr ScreenPoint FAILURE_NOTICE_AT{5, 505};
@@ -123,9 +132,19 @@ public:
     SoundPlayer& sound() { return sound_; }
     /// s: switches the sound off and on; returns the notice that says so.
     std::string toggle_sound();
+    /// Work between events where there are no threads: a slice of the
+    /// hint's search. True while more is to do.
+    bool idle() { return hints_.idle(); }
+    /// Searches hints in slices run by idle() rather than on a thread.
+    void search_hints_in_slices() { hints_.set_threaded(false); }
 
 private:
     void handle_key(SDLKey key);
+    /// h: the hint's search starts, and a notice says it is under way.
+    void ask_for_hint();
+    /// The search's answer, for the level as it stands: the dashed line, or
+    /// why there is none.
+    void show_hint(const Hint& hint);
     void handle_button(int button, int x, int y);
     /// The board of the current level with no pending cut, as it starts.
     void start_level();
@@ -167,6 +186,7 @@ private:
     std::string settings_path_;
     SettingsFile settings_;
     SoundPlayer sound_;
+    HintRunner hints_;
     /// The windowed scale, and whether the player chose it (F10 or the
     /// command line): only a chosen scale is kept in the settings.
     int window_scale_ = 1;

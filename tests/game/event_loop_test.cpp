@@ -539,7 +539,7 @@ TEST_F(BoardFeedback, TheCornersNameThePackTheLevelTheKeysAndTheMode)
 {
     Game& game = play(0);
     EXPECT_TRUE(text_shown("Default pack, level 1 of 1", LEVEL_LABEL_AT, TextSize::SMALL, Anchor::RIGHT));
-    EXPECT_TRUE(text_shown("u undo   r restart   m mode   s sound   Esc menu", KEYS_AT, TextSize::SMALL));
+    EXPECT_TRUE(text_shown("h hint   u undo   r restart   m mode   s sound   Esc menu", KEYS_AT, TextSize::SMALL));
     EXPECT_TRUE(text_shown("mode: direct", MODE_LABEL_AT, TextSize::SMALL, Anchor::RIGHT));
     game.handle(key_event(SDLK_m));
     EXPECT_TRUE(notice_shown("Changed input mode: adjust"));
@@ -599,6 +599,120 @@ TEST_F(BoardFeedback, UndoAndRestartBringTheLevelBackExactly)
     EXPECT_TRUE(notice_shown("Started the level again"));
     EXPECT_EQ(game.play_state().cuts_made(), 0u);
     EXPECT_EQ(game.library().packs[0].progress.results(), std::vector<std::int32_t>{NO_RESULT});
+}
+
+} // namespace
+
+namespace {
+
+// The hint: the solver's cut for the level as it stands, drawn dashed over
+// the board until the next restore.
+class Hints : public EventLoop {
+protected:
+    /// Waits for the hint's event and hands it to the game, as the loop
+    /// would; false when none came within the search's bound and a margin.
+    static bool deliver_hint(Game& game)
+    {
+        const Uint32 until = SDL_GetTicks() + 5000;
+        while (SDL_GetTicks() < until) {
+            SDL_Event event{};
+            while (SDL_PollEvent(&event) == 1) {
+                if (event.type == SDL_USEREVENT && event.user.code == HINT_READY) {
+                    game.handle(event);
+                    return true;
+                }
+            }
+            if (!game.idle())
+                SDL_Delay(5);
+        }
+        return false;
+    }
+
+    /// The hint's dashes on the screen: pixels of its grey, apart from the
+    /// notice's box.
+    static int hint_pixels()
+    {
+        int count = 0;
+        for (int y = 0; y < 500; ++y) {
+            for (int x = 0; x < 800; ++x)
+                count += is(colour_at(x, y), HINT_GREY);
+        }
+        return count;
+    }
+};
+
+TEST_F(Hints, AHintIsDrawnDashedAndLeadsToAWinWhenPlayed)
+{
+    for (const bool threaded : {true, false}) {
+        SCOPED_TRACE(threaded ? "on a thread" : "in slices");
+        game_.reset();
+        Display::shutdown();
+        Game& game = play(0, SQUARE_ONE_LINE);
+        if (!threaded)
+            game.search_hints_in_slices();
+        game.handle(key_event(SDLK_h));
+        EXPECT_TRUE(notice_shown("Looking for a hint..."));
+        ASSERT_TRUE(deliver_hint(game));
+        EXPECT_TRUE(notice_shown("Hint: this cut leads to a perfect split"));
+        EXPECT_GT(hint_pixels(), 50);
+        // Not in the back-buffer: the next restore erases it.
+        click(game, {SDL_BUTTON_RIGHT, PX, PY});
+        EXPECT_TRUE(shows(board));
+        click(game, {SDL_BUTTON_MIDDLE, PX, PY});
+    }
+}
+
+TEST_F(Hints, TheHintsCutIsTheOneItDraws)
+{
+    Game& game = play(0, SQUARE_ONE_LINE);
+    game.search_hints_in_slices();
+    game.handle(key_event(SDLK_h));
+    ASSERT_TRUE(deliver_hint(game));
+    // Find the two marked ends on the screen: squares of the hint's grey.
+    std::vector<std::pair<int, int>> ends;
+    for (int y = MARK_REACH; y + MARK_REACH < 600 && ends.size() < 2; ++y) {
+        for (int x = MARK_REACH; x + MARK_REACH < 800; ++x) {
+            const ScreenRect mark = end_mark(x, y);
+            if (is(colour_at(mark.x, mark.y), HINT_GREY) && is(colour_at(mark.x + mark.width - 1, mark.y), HINT_GREY) &&
+                is(colour_at(mark.x, mark.y + mark.height - 1), HINT_GREY) &&
+                is(colour_at(mark.x + mark.width - 1, mark.y + mark.height - 1), HINT_GREY))
+                ends.push_back({x, y});
+        }
+    }
+    ASSERT_EQ(ends.size(), 2u);
+    // Played with two clicks there, the level is won perfectly.
+    push_key(SDLK_SPACE);
+    push_key(SDLK_ESCAPE);
+    click(game, {SDL_BUTTON_LEFT, ends[0].first, ends[0].second});
+    click(game, {SDL_BUTTON_LEFT, ends[1].first, ends[1].second});
+    EXPECT_EQ(game.library().packs[0].progress.results(), std::vector<std::int32_t>{MAX_SCORE});
+}
+
+TEST_F(Hints, ALostCauseSaysSoAndAStaleHintIsDropped)
+{
+    // Two squares, three parts wanted, two lines: a cut across both makes
+    // four, and nothing can win any more.
+    Game& game = play(0, "2 2 3 4 50 100 150 100 150 200 50 200 4 250 100 350 100 350 200 250 200");
+    game.search_hints_in_slices();
+    click(game, {SDL_BUTTON_LEFT, 20, 250});
+    click(game, {SDL_BUTTON_LEFT, 780, 250});
+    game.handle(key_event(SDLK_h));
+    ASSERT_TRUE(deliver_hint(game));
+    EXPECT_TRUE(notice_shown("This level can no longer be won: press r to restart"));
+
+    // A hint asked for, then the level changed before it came: no hint.
+    game.handle(key_event(SDLK_r));
+    game.handle(key_event(SDLK_h));
+    click(game, {SDL_BUTTON_LEFT, 20, 250});
+    click(game, {SDL_BUTTON_LEFT, 300, 250});
+    ASSERT_EQ(game.play_state().current_level().parts().size(), 3u);
+    const Frame before = grab();
+    while (game.idle()) {
+    }
+    SDL_Event event{};
+    while (SDL_PollEvent(&event) == 1)
+        game.handle(event);
+    EXPECT_TRUE(shows(before));
 }
 
 } // namespace
