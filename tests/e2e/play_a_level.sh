@@ -3,7 +3,8 @@
 # level in the menu with the mouse, cut the square into two equal halves, look
 # at the result screen and go on. On the second level, a cut that ends inside
 # the triangle is refused with a message, a cut is taken back and the level
-# started again, then two cuts win it and the result screen says why. The
+# started again, then two hints played as shown win it, and the result
+# screen says why. The
 # menu follows, and the game is left from there. Then the game is started
 # once more to see that the saved scores come back.
 #
@@ -38,6 +39,7 @@ RED=ff0000
 GREY=969696
 LIGHT_GREY=c8c8c8
 GOLD=f0be14
+HINT_GREY=6e6e6e
 
 fail() {
     echo "FAIL: $*" >&2
@@ -321,18 +323,26 @@ wait_for_screen "the cut made again" "$(parts 2/3)"
 press r
 wait_for_screen "the level started again" "$(parts 1/3)" "$(notice "Started the level again")" 363,300=$WHITE
 
-# Two vertical cuts 37 pixels either side of the middle leave three parts
-# of nearly a third each: a win of five stars, and the line that says why.
-cut_from_top 363
-cut_from_top 437
-wait_for_screen "the triangle's result" "text:5,505,40,l:You win!*****=yes" \
-    "$(reason "largest 33.6%, smallest 33.2%, target 33.3%")" "text:795,516,20,r:click for the menu=yes"
+# Two hints, each played where its dashed line's ends are marked: lines
+# through a corner of the triangle that leave three parts of a third each.
+for step in first second; do
+    press h
+    wait_for_screen "the $step hint" "$(notice "Hint: this cut leads to a perfect split")"
+    read -r _ start end <<<"$("$window_pixels" "$window" marks:$HINT_GREY)"
+    [ -n "$end" ] || fail "the $step hint's ends are not marked"
+    move_to "${start%,*}" "${start#*,}"
+    click_left
+    move_to "${end%,*}" "${end#*,}"
+    click_left
+done
+wait_for_screen "the triangle's result" "text:5,505,40,l:You win!***** PERFECT!!=yes" \
+    "$(reason "largest 33.3%, smallest 33.3%, target 33.3%")" "text:795,516,20,r:click for the menu=yes"
 
 # The pack has no next level: a click opens the menu, where both levels now
 # have their stars.
 click_left
 wait_for_screen "the menu with both levels' stars" \
-    75,180=$GREY 300,180=$GREY $FIRST_CELL_STAR=$GOLD $SECOND_CELL_STAR=$GOLD "text:795,530,40,r:91%=yes"
+    75,180=$GREY 300,180=$GREY $FIRST_CELL_STAR=$GOLD $SECOND_CELL_STAR=$GOLD "text:795,530,40,r:100%=yes"
 
 # Escape in the menu ends the game, which saves the progress.
 press Escape
@@ -340,7 +350,7 @@ wait_for_exit first
 [ "$game_status" -eq 0 ] || fail "first run: exit status $game_status, wanted 0"
 expect_file "first run: standard output" "$scratch/first.out" "${LOADING}no progression file found
 "
-expect_file "first run: the progress file" "$home/.quandrel" "0|[6|5]
+expect_file "first run: the progress file" "$home/.quandrel" "0|[6|6]
 4|easy[-1]
 "
 
@@ -354,7 +364,7 @@ wait_for_exit second
 expect_file "second run: standard output" "$scratch/second.out" "${LOADING}loading progress for pack default
 loading progress for pack easy
 "
-expect_file "second run: the progress file" "$home/.quandrel" "0|[6|5]
+expect_file "second run: the progress file" "$home/.quandrel" "0|[6|6]
 4|easy[-1]
 "
 

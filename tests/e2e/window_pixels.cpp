@@ -15,6 +15,9 @@
 //                top at Y and its left edge, middle or right edge (ANCHOR l,
 //                c or r) at X, as the game writes it; "no" otherwise
 //   png:FILE     writes the whole window to FILE as a PNG picture
+//   marks:RRGGBB prints the query and the centre X,Y of every mark of that
+//                colour, a square outline 7 pixels wide as the game marks
+//                the ends of a line, in reading order
 // Coordinates are window pixels. The display is the one named by DISPLAY.
 // Exit status 0; 1 with a message on standard error when the display, the
 // window or a query is wrong.
@@ -202,9 +205,42 @@ bool text_shown(const WindowImage& image, int x, int y, int points, char anchor,
     return shown;
 }
 
+bool has_colour(const WindowImage& image, int x, int y, unsigned rgb)
+{
+    const Colour c = image.at(x, y);
+    return ((c.red << 16) | (c.green << 8) | c.blue) == rgb;
+}
+
+/// The centres of the marks of the colour: every pixel of the outline of
+/// the 7 by 7 square around it has the colour, and its inside not all.
+std::string marks_of(const WindowImage& image, unsigned rgb)
+{
+    constexpr int REACH = 3;
+    std::string found;
+    for (int y = REACH; y + REACH < image.height(); ++y) {
+        for (int x = REACH; x + REACH < image.width(); ++x) {
+            bool outline = true;
+            for (int k = -REACH; k <= REACH && outline; ++k)
+                outline = has_colour(image, x + k, y - REACH, rgb) && has_colour(image, x + k, y + REACH, rgb) &&
+                          has_colour(image, x - REACH, y + k, rgb) && has_colour(image, x + REACH, y + k, rgb);
+            if (outline && !has_colour(image, x - 1, y - 1, rgb))
+                found += " " + std::to_string(x) + "," + std::to_string(y);
+        }
+    }
+    return found;
+}
+
 /// Answers one query, or fails when it is not one of its forms.
 void answer(const WindowImage& image, const std::string& query)
 {
+    if (query.compare(0, 6, "marks:") == 0) {
+        char* end = nullptr;
+        const unsigned long rgb = std::strtoul(query.c_str() + 6, &end, 16);
+        if (query.size() != 12 || *end != '\0')
+            fail("cannot read the marks query \"" + query + "\"");
+        std::printf("%s%s\n", query.c_str(), marks_of(image, static_cast<unsigned>(rgb)).c_str());
+        return;
+    }
     if (query.compare(0, 5, "text:") == 0) {
         int x = 0, y = 0, points = 0, used = 0;
         char anchor = 0;
