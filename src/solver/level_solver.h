@@ -4,7 +4,8 @@
 // scoring: random lines through the level, moved until the shares are as
 // equal as they can be made, then moved onto whole units (random_search.h).
 // A cut is given as a player draws it: two whole board units in the
-// options' area, each outside every part.
+// options' area, each outside every part. hint_search.h finds cuts that
+// look like a person's, and falls back on this search.
 
 #include "levels/level.h"
 #include "solver/board_cut.h"

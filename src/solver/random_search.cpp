@@ -8,6 +8,7 @@
 #include <limits>
 #include <random>
 #include <set>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -39,9 +40,6 @@ struct Line {
     double angle;
     double offset;
 };
-
-/// Leaves a try when its stop is due.
-struct Stopped {};
 
 /// The seed of one try: the search's seed and the try's number mixed
 /// (splitmix64), so that neighbouring numbers give unrelated series.
@@ -79,6 +77,57 @@ Vec area_centroid(const Level& level)
     return {x / (3 * area), y / (3 * area)};
 }
 
+// A try goes by steps, each of about one cut, so that it can stop between
+// two and go on later exactly as if it had not. First a compass search
+// over every line's angle and offset: each step tries both ways along
+// each parameter, and the steps halve when none helps. It copes with the
+// cost's plateaus (a wrong part count) and kinks (a line passing a vertex)
+// where a gradient would not. Then each line is moved onto whole units
+// on its own, the pairs of ends that follow it most closely kept; then
+// the choices are tried together, each line in turn, until the score is
+// perfect or no choice helps.
+enum class Stage { START, DESCEND, NEAR, FAR, PAIRS, SNAP_START, SNAP_CHECK, SNAP, FINISH, DONE };
+
+/// A pair of ends for a line, by how far the cut strays from it over
+/// the level, then by where the ends were found.
+struct Pick {
+    double distance;
+    std::size_t near;
+    std::size_t far;
+
+    bool operator<(const Pick& other) const
+    {
+        return std::tie(distance, near, far) < std::tie(other.distance, other.near, other.far);
+    }
+};
+
+/// A try under way, and where it stands.
+struct Try {
+    std::uint64_t number = 0;
+    Stage stage = Stage::START;
+    std::vector<Line> lines;
+    // The compass search: its best cost and steps, and the trial next.
+    double best = 0;
+    double angle_step = 0;
+    double offset_step = 0;
+    bool improved = false;
+    std::size_t line = 0;
+    int parameter = 0;
+    int sign = 0;
+    // The whole units near the line being moved, and the best pairs of
+    // them so far (a heap), a row of pairs at a time.
+    std::vector<std::vector<BoardCut>> choices;
+    std::vector<std::pair<int, int>> near;
+    std::vector<std::pair<int, int>> far;
+    std::size_t row = 0;
+    std::vector<Pick> kept;
+    // The choices tried together.
+    std::vector<std::size_t> chosen;
+    int round = 0;
+    std::size_t choice = 0;
+    Solution solution;
+};
+
 } // namespace
 
 class RandomSearch::Tries {
@@ -115,15 +164,23 @@ public:
 
     std::optional<Solution> attempt(std::uint64_t number, const SearchStop& stop)
     {
-        random_.seed(try_seed(seed_, number));
-        stop_ = &stop;
-        try {
-            std::vector<Line> lines = random_lines();
-            descend(lines);
-            return snap(lines);
-        } catch (const Stopped&) {
-            return std::nullopt;
+        if (!try_ || try_->number != number) {
+            try_.emplace();
+            try_->number = number;
         }
+        while (try_->stage != Stage::DONE) {
+            if (stop.due())
+                return std::nullopt;
+            advance(*try_);
+        }
+        Solution solution = std::move(try_->solution);
+        try_.reset();
+        return solution;
+    }
+
+    std::optional<std::uint64_t> unfinished() const
+    {
+        return try_ ? std::optional<std::uint64_t>(try_->number) : std::nullopt;
     }
 
 private:
@@ -165,8 +222,6 @@ private:
     /// wanted parts and every line spent.
     double cost(const std::vector<Segment>& cuts) const
     {
-        if (stop_->due())
-            throw Stopped();
         Level level = level_;
         try {
             for (const Segment& cut : cuts)
@@ -214,43 +269,6 @@ private:
         return cost(cuts);
     }
 
-    // A compass search over every line's angle and offset: each step tries
-    // both ways along each parameter, and the steps halve when none helps.
-    // It copes with the cost's plateaus (a wrong part count) and kinks (a
-    // line passing a vertex) where a gradient would not.
-    void descend(std::vector<Line>& lines) const
-    {
-        double best = cost(lines);
-        double angle_step = 0.25;
-        double offset_step = radius_ / 4;
-        while (offset_step > 1e-7 && best > 1e-14) {
-            bool improved = false;
-            for (std::size_t i = 0; i < lines.size(); ++i) {
-                for (int parameter = 0; parameter < 2; ++parameter) {
-                    for (int sign : {1, -1}) {
-                        std::vector<Line> trial = lines;
-                        double& value = parameter == 0 ? trial[i].angle : trial[i].offset;
-                        value += sign * (parameter == 0 ? angle_step : offset_step);
-                        const double trial_cost = cost(trial);
-                        if (trial_cost < best) {
-                            best = trial_cost;
-                            lines = std::move(trial);
-                            improved = true;
-                            break;
-                        }
-                    }
-                }
-            }
-            if (!improved) {
-                angle_step /= 2;
-                offset_step /= 2;
-            }
-            // A wrong part count is a plateau that no small step leaves.
-            if (best >= WRONG_COUNT && offset_step < radius_ / 64)
-                return;
-        }
-    }
-
     /// A unit of the area off the box of the level's parts: outside every part.
     bool end_allowed(int x, int y) const
     {
@@ -281,33 +299,6 @@ private:
         return units;
     }
 
-    /// Cuts between whole units that follow the line most closely over the
-    /// level, best first.
-    std::vector<BoardCut> candidates(const Line& line, std::size_t keep) const
-    {
-        const std::vector<std::pair<int, int>> near = units_near(line, false);
-        const std::vector<std::pair<int, int>> far = units_near(line, true);
-        const Vec r1 = point_on(line, -radius_);
-        const Vec r2 = point_on(line, radius_);
-        std::vector<std::pair<double, BoardCut>> scored;
-        for (const auto& [ax, ay] : near) {
-            for (const auto& [bx, by] : far) {
-                const double ex = bx - ax, ey = by - ay;
-                const double length = std::hypot(ex, ey);
-                const double d1 = std::fabs(ex * (r1.y - ay) - ey * (r1.x - ax)) / length;
-                const double d2 = std::fabs(ex * (r2.y - ay) - ey * (r2.x - ax)) / length;
-                scored.push_back({std::max(d1, d2), BoardCut{ax, ay, bx, by}});
-            }
-        }
-        const std::size_t count = std::min(keep, scored.size());
-        std::partial_sort(scored.begin(), scored.begin() + std::ptrdiff_t(count), scored.end(),
-                          [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::vector<BoardCut> cuts;
-        for (std::size_t i = 0; i < count; ++i)
-            cuts.push_back(scored[i].second);
-        return cuts;
-    }
-
     double cost(const std::vector<BoardCut>& cuts) const
     {
         std::vector<Segment> segments;
@@ -320,45 +311,178 @@ private:
         return cost(segments);
     }
 
-    // Each line is moved onto whole units on its own, then the choices are
-    // tried together, each line in turn, until the score is perfect or no
-    // choice helps.
-    Solution snap(const std::vector<Line>& lines) const
+    std::vector<BoardCut> cuts_of(const Try& t, const std::vector<std::size_t>& picks) const
     {
-        std::vector<std::vector<BoardCut>> choices;
-        for (const Line& line : lines) {
-            choices.push_back(candidates(line, CHOICES_PER_LINE));
-            if (choices.back().empty()) {
-                Solution none;
-                none.score = std::numeric_limits<std::int32_t>::min() + 1;
-                return none;
+        std::vector<BoardCut> cuts;
+        for (std::size_t i = 0; i < picks.size(); ++i)
+            cuts.push_back(t.choices[i][picks[i]]);
+        return cuts;
+    }
+
+    void advance(Try& t)
+    {
+        switch (t.stage) {
+        case Stage::START:
+            random_.seed(try_seed(seed_, t.number));
+            t.lines = random_lines();
+            if (t.lines.empty()) {
+                t.stage = Stage::SNAP_START;
+                return;
+            }
+            t.best = cost(t.lines);
+            t.angle_step = 0.25;
+            t.offset_step = radius_ / 4;
+            t.stage = Stage::DESCEND;
+            return;
+        case Stage::DESCEND:
+            descend(t);
+            return;
+        case Stage::NEAR:
+            t.near = units_near(t.lines[t.choices.size()], false);
+            t.stage = Stage::FAR;
+            return;
+        case Stage::FAR:
+            t.far = units_near(t.lines[t.choices.size()], true);
+            t.row = 0;
+            t.kept.clear();
+            t.stage = Stage::PAIRS;
+            return;
+        case Stage::PAIRS:
+            pair_row(t);
+            return;
+        case Stage::SNAP_START:
+            t.chosen.assign(t.lines.size(), 0);
+            t.best = cost(cuts_of(t, t.chosen));
+            t.round = 0;
+            t.stage = Stage::SNAP_CHECK;
+            return;
+        case Stage::SNAP_CHECK:
+            if (t.round < 3 && scored(cuts_of(t, t.chosen)) < MAX_SCORE) {
+                t.line = 0;
+                t.choice = 0;
+                t.stage = Stage::SNAP;
+            } else {
+                t.stage = Stage::FINISH;
+            }
+            return;
+        case Stage::SNAP:
+            snap(t);
+            return;
+        case Stage::FINISH:
+            t.solution.cuts = cuts_of(t, t.chosen);
+            t.solution.score = scored(t.solution.cuts, &t.solution.result);
+            t.stage = Stage::DONE;
+            return;
+        case Stage::DONE:
+            return;
+        }
+    }
+
+    /// One trial of the compass search.
+    void descend(Try& t) const
+    {
+        if (t.line == 0 && t.parameter == 0 && t.sign == 0) {
+            // A sweep over the lines begins.
+            if (!(t.offset_step > 1e-7 && t.best > 1e-14)) {
+                t.stage = Stage::NEAR;
+                return;
+            }
+            t.improved = false;
+        }
+        std::vector<Line> trial = t.lines;
+        double& value = t.parameter == 0 ? trial[t.line].angle : trial[t.line].offset;
+        value += (t.sign == 0 ? 1 : -1) * (t.parameter == 0 ? t.angle_step : t.offset_step);
+        const double trial_cost = cost(trial);
+        bool next_parameter = true;
+        if (trial_cost < t.best) {
+            t.best = trial_cost;
+            t.lines = std::move(trial);
+            t.improved = true;
+        } else {
+            next_parameter = ++t.sign == 2;
+        }
+        if (next_parameter) {
+            t.sign = 0;
+            if (++t.parameter == 2) {
+                t.parameter = 0;
+                ++t.line;
             }
         }
-        std::vector<std::size_t> chosen(lines.size(), 0);
-        const auto cuts_of = [&](const std::vector<std::size_t>& picks) {
-            std::vector<BoardCut> cuts;
-            for (std::size_t i = 0; i < picks.size(); ++i)
-                cuts.push_back(choices[i][picks[i]]);
-            return cuts;
-        };
-        double best = cost(cuts_of(chosen));
-        for (int round = 0; round < 3 && scored(cuts_of(chosen)) < MAX_SCORE; ++round) {
-            for (std::size_t i = 0; i < lines.size(); ++i) {
-                for (std::size_t k = 0; k < choices[i].size(); ++k) {
-                    std::vector<std::size_t> trial = chosen;
-                    trial[i] = k;
-                    const double trial_cost = cost(cuts_of(trial));
-                    if (trial_cost < best) {
-                        best = trial_cost;
-                        chosen = trial;
-                    }
+        if (t.line < t.lines.size())
+            return;
+        t.line = 0;
+        if (!t.improved) {
+            t.angle_step /= 2;
+            t.offset_step /= 2;
+        }
+        // A wrong part count is a plateau that no small step leaves.
+        if (t.best >= WRONG_COUNT && t.offset_step < radius_ / 64)
+            t.stage = Stage::NEAR;
+    }
+
+    /// The pairs of one near unit with every far one, keeping the best
+    /// CHOICES_PER_LINE: the cuts that follow the line most closely over
+    /// the level.
+    void pair_row(Try& t) const
+    {
+        const Line& line = t.lines[t.choices.size()];
+        if (t.row < t.near.size()) {
+            const Vec r1 = point_on(line, -radius_);
+            const Vec r2 = point_on(line, radius_);
+            const auto [ax, ay] = t.near[t.row];
+            for (std::size_t f = 0; f < t.far.size(); ++f) {
+                const auto [bx, by] = t.far[f];
+                const double ex = bx - ax, ey = by - ay;
+                const double length = std::sqrt(ex * ex + ey * ey);
+                const double d1 = std::fabs(ex * (r1.y - ay) - ey * (r1.x - ax)) / length;
+                const double d2 = std::fabs(ex * (r2.y - ay) - ey * (r2.x - ax)) / length;
+                const Pick pick{std::max(d1, d2), t.row, f};
+                if (t.kept.size() < CHOICES_PER_LINE) {
+                    t.kept.push_back(pick);
+                    std::push_heap(t.kept.begin(), t.kept.end());
+                } else if (pick < t.kept.front()) {
+                    std::pop_heap(t.kept.begin(), t.kept.end());
+                    t.kept.back() = pick;
+                    std::push_heap(t.kept.begin(), t.kept.end());
                 }
             }
+            ++t.row;
+            return;
         }
-        Solution solution;
-        solution.cuts = cuts_of(chosen);
-        solution.score = scored(solution.cuts, &solution.result);
-        return solution;
+        std::sort_heap(t.kept.begin(), t.kept.end());
+        std::vector<BoardCut> cuts;
+        for (const Pick& pick : t.kept)
+            cuts.push_back({t.near[pick.near].first, t.near[pick.near].second, t.far[pick.far].first,
+                            t.far[pick.far].second});
+        if (cuts.empty()) {
+            t.solution.score = std::numeric_limits<std::int32_t>::min() + 1;
+            t.stage = Stage::DONE;
+            return;
+        }
+        t.choices.push_back(std::move(cuts));
+        t.stage = t.choices.size() == t.lines.size() ? Stage::SNAP_START : Stage::NEAR;
+    }
+
+    /// One choice tried in place of a line's.
+    void snap(Try& t) const
+    {
+        if (t.line < t.lines.size()) {
+            std::vector<std::size_t> trial = t.chosen;
+            trial[t.line] = t.choice;
+            const double trial_cost = cost(cuts_of(t, trial));
+            if (trial_cost < t.best) {
+                t.best = trial_cost;
+                t.chosen = trial;
+            }
+            if (++t.choice == t.choices[t.line].size()) {
+                t.choice = 0;
+                ++t.line;
+            }
+        }
+        if (t.line == t.lines.size()) {
+            ++t.round;
+            t.stage = Stage::SNAP_CHECK;
+        }
     }
 
     std::int32_t scored(const std::vector<BoardCut>& cuts, Level* after = nullptr) const
@@ -381,8 +505,7 @@ private:
     std::size_t wanted_;
     std::uint64_t seed_;
     std::mt19937_64 random_;
-    /// The stop of the try under way.
-    const SearchStop* stop_ = nullptr;
+    std::optional<Try> try_;
     /// The box of the level's vertices.
     double left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
     Vec anchor_{0, 0};
@@ -404,4 +527,9 @@ RandomSearch& RandomSearch::operator=(RandomSearch&&) noexcept = default;
 std::optional<Solution> RandomSearch::attempt(std::uint64_t number, const SearchStop& stop)
 {
     return tries_->attempt(number, stop);
+}
+
+std::optional<std::uint64_t> RandomSearch::unfinished() const
+{
+    return tries_->unfinished();
 }

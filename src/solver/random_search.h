@@ -1,11 +1,11 @@
 #pragma once
 
 // The search behind solve_level, one try at a time so that a caller can
-// share out its time: each try draws random lines through the level, moves
-// them by a compass search until the shares are as equal as it can make
-// them, then moves them onto whole units and keeps the best of the nearby
-// choices. Its cuts end in the area, outside the box of the level's parts,
-// which every part lies in.
+// share out its time, each try in steps that can stop and go on later: a
+// try draws random lines through the level, moves them by a compass search
+// until the shares are as equal as it can make them, then moves them onto
+// whole units and keeps the best of the nearby choices. Its cuts end in the
+// area, outside the box of the level's parts, which every part lies in.
 
 #include "solver/level_solver.h"
 #include "solver/search_stop.h"
@@ -24,10 +24,14 @@ public:
 
     /// The try of that number: its solution has the game's score of its
     /// cuts, or a score below 0 when it found none that the game takes.
-    /// Nothing when the stop came first; the same number tries the same
-    /// again, whichever tries were made before, so that tries can be shared
-    /// between threads and taken up again.
+    /// The same number makes the same try whichever tries came before, so
+    /// that tries can be shared between threads. Nothing when the stop came
+    /// first, within about the time of one cut: asked for the same number
+    /// next, the try goes on from where it stopped; another number starts
+    /// afresh.
     std::optional<Solution> attempt(std::uint64_t number, const SearchStop& stop = SearchStop());
+    /// The number of the try left under way, if any.
+    std::optional<std::uint64_t> unfinished() const;
 
 private:
     class Tries;

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "levels/level.h"
+#include "solver/board_cut.h"
+
+#include <cstdint>
+#include <vector>
+
+// The cuts a person might draw on a level as it stands, and how simple each
+// looks. People cut along the board's axes, through the corners and the
+// middles of edges, through the middle of a shape, along its mirror axes and
+// where a line halves a shape; the hint search tries such cuts, simplest
+// first, before anything else. Everything here measures in double: which
+// cuts win is for Level::cut and Level::compute_score to say.
+
+/// Half a unit: a line that passes this close to a point passes through it
+/// to the eye, and whole-unit ends cannot always do better.
+constexpr double ON_LINE_TOLERANCE = 0.5;
+
+/// How a cut runs, simplest first.
+enum class Slant { AXIS, DIAGONAL, OTHER };
+
+/// The kinds of cut in the order a person tries them.
+enum class CutTier {
+    /// Horizontal, vertical, or a mirror axis of the level.
+    AXIS,
+    /// At 45 degrees.
+    DIAGONAL,
+    /// Through two notable points.
+    TWO_POINTS,
+    OTHER,
+};
+
+/// How simple a cut looks; the lesser look is the simpler one.
+struct CutLook {
+    CutTier tier = CutTier::OTHER;
+    /// How many of two notable points the cut misses: 0, 1 or 2.
+    int misses = 2;
+    Slant slant = Slant::OTHER;
+    /// Whether it runs along a mirror axis of the level.
+    bool mirror = false;
+
+    /// By tier, then misses, then slant; a mirror axis first among equals.
+    bool operator<(const CutLook& other) const;
+    bool operator==(const CutLook& other) const;
+};
+
+/// A cut worth trying, with how it looks.
+struct HumanCut {
+    BoardCut cut;
+    CutLook look;
+    /// The parts it runs across, by index, as measured when it was made.
+    std::vector<std::uint32_t> crossed;
+};
+
+/// The points a person's eye goes to: every vertex, the middle of every
+/// edge, the area centroid of every part and of all of them together; each
+/// place once.
+std::vector<Point> notable_points(const Level& level);
+
+/// How simple the cut looks on the level, with the level's notable points
+/// and mirror axes.
+CutLook look_of(const BoardCut& cut, const Level& level);
+
+/// The cuts a person might draw next, each once, simplest first (and in the
+/// order they were thought of among equals), leaving out those of a tier
+/// above the given one. Each runs across at least one part, with both ends
+/// in the area and outside every part: the mirror axes; the lines through
+/// notable points horizontally, vertically, at 45 degrees and through a
+/// second notable point; the horizontal and vertical lines that cut off a
+/// wanted share of the level or of a part; the perpendiculars through the
+/// middles of edges. Each line is cut across every run of the parts it
+/// meets, ends placed in the gaps between them. When only is not empty, it
+/// says by index which parts the cuts may run across, and only their
+/// notable points are drawn through.
+std::vector<HumanCut> human_cuts(const Level& level, const CutArea& area, CutTier max_tier = CutTier::OTHER,
+                                 const std::vector<bool>& only = {});

@@ -1,0 +1,103 @@
+#include "solver/random_search.h"
+
+#include "geometry/diagnostics.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <sstream>
+#include <string>
+
+namespace {
+
+Level read(const std::string& text)
+{
+    std::istringstream in(text);
+    Level level = Level::fresh();
+    level.read_from(in);
+    return level;
+}
+
+/// A level whose tries take many steps: three lines, six parts.
+const char TRIANGLE[] = "1 3 6 3 100 350 500 350 300 30";
+constexpr std::uint64_t SEED = 7;
+
+/// Keeps the geometry's diagnostics of the odd lines tried off the test's output.
+class QuietGeometry {
+public:
+    QuietGeometry() : discarded_(nullptr), routed_(discarded_) {}
+
+private:
+    std::ostream discarded_;
+    ScopedDiagnostics routed_;
+};
+
+void expect_same(const Solution& a, const Solution& b)
+{
+    EXPECT_EQ(a.score, b.score);
+    EXPECT_EQ(a.cuts, b.cuts);
+}
+
+TEST(RandomSearch, TheSameNumberMakesTheSameTry)
+{
+    const QuietGeometry quiet;
+    const Level level = read(TRIANGLE);
+    RandomSearch after_others(level, WINDOW_CUT_AREA, SEED);
+    for (std::uint64_t number = 0; number < 3; ++number)
+        after_others.attempt(number);
+    RandomSearch alone(level, WINDOW_CUT_AREA, SEED);
+    expect_same(*after_others.attempt(3), *alone.attempt(3));
+    // Another seed, another try.
+    RandomSearch other_seed(level, WINDOW_CUT_AREA, SEED + 1);
+    EXPECT_NE(other_seed.attempt(3)->cuts, alone.attempt(3)->cuts);
+}
+
+TEST(RandomSearch, AStoppedTryGoesOnWhereItStopped)
+{
+    const QuietGeometry quiet;
+    const Level level = read(TRIANGLE);
+    RandomSearch whole(level, WINDOW_CUT_AREA, SEED);
+    const Solution expected = *whole.attempt(2);
+
+    RandomSearch stopped(level, WINDOW_CUT_AREA, SEED);
+    SearchStop now;
+    now.deadline = std::chrono::steady_clock::now();
+    EXPECT_FALSE(stopped.attempt(2, now));
+    EXPECT_EQ(stopped.unfinished(), std::optional<std::uint64_t>(2));
+    // A few steps at a time, as slices of the game would take it.
+    int stops = 0;
+    std::optional<Solution> found;
+    while (!found) {
+        SearchStop slice;
+        slice.deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+        found = stopped.attempt(2, slice);
+        stops += !found;
+    }
+    EXPECT_GT(stops, 0);
+    expect_same(*found, expected);
+    EXPECT_FALSE(stopped.unfinished());
+}
+
+TEST(RandomSearch, AnotherNumberStartsAfresh)
+{
+    const QuietGeometry quiet;
+    const Level level = read(TRIANGLE);
+    RandomSearch search(level, WINDOW_CUT_AREA, SEED);
+    SearchStop soon;
+    soon.deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+    search.attempt(1, soon);
+    RandomSearch fresh(level, WINDOW_CUT_AREA, SEED);
+    expect_same(*search.attempt(4), *fresh.attempt(4));
+}
+
+TEST(RandomSearch, ACancelledTryStopsAtOnce)
+{
+    const Level level = read(TRIANGLE);
+    RandomSearch search(level, WINDOW_CUT_AREA, SEED);
+    const std::atomic<bool> cancel{true};
+    SearchStop stop;
+    stop.cancel = &cancel;
+    EXPECT_FALSE(search.attempt(0, stop));
+}
+
+} // namespace
