@@ -9,9 +9,12 @@
 #include "geometry/diagnostics.h"
 #include "levels/level.h"
 #include "levels/level_pack.h"
+#include "solver/hint_search.h"
 #include "solver/level_solver.h"
 
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -29,14 +32,17 @@ namespace {
 
 const char USAGE[] =
     "usage: quandrel-levels check [--strict] [--format text|json] PATH...\n"
-    "       quandrel-levels solve [--perfect] [--seconds N] [--format text|json] PATH...\n"
-    "PATH is a level file or a levels folder, walked as the game loads it.\n";
+    "       quandrel-levels solve [--perfect] [--seconds N] [--style any|human] [--format text|json] PATH...\n"
+    "PATH is a level file or a levels folder, walked as the game loads it.\n"
+    "--style human solves as the game's hint does: the cuts a person would draw, simplest first.\n";
 
 struct Options {
     std::string command;
     bool strict = false;
     bool perfect = false;
     bool json = false;
+    /// solve: the search of the game's hint rather than the random search.
+    bool human = false;
     double seconds = 10.0;
     std::vector<std::string> paths;
 };
@@ -75,6 +81,13 @@ bool parse(int argc, char** argv, Options& options, std::string& problem)
                 problem = "--seconds needs a positive number";
                 return false;
             }
+        } else if (argument == "--style" && solving && i + 1 < argc) {
+            const std::string style = argv[++i];
+            if (style != "any" && style != "human") {
+                problem = "unknown style " + style;
+                return false;
+            }
+            options.human = style == "human";
         } else if (argument == "--format" && i + 1 < argc) {
             const std::string format = argv[++i];
             if (format != "text" && format != "json") {
@@ -147,6 +160,26 @@ Pixels pixels_of(const BoardCut& cut)
 /// Every pixel of the window, in board units: where a player can click.
 constexpr CutArea WINDOW_AREA{-BOARD_OFFSET, -BOARD_OFFSET, WINDOW_WIDTH - 1 - BOARD_OFFSET,
                               WINDOW_HEIGHT - 1 - BOARD_OFFSET};
+
+/// The hint search's plan from the start of the level, as a solution.
+Solution solve_like_a_person(const Level& level, const Options& options, std::uint64_t seed)
+{
+    HintOptions hint_options;
+    hint_options.area = WINDOW_AREA;
+    hint_options.seed = seed;
+    hint_options.perfect = options.perfect;
+    hint_options.budget = std::chrono::milliseconds(std::llround(options.seconds * 1000));
+    const Hint hint = find_hint(level, hint_options);
+    Solution solution;
+    if (hint.status == Hint::Status::IMPOSSIBLE) {
+        solution.impossible = describe(hint.impossibility);
+    } else if (hint.found()) {
+        solution.score = hint.score;
+        solution.cuts = hint.plan;
+        solution.result = hint.result;
+    }
+    return solution;
+}
 
 /// What solving one file gave.
 struct Outcome {
@@ -229,10 +262,15 @@ Outcome solve_file(const std::string& path, const Options& options)
         return outcome;
     }
     outcome.wanted = read.level.wanted_parts();
+    const std::uint64_t seed = std::hash<std::string>()(path);
+    if (options.human) {
+        outcome.solution = solve_like_a_person(read.level, options, seed);
+        return outcome;
+    }
     SolveOptions solve;
     solve.perfect = options.perfect;
     solve.seconds = options.seconds;
-    solve.seed = std::hash<std::string>()(path);
+    solve.seed = seed;
     solve.area = WINDOW_AREA;
     outcome.solution = solve_level(read.level, solve);
     return outcome;
