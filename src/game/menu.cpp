@@ -267,10 +267,12 @@ Menu::Action Menu::handle(const SDL_Event& event)
             show_pack((library_.menu_pack + 1) % count);
         else if (grid.on_previous_button(event.button.x, event.button.y))
             show_pack(library_.menu_pack == 0 ? count - 1 : library_.menu_pack - 1);
-        else if (grid.on_next_page_button(event.button.x, event.button.y))
-            show_page(next_page);
-        else if (grid.on_previous_page_button(event.button.x, event.button.y))
-            show_page(previous_page);
+        // Turning a page chooses nothing, whatever the last motion was over.
+        if (grid.on_next_page_button(event.button.x, event.button.y) ||
+            grid.on_previous_page_button(event.button.x, event.button.y)) {
+            show_page(grid.on_next_page_button(event.button.x, event.button.y) ? next_page : previous_page);
+            return Action::STAY;
+        }
         // The level chosen is the one under the last mouse motion.
         return hovered_ >= 0 ? Action::CHOOSE : Action::STAY;
     }

@@ -146,7 +146,8 @@ public:
     /// when the last event switched it.
     void draw(Display& display, std::int32_t input_mode) const;
     /// Takes one event. CHOOSE comes with a left click while a level is
-    /// hovered, QUIT with Escape, Return or a window close.
+    /// hovered (but on a page button, which only turns the page), QUIT with
+    /// Escape, Return or a window close.
     Action handle(const SDL_Event& event);
 
     /// The pack shown: the last frame's until handle switches packs.

@@ -668,6 +668,8 @@ TEST_F(Menu, ALargePackIsBrowsedAPageAtATime)
         {"a cell of the second page", {next_page, over_first, click_first}, 1, 25},
         // The cell under the mouse shows another level once the page turns.
         {"a page turned under the mouse", {over_first, key_event(SDLK_PAGEDOWN), click_first}, 1, 25},
+        // A click on a page button chooses nothing, even with a cell hovered last.
+        {"a page button clicked while a cell is hovered", {over_first, next_page}, 1, -1},
     };
     write_levels(30);
     for (const Case& c : cases) {
@@ -688,7 +690,8 @@ TEST_F(Menu, ALargePackIsBrowsedAPageAtATime)
         const int on_page = c.page == 0 ? 25 : 5;
         for (unsigned i = 0; i < 25; ++i) {
             SCOPED_TRACE("cell " + std::to_string(i));
-            EXPECT_TRUE(is(cell_colour(grid, i), int(i) < on_page ? GREY : WHITE));
+            // Grey, or lighter under the mouse, where the page has a level.
+            EXPECT_EQ(is(cell_colour(grid, i), WHITE), int(i) >= on_page);
         }
         const ScreenRect band = grid.band_rect(0);
         EXPECT_TRUE(text_shown(std::to_string(25 * c.page + 1), {band.x + 4, band.y + 1}, TextSize::TINY));
