@@ -1,12 +1,16 @@
 #include "level_check.h"
+#include "level_paths.h"
 
 #include "levels/level_file.h"
+#include "support/special_files.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
+#include "support/watchdog.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -105,12 +109,39 @@ TEST(LevelCheck, ReadsEveryKindOfFileAsTheGameDoes)
     chmod(locked.c_str(), 0);
 
     EXPECT_TRUE(read_alike(good, good + ": warning: no polygons"));
-    // A device is read as a stream, which gives no place for a report.
-    EXPECT_TRUE(read_alike("/dev/null", "/dev/null: warning: a number is missing or malformed, read as 0; no polygons; "
-                                        "no lines to draw"));
+    // A device is not read: the game makes a level without parts of it,
+    // and the tool refuses it.
+    EXPECT_EQ(describe(check_level_file("/dev/null")),
+              "/dev/null: refused: a character device, not a regular file: not read");
+    EXPECT_TRUE(read_level_file("/dev/null").parts().empty());
     // The game loads a file it may not read as a level without polygons.
     EXPECT_TRUE(run_unprivileged([&] {
         return read_alike(locked, locked + ": warning: cannot be read: Permission denied; no polygons; no lines to draw");
+    }));
+}
+
+TEST(LevelCheck, AFifoOrADeviceInALevelsFolderIsRefusedUnread)
+{
+    // Nothing writes to the FIFO and the device never ends: the check, like
+    // the game, reads neither.
+    TempFolder root;
+    const std::string levels = root / "levels";
+    write_file(levels + "/good", "1 1 2\n4 0 0 100 0 100 100 0 100\n");
+    ASSERT_TRUE(make_fifo(levels + "/fifo"));
+    make_zero_device(levels + "/zero");
+    EXPECT_TRUE(without_hanging([&] {
+        std::vector<std::string> files;
+        std::string error;
+        if (!expand_paths({levels}, files, error))
+            return false;
+        std::vector<std::string> reports;
+        for (const std::string& file : files)
+            reports.push_back(describe(check_level_file(file)));
+        return reports == std::vector<std::string>{
+                              levels + "/fifo: refused: a FIFO, not a regular file: not read",
+                              levels + "/good: ok",
+                              levels + "/zero: refused: a character device, not a regular file: not read",
+                          };
     }));
 }
 

@@ -268,6 +268,15 @@ LevelCheck check_level_text(const std::string& path, const std::string& text)
 LevelCheck check_level_file(const std::string& path)
 {
     LevelFile file(path);
+    // The game passes it over unread, as a level without polygons; an
+    // author is told it is no level file.
+    if (file.special()) {
+        LevelCheck check;
+        check.path = path;
+        check.status = LevelCheck::Status::REFUSED;
+        check.refusal = std::string(kind_name(file.kind())) + ", not a regular file: not read";
+        return check;
+    }
     if (file.error() != 0) {
         // The game keeps such a file as a level without polygons.
         LevelCheck check;
