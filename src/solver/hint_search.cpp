@@ -402,6 +402,10 @@ public:
             finished_ = true;
             return;
         }
+        if (level.lines_left() > MOST_LINES_SEARCHED) {
+            finished_ = true;
+            return;
+        }
         searches_.emplace_back(level, options.area, options.seed);
         if (options.threads > 1)
             searches_.emplace_back(level, options.area, options.seed);

@@ -34,6 +34,17 @@ TEST(LevelCheck, ReportLines)
          "f: refused at line 2, column 1: polygon 1 has 0 vertices, fewer than three"},
         {"a vertex count the file cannot hold", "1 1 2\n4000000000 0 0 10 0 0 10\n",
          "f: refused at line 2, column 11: polygon 1 counts 4000000000 vertices, more than the file holds"},
+        {"a line count beyond 32 bits", "1 99999999999 2\n3 0 0 10 0 0 10\n",
+         "f: refused at line 1, column 14: the line count 99999999999 is beyond what the game reads (4294967295 at "
+         "most)"},
+        {"a wanted count beyond 32 bits", "1 1 0004294967296\n3 0 0 10 0 0 10\n",
+         "f: refused at line 1, column 18: the wanted part count 0004294967296 is beyond what the game reads "
+         "(4294967295 at most)"},
+        {"a vertex count beyond 32 bits", "1 1 2\n99999999999 0 0 10 0 0 10\n",
+         "f: refused at line 2, column 12: the vertex count 99999999999 is beyond what the game reads (4294967295 at "
+         "most)"},
+        {"a coordinate beyond the board, however large", "1 1 2\n3 0 0 99999999999 0 0 10\n",
+         "f: refused at line 2, column 20: polygon 1, vertex 2 (1e+11, 0) is off the board"},
         {"a polygon count the file cannot hold", "900 1 2\n3 0 0 10 0 0 10\n",
          "f: refused at line 1, column 8: the level counts 900 polygons, more than the file holds"},
         // What follows a malformed number stays 0: here a vertex like the first.

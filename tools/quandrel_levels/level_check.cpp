@@ -5,6 +5,7 @@
 #include "levels/level_file.h"
 #include "levels/read_trace.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <locale>
@@ -213,6 +214,33 @@ void check_geometry(const Level& level, std::vector<std::string>& warnings)
 
 namespace {
 
+/// When the number that ends at the offset is a whole number beyond the 32
+/// bits the game reads counts in, what to say of it; empty otherwise.
+std::string count_beyond_range(const std::string& text, std::size_t end)
+{
+    const char* blanks = " \t\n\v\f\r";
+    std::size_t start = end;
+    while (start > 0 && std::strchr(blanks, text[start - 1]) == nullptr)
+        --start;
+    const std::string number = text.substr(start, end - start);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
+        return "";
+    // Beyond 4294967295: more than ten digits once leading zeros are gone,
+    // or ten that sort after it.
+    const std::size_t first = std::min(number.find_first_not_of('0'), number.size());
+    const std::string digits = number.substr(first);
+    if (digits.size() < 10 || (digits.size() == 10 && digits <= "4294967295"))
+        return "";
+    // Which count it is: the first three numbers of the file are the level's.
+    std::size_t index = 0;
+    for (std::size_t i = text.find_first_not_of(blanks); i != std::string::npos && i < start;
+         i = text.find_first_not_of(blanks, text.find_first_of(blanks, i)))
+        ++index;
+    const char* names[] = {"polygon count", "line count", "wanted part count"};
+    const std::string name = index < 3 ? names[index] : "vertex count";
+    return "the " + name + " " + number + " is beyond what the game reads (4294967295 at most)";
+}
+
 /// Checks a level read from the stream; text, when given, is all of it, and
 /// places the reports.
 LevelCheck check_level(const std::string& path, std::istream& in, const std::string* text)
@@ -228,6 +256,13 @@ LevelCheck check_level(const std::string& path, std::istream& in, const std::str
         if (text) {
             const std::streamoff stopped = in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in);
             locate(*text, static_cast<std::size_t>(stopped), check.line, check.column);
+            // A count the game cannot read fails the reading where it ends,
+            // and the refusal that follows speaks of something else.
+            const std::string too_large = trace.refusal == ReadTrace::Refusal::OFF_THE_BOARD
+                                              ? ""
+                                              : count_beyond_range(*text, static_cast<std::size_t>(stopped));
+            if (!too_large.empty())
+                check.refusal = too_large;
         }
         check.level = Level::fresh();
         return check;

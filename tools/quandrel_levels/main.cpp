@@ -171,6 +171,7 @@ Solution solve_like_a_person(const Level& level, const Options& options, std::ui
     hint_options.budget = std::chrono::milliseconds(std::llround(options.seconds * 1000));
     const Hint hint = find_hint(level, hint_options);
     Solution solution;
+    solution.unsearched = unsearched_reason(level);
     if (hint.status == Hint::Status::IMPOSSIBLE) {
         solution.impossible = describe(hint.impossibility);
     } else if (hint.found()) {
@@ -184,7 +185,9 @@ Solution solve_like_a_person(const Level& level, const Options& options, std::ui
 /// What solving one file gave.
 struct Outcome {
     std::string path;
+    /// Why the file was refused, and the check's whole report of it.
     std::string refusal;
+    std::string refusal_report;
     Solution solution;
     unsigned wanted = 0;
 };
@@ -201,10 +204,12 @@ std::string shares_text(const Level& level, const char* separator)
 std::string describe(const Outcome& outcome, bool perfect)
 {
     if (!outcome.refusal.empty())
-        return outcome.path + ": refused: " + outcome.refusal;
+        return outcome.refusal_report;
     const Solution& solution = outcome.solution;
     if (!solution.impossible.empty())
         return outcome.path + ": cannot be won: " + solution.impossible;
+    if (!solution.unsearched.empty())
+        return outcome.path + ": not searched: " + solution.unsearched;
     std::string line = outcome.path + ": ";
     if (!solution.won())
         line += "not won";
@@ -233,6 +238,8 @@ std::string json_of(const Outcome& outcome)
         return json + ",\"refused\":" + json_string(outcome.refusal) + "}";
     if (!solution.impossible.empty())
         return json + ",\"won\":false,\"impossible\":" + json_string(solution.impossible) + "}";
+    if (!solution.unsearched.empty())
+        return json + ",\"won\":false,\"unsearched\":" + json_string(solution.unsearched) + "}";
     json += ",\"won\":" + std::string(solution.won() ? "true" : "false") + ",\"score\":" +
             std::to_string(solution.score) + ",\"parts\":" + std::to_string(solution.result.parts().size()) +
             ",\"wanted\":" + std::to_string(outcome.wanted) + ",\"shares\":[" + shares_text(solution.result, ",") +
@@ -258,7 +265,8 @@ Outcome solve_file(const std::string& path, const Options& options)
     outcome.path = path;
     const LevelCheck read = check_level_file(path);
     if (read.status == LevelCheck::Status::REFUSED) {
-        outcome.refusal = describe(read).substr(path.size() + 2);
+        outcome.refusal = read.refusal;
+        outcome.refusal_report = describe(read);
         return outcome;
     }
     outcome.wanted = read.level.wanted_parts();
