@@ -157,3 +157,31 @@ TEST(LevelCheck, AFifoOrADeviceInALevelsFolderIsRefusedUnread)
 }
 
 } // namespace
+
+namespace {
+
+/// A level of n small squares in rows, with lines enough for nothing.
+std::string squares(int n, const std::string& tail = "", int extra = 0)
+{
+    std::string text = std::to_string(n + extra) + " 1 " + std::to_string(n + extra + 1) + "\n";
+    for (int i = 0; i < n; ++i) {
+        const int x = i % 200 * 3, y = i / 200 * 4;
+        text += "4 " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(x + 2) + " " +
+                std::to_string(y) + " " + std::to_string(x + 2) + " " + std::to_string(y + 2) + " " +
+                std::to_string(x) + " " + std::to_string(y + 2) + "\n";
+    }
+    return text + tail;
+}
+
+TEST(LevelCheck, ALevelOfManyPolygonsIsCheckedPairByPairOnlyWhereTheyMeet)
+{
+    // 19,000 squares apart, in rows down to y 378: ok. Then a bow tie below
+    // them and a square over the last one: those warnings, and no other.
+    EXPECT_EQ(describe(check_level_text("f", squares(19000))), "f: ok");
+    const std::string tail = "4 500 385 510 395 510 385 500 395\n4 598 377 600 377 600 379 598 379\n";
+    EXPECT_EQ(describe(check_level_text("f", squares(19000, tail, 2))),
+              "f: warning: polygon 19001 crosses itself; polygon 19001 has an area below 1; polygons 19000 and 19002 "
+              "overlap");
+}
+
+} // namespace
