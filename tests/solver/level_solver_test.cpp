@@ -1,7 +1,7 @@
 #include "solver/level_solver.h"
-#include "solver/hint_search.h"
 
 #include "levels/level_pack.h"
+#include "solver/hint_search.h"
 
 #include <gtest/gtest.h>
 
