@@ -561,10 +561,12 @@ private:
 
     // Polygone::area of the ring, term for term, and bit-identical to it:
     // each edge's Segment::integral (integral_between, which it shares),
-    // summed in edge order, 0 for a vertical edge. The terms are found a
-    // block at a time first, in a loop the compiler can run several at a
-    // time, vertical edges and all; the sum leaves those out. Nothing for a
-    // null edge, where Polygone::area throws.
+    // summed in edge order, 0 for a vertical edge. Within the identity range
+    // two x that differ do so by a float step at 8 at least, so no slope is
+    // infinite: no edge is all but vertical. The terms are found a block at
+    // a time first, in a loop the compiler can run several at a time,
+    // vertical edges and all; the sum leaves those out. Nothing for a null
+    // edge, where Polygone::area throws.
     static std::optional<double> ring_area(const std::vector<Point>& ring)
     {
         constexpr std::size_t BLOCK = 256;

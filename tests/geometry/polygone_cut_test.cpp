@@ -1,4 +1,5 @@
 #include "geometry/diagnostics.h"
+#include "geometry/direct_cut.h"
 #include "geometry/polygone.h"
 
 #include "support/geometry_printing.h"
@@ -105,6 +106,43 @@ TEST(PolygoneCut, PiecesOfASquareKeepItsArea)
         ASSERT_EQ(pieces.size(), c.areas.size());
         for (std::size_t i = 0; i < pieces.size(); ++i)
             EXPECT_EQ(pieces[i].area(), c.areas[i]);
+    }
+}
+
+TEST(PolygoneCut, FoundCutsKeepTheArea)
+{
+    // The fuzz target's bound: a thousandth of the polygon's area, and an
+    // eighth for each crossing, which rounding moves off its edge.
+    constexpr double AREA_TOLERANCE = 1e-3;
+    constexpr double AREA_ROUNDING = 0.125;
+    struct Case {
+        const char* label;
+        std::vector<Point> polygon;
+        Point start;
+        Point end;
+    };
+    // Cuts that long fuzzing found.
+    const Case cases[] = {
+        // The x of its last edge differ by a denormal step: the edge's slope
+        // overflowed, and the polygon's area was NaN.
+        {"an edge all but vertical",
+         {{0, 171.999985f}, {25.9999981f, 183}, {89.9999084f, 26}, {0.999999821f, 172}, {25.9999981f, 0},
+          {531, 61.9999962f}, {26.0000286f, 337}, {2.1019477e-44f, 317.000092f}},
+         {-10, 50}, {110, 453}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Polygone polygon(c.polygon);
+        const Segment cut(c.start, c.end);
+        const std::vector<Polygone> pieces = polygon.cut(cut);
+        EXPECT_GE(pieces.size(), 2u);
+        double sum = 0;
+        for (const Polygone& piece : pieces)
+            sum += piece.area();
+        const double whole = polygon.area();
+        const double crossings = double(polygon.add_intersection(cut).intersections.size());
+        EXPECT_NEAR(sum, whole, AREA_TOLERANCE * whole + AREA_ROUNDING * crossings);
+        EXPECT_EQ(exact(pieces), exact(cut_directly(polygon, cut)));
     }
 }
 
