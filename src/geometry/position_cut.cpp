@@ -309,6 +309,14 @@ public:
         std::sort(found.begin(), found.end(), [](const Crossing& a, const Crossing& b) {
             return a.point.x() < b.point.x() || (a.point.x() == b.point.x() && a.point.y() < b.point.y());
         });
+        // The steps count the winding about a stretch between crossings
+        // that nearly coincide; a pass of its own, without a branch, costs
+        // the least.
+        int ties = 0;
+        for (std::size_t c = 0; c + 1 < found.size(); ++c)
+            ties |= int(cut_index::nearly_coincide(found[c].point, found[c + 1].point));
+        if (ties != 0)
+            return std::nullopt;
         // chord[c]: the chord from crossing c to crossing c + 1 exists.
         std::vector<char> chord(found.size(), 0);
         for (std::size_t c = 0; c + 1 < found.size(); ++c) {
