@@ -92,6 +92,15 @@ Point Segment::intersection(const Segment& other) const
     return *crossing;
 }
 
+Point Segment::crossing_along(const Segment& other) const
+{
+    const double ex = double(end_.x()) - start_.x(), ey = double(end_.y()) - start_.y();
+    const double ox = double(other.end_.x()) - other.start_.x(), oy = double(other.end_.y()) - other.start_.y();
+    const double t = ((double(other.start_.x()) - start_.x()) * oy - (double(other.start_.y()) - start_.y()) * ox) /
+                     (ex * oy - ey * ox);
+    return Point(static_cast<float>(start_.x() + t * ex), static_cast<float>(start_.y() + t * ey));
+}
+
 std::optional<Point> Segment::crossing_with(const Segment& other) const
 {
     if (side(other.start_) * side(other.end_) != -1)
@@ -136,6 +145,13 @@ std::optional<Point> Segment::crossing_with(const Segment& other) const
     const Vector b(1.0f, 1.0f);
     const Vector c(c1, c2);
     const float d = a.cross(b);
+    // Lines all but parallel: the rounding of the float slopes moves their
+    // crossing far along them, off both segments, and the pieces then cover
+    // more or less than the polygon. The ends lie on both sides of each
+    // line, so the crossing lies on both segments: it is found along this
+    // one from its own ends, in double.
+    if (std::fabs(double(d)) <= NEAR_PARALLEL * std::fabs(1.0 + double(m1) * double(m2)))
+        return crossing_along(other);
     const Point crossing(c.cross(b) / d, a.cross(c) / d);
     // A slope too steep for these products, as of an edge whose x differ by
     // a few float steps near 0, overflows them and makes the crossing

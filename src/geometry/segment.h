@@ -58,6 +58,12 @@ public:
     double integral() const;
 
 private:
+    /// The tangent of the angle between two lines below which their float
+    /// slopes cannot place the crossing: about a twentieth of a degree.
+    static constexpr double NEAR_PARALLEL = 1.0 / 1024;
+    /// The crossing of the two lines, from the ends, along this segment.
+    Point crossing_along(const Segment& other) const;
+
     Point start_;
     Point end_;
 };

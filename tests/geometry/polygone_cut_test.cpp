@@ -147,6 +147,10 @@ TEST(PolygoneCut, FoundCutsKeepTheArea)
          {{113.000015f, 241.000122f}, {61.9999504f, 20.9999752f}, {61.9999504f, 303.000488f},
           {61.999958f, 75.0001144f}, {118.000092f, 360.000366f}, {112.999901f, 395}, {159, 229.999802f}},
          {-34.59375f, 145.90625f}, {352.890625f, 378.984375f}},
+        // Its long edge and the cut all but parallel: the float slopes put
+        // the crossing 0.18 along the edge and off it, and the pieces came
+        // to 5,386.2 for 5,395.
+        {"along an edge, all but parallel", {{448, 223}, {68, 153}, {473, 256}}, {-50, 123}, {650, 301}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
