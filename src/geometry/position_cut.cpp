@@ -10,16 +10,19 @@
 #include <utility>
 
 // The common cut, done on outline positions instead of point lookups: the
-// tier Polygone::cut tries first. When every vertex has both coordinates
-// between 8 and 4096 in magnitude, no two vertices are the same point, and no
-// two crossings found off the vertices are the same point either, tolerant
-// equality between any two points of the cut is identity: from a magnitude of
-// 8 on, the bounds of the tolerance round back to the coordinate itself. Each
+// tier Polygone::cut tries first. When every coordinate is within 4096 in
+// magnitude, no two vertices are tolerantly equal, and no crossing found off
+// the vertices is tolerantly equal to a point of the cut without being the
+// same float bits, tolerant equality between any two points of the cut is
+// identity. From a magnitude of 8 on, the bounds of the tolerance round back
+// to the coordinate itself, so that only points with a coordinate below 8,
+// near the board's edges, need comparing as the game compares them. Each
 // point of the cut then is one position of the outline, found once, and every
 // lookup of the indexed steps of polygone_cut.cpp becomes an array access
 // with the same answer. Anything else, and anything that would throw or
 // write a diagnostic, is left to those steps: the positions give up, having
-// changed and written nothing, and the steps do the whole cut again.
+// changed and written nothing, and the steps do the whole cut again. Whether
+// the vertices are apart is found once per polygon and kept in its facts.
 //
 // Some arithmetic of the steps is written out here again, so that the loops
 // over the vertices make no call per vertex: CutSide, ring_area and the
@@ -31,11 +34,14 @@ namespace {
 using cut_index::KnownEdges;
 using cut_index::LineContainment;
 using cut_index::Method;
+using cut_index::NONE;
+using cut_index::PointList;
 
-/// Coordinates of a magnitude from IDENTITY_FROM on are equal only to
-/// themselves; up to LineContainment::LARGEST, the containment along the
-/// line answers for them.
-constexpr float IDENTITY_FROM = 8.0f;
+/// Coordinates of a magnitude from SMALL_BELOW on are tolerantly equal only
+/// to themselves; below it, two different floats can be. Up to
+/// LineContainment::LARGEST, the containment along the line answers for
+/// points.
+constexpr float SMALL_BELOW = 8.0f;
 /// An end of an edge on the cut's line, or of an edge that same_line puts on
 /// it, is within this of the line, in board units: the float slope and the
 /// rounding of the side test move it by a few thousandths at most within
@@ -50,23 +56,35 @@ static_assert(FAR_FROM_LINE > 2 * LineContainment::NEAR + 0.05, "the side test's
 
 constexpr std::int32_t NOWHERE = -1;
 
-// Without a branch, so that a loop over the vertices runs straight through.
-bool in_identity_range(float v)
+// Without a branch, so that a loop over the vertices runs straight through;
+// false for a NaN.
+bool within_reach(const Point& p)
 {
-    const float magnitude = std::fabs(v);
-    return (magnitude >= IDENTITY_FROM) & (magnitude <= LineContainment::LARGEST);
+    return int(std::fabs(p.x()) <= LineContainment::LARGEST) & int(std::fabs(p.y()) <= LineContainment::LARGEST);
 }
 
-bool in_identity_range(const Point& p)
+bool small(float v)
 {
-    return int(in_identity_range(p.x())) & int(in_identity_range(p.y()));
+    return std::fabs(v) < SMALL_BELOW;
 }
 
-/// Points within the identity range are equal when their coordinates are.
+bool has_small(const Point& p)
+{
+    return small(p.x()) || small(p.y());
+}
+
+/// Points without a small coordinate are equal when their coordinates are.
 /// Without a branch, for the loops that run several points at a time.
 bool identical(const Point& a, const Point& b)
 {
     return int(a.x() == b.x()) & int(a.y() == b.y());
+}
+
+/// The same float bits: 0 and -0 are equal, and identical, but would stand
+/// apart in a piece.
+bool same_bits(const Point& a, const Point& b)
+{
+    return std::memcmp(&a, &b, sizeof(Point)) == 0;
 }
 
 /// A hash of the bits of a point, mixed so that its low bits depend on all
@@ -165,6 +183,63 @@ bool all_distinct(const std::vector<Point>& vertices)
     return true;
 }
 
+// Whether no two vertices are tolerantly equal, in either order. Two
+// different floats are tolerantly equal only below SMALL_BELOW, so a pair
+// of equal vertices that are not the same bits both have a small
+// coordinate: those vertices, near the board's edges and few, are compared
+// as the game compares them, through the index of cut_index.h. Every other
+// equal pair is the same bits, which all_distinct finds.
+bool all_apart(const std::vector<Point>& vertices)
+{
+    if (!all_distinct(vertices))
+        return false;
+    PointList near_edges(Method::INDEXED, 16);
+    for (const Point& p : vertices) {
+        if (!has_small(p))
+            continue;
+        if (near_edges.lowest_equal_to(p) != NONE || near_edges.equalled_by(p))
+            return false;
+        near_edges.push(p);
+    }
+    return true;
+}
+
+/// The id that stands for a point a crossing is, or why there is none.
+constexpr std::int32_t NOT_ITSELF = -2;
+
+// The points a crossing off the vertices may be: the vertices close to the
+// cut's line, and the crossings found before, all tolerantly equal to none
+// of the others. A crossing is the point of the same bits among them, or a
+// new one; one tolerantly equal to a point without being its bits would be
+// that point to some lookups of the steps and not to others, and the cut
+// gives up on it. Of points with a small coordinate, only others with a
+// small coordinate can be equal; among the others equality is identity.
+class NearPoints {
+public:
+    NearPoints() : exact_(16), small_(Method::INDEXED, 16) {}
+
+    /// The id of the point p is, NOWHERE after storing p under id, or NOT_ITSELF.
+    std::int32_t find_or_add(const Point& p, std::int32_t id)
+    {
+        if (!has_small(p))
+            return exact_.find_or_add(p, id);
+        const std::size_t k = small_.lowest_equal_to(p);
+        if (k != NONE)
+            return same_bits(*(small_.begin() + std::ptrdiff_t(k)), p) ? small_ids_[k] : NOT_ITSELF;
+        // Equal the other way only: not the same bits, which would be equal both ways.
+        if (small_.equalled_by(p))
+            return NOT_ITSELF;
+        small_.push(p);
+        small_ids_.push_back(id);
+        return NOWHERE;
+    }
+
+private:
+    PointTable exact_;
+    PointList small_;
+    std::vector<std::int32_t> small_ids_;
+};
+
 /// The side test of the cut, Segment::side, for every vertex: the same float
 /// operations in the same order, written out so that the loop makes no call
 /// per vertex and runs several vertices at a time; sign_of and side must stay
@@ -201,7 +276,7 @@ public:
         return edges;
     }
 
-    /// False when a point lies outside the identity range.
+    /// False when a coordinate is beyond LineContainment::LARGEST, or NaN.
     bool measure(const std::vector<Point>& points, std::vector<float>& signs) const
     {
         const std::size_t n = points.size();
@@ -212,7 +287,7 @@ public:
         float* sign = signs.data();
         int outside = 0;
         for (std::size_t i = 0; i < n; ++i)
-            outside |= !in_identity_range(p[i]);
+            outside |= !within_reach(p[i]);
         if (vertical_) {
             for (std::size_t i = 0; i < n; ++i)
                 sign[i] = p[i].x() - x0;
@@ -233,6 +308,10 @@ public:
     static int side(float sign) { return sign < 0.0f ? -1 : sign == 0.0f ? 0 : 1; }
     /// Whether the point may lie on the line.
     bool close(float sign) const { return std::fabs(sign) <= reach_; }
+    /// Whether the point may be tolerantly equal to a point that may lie on
+    /// the line: 2^-22 in each coordinate moves the sign by far less than
+    /// the reach, and so does the rounding of the two signs.
+    bool near(float sign) const { return std::fabs(sign) <= 2 * reach_; }
 
 private:
     Point start_;
@@ -271,8 +350,8 @@ struct Stretch {
 
 class PositionCut {
 public:
-    PositionCut(const Polygone& polygon, const Segment& cut)
-        : vertices_(polygon.vertices()), polygon_(polygon), cut_(cut), cut_side_(cut)
+    PositionCut(const Polygone& polygon, const Segment& cut, VertexFacts& facts)
+        : vertices_(polygon.vertices()), polygon_(polygon), cut_(cut), cut_side_(cut), facts_(facts)
     {
     }
 
@@ -284,10 +363,12 @@ public:
             return std::nullopt;
         if (!cut_side_.measure(vertices_, signs_))
             return std::nullopt;
-        if (!all_distinct(vertices_))
+        if (facts_.apart() == VertexFacts::Apart::UNKNOWN)
+            facts_.learn_apart(all_apart(vertices_));
+        if (facts_.apart() != VertexFacts::Apart::YES)
             return std::nullopt;
         near_edges_ = cut_side_.near_edges(signs_);
-        // No two vertices are the same point, so no edge is null.
+        // No two vertices are tolerantly equal, so no edge is null.
         KnownEdges known;
         known.checked = true;
         known.near_line = &near_edges_;
@@ -304,11 +385,21 @@ public:
         if (found.size() < 2)
             return std::vector<Polygone>();
 
-        // Distinct points within the identity range: less_than orders them
-        // by x, then y, and any sort gives the one order sort_along_cut gives.
-        std::sort(found.begin(), found.end(), [](const Crossing& a, const Crossing& b) {
-            return a.point.x() < b.point.x() || (a.point.x() == b.point.x() && a.point.y() < b.point.y());
-        });
+        // Points that are not equal, whose x are each equal only to
+        // themselves: less_than orders them by x, then y, and any sort gives
+        // the one order sort_along_cut gives. Where some x is small, two of
+        // them may be tolerantly equal and ordered by y against their own
+        // order: the crossings are then sorted by sort_along_cut itself, from
+        // the order the steps find them in, which is theirs.
+        int small_x = 0;
+        for (const Crossing& c : found)
+            small_x |= int(small(c.point.x()));
+        if (small_x != 0)
+            cut_index::sort_along_cut(found, [](const Crossing& c) -> const Point& { return c.point; });
+        else
+            std::sort(found.begin(), found.end(), [](const Crossing& a, const Crossing& b) {
+                return a.point.x() < b.point.x() || (a.point.x() == b.point.x() && a.point.y() < b.point.y());
+            });
         // The steps count the winding about a stretch between crossings
         // that nearly coincide; a pass of its own, without a branch, costs
         // the least.
@@ -382,18 +473,20 @@ private:
             if (side == 0 || next_side == 0) {
                 // An end on the line is the crossing itself.
                 vertex = std::int32_t(side == 0 ? i : next);
-                if (!identical(*crossing, vertices_[std::size_t(vertex)]))
+                if (!same_bits(*crossing, vertices_[std::size_t(vertex)]))
                     return false;
             } else {
-                // A vertex identical to the crossing has the same sign, so
-                // only the vertices close to the line can be; a crossing
-                // found far from it is left to the steps.
-                if (!in_identity_range(*crossing) || !cut_side_.close(cut_side_.sign_of(*crossing)))
+                // A vertex equal to the crossing has about the same sign, so
+                // only the vertices near the line can be; a crossing found
+                // far from it is left to the steps.
+                if (!within_reach(*crossing) || !cut_side_.close(cut_side_.sign_of(*crossing)))
                     return false;
                 if (!near_line_)
                     near_line_ = near_line_vertices();
                 const std::int32_t id = std::int32_t(n + inserted_.size());
                 vertex = near_line_->find_or_add(*crossing, id);
+                if (vertex == NOT_ITSELF)
+                    return false;
                 if (vertex == NOWHERE) {
                     // Inserted in the outline right after vertex i.
                     inserted_.push_back(*crossing);
@@ -414,12 +507,12 @@ private:
         return true;
     }
 
-    /// The vertices close to the cut's line, by their bits.
-    std::optional<PointTable> near_line_vertices() const
+    /// The vertices near the cut's line.
+    std::optional<NearPoints> near_line_vertices() const
     {
-        std::optional<PointTable> table(std::in_place, 16);
+        std::optional<NearPoints> table(std::in_place);
         for (std::size_t i = 0; i < vertices_.size(); ++i) {
-            if (cut_side_.close(signs_[i]))
+            if (cut_side_.near(signs_[i]))
                 table->find_or_add(vertices_[i], std::int32_t(i));
         }
         return table;
@@ -569,12 +662,12 @@ private:
 
     // Polygone::area of the ring, term for term, and bit-identical to it:
     // each edge's Segment::integral (integral_between, which it shares),
-    // summed in edge order, 0 for a vertical edge. Within the identity range
-    // two x that differ do so by a float step at 8 at least, so no slope is
-    // infinite: no edge is all but vertical. The terms are found a block at
-    // a time first, in a loop the compiler can run several at a time,
-    // vertical edges and all; the sum leaves those out. Nothing for a null
-    // edge, where Polygone::area throws.
+    // summed in edge order, 0 for a vertical edge or one all but vertical,
+    // whose float slope is infinite (x that differ by a denormal step, near
+    // the board's edges). The terms are found a block at a time first, in a
+    // loop the compiler can run several at a time, vertical edges and all;
+    // the sum leaves those out. Nothing for a null edge, where
+    // Polygone::area throws.
     static std::optional<double> ring_area(const std::vector<Point>& ring)
     {
         constexpr std::size_t BLOCK = 256;
@@ -596,7 +689,7 @@ private:
                 const Point& end = base + j + 1 == m ? points[0] : from[j + 1];
                 if (identical(start, end))
                     return std::nullopt;
-                if (start.x() != end.x())
+                if (start.x() != end.x() && !std::isinf((end.y() - start.y()) / (end.x() - start.x())))
                     sum += terms[j];
             }
         }
@@ -607,11 +700,12 @@ private:
     const Polygone& polygon_;
     const Segment& cut_;
     const CutSide cut_side_;
+    VertexFacts& facts_;
     /// Each vertex's side of the cut, as CutSide keeps it.
     std::vector<float> signs_;
     /// The vertices close to the line and the crossings off the vertices,
     /// made when the first such crossing is found.
-    std::optional<PointTable> near_line_;
+    std::optional<NearPoints> near_line_;
     /// The crossings inserted in the outline, and for each the vertex it follows.
     std::vector<Point> inserted_;
     std::vector<std::int32_t> inserted_after_;
@@ -626,7 +720,8 @@ private:
 
 } // namespace
 
-std::optional<std::vector<Polygone>> cut_on_positions(const Polygone& polygon, const Segment& cut)
+std::optional<std::vector<Polygone>> cut_on_positions(const Polygone& polygon, const Segment& cut,
+                                                      VertexFacts& facts)
 {
-    return PositionCut(polygon, cut).run();
+    return PositionCut(polygon, cut, facts).run();
 }
