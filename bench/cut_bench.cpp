@@ -8,7 +8,7 @@
 // found the pieces it must: their count and their total area.
 //
 // The floor is what any cut must do at least: each vertex's side of the
-// line, with the game's own expression, and a copy of every vertex, in one
+// line, by the game's own side test, and a copy of every vertex, in one
 // pass. The libraries are timed on geometries built beforehand, in their
 // own types; only the clipping and the pieces it returns are in their loop.
 
@@ -33,7 +33,6 @@
 #include <cstddef>
 #include <iostream>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -113,27 +112,21 @@ void cut_by_game(benchmark::State& state, const CutShape& shape)
     }
 }
 
-// Each vertex's side with the expression of the game's side test (the
-// cross product, in single precision), and each vertex copied, in one
-// pass into fresh memory, as a cut writes its pieces.
+// Each vertex's side of the line by the game's side test, Segment::side,
+// and each vertex copied to the side it lies on, in one pass into fresh
+// memory, as a cut deals its vertices to the pieces of both sides.
 void cut_floor(benchmark::State& state, const CutShape& shape)
 {
     const std::vector<Point>& vertices = shape.vertices;
-    const std::size_t n = vertices.size();
-    const float x0 = shape.start.x(), y0 = shape.start.y();
-    const float wx = shape.end.x() - x0, wy = shape.end.y() - y0;
+    const Segment cut(shape.start, shape.end);
     for (auto _ : state) {
-        const std::unique_ptr<float[]> signs(new float[n]);
-        const std::unique_ptr<float[]> copy(new float[2 * n]);
-        const Point* p = vertices.data();
-        for (std::size_t i = 0; i < n; ++i) {
-            const float x = p[i].x(), y = p[i].y();
-            signs[i] = (x - x0) * wy - wx * (y - y0);
-            copy[2 * i] = x;
-            copy[2 * i + 1] = y;
-        }
-        benchmark::DoNotOptimize(signs.get());
-        benchmark::DoNotOptimize(copy.get());
+        std::vector<Point> positive, negative;
+        positive.reserve(vertices.size());
+        negative.reserve(vertices.size());
+        for (const Point& p : vertices)
+            (cut.side(p) > 0 ? positive : negative).push_back(p);
+        benchmark::DoNotOptimize(positive.data());
+        benchmark::DoNotOptimize(negative.data());
         benchmark::ClobberMemory();
     }
 }

@@ -52,8 +52,9 @@ public:
     enum class Apart : unsigned char { UNKNOWN, YES, NO };
 
     VertexFacts() = default;
-    VertexFacts(const VertexFacts& other) : apart_(other.apart_.load(std::memory_order_relaxed)) {}
-    VertexFacts& operator=(const VertexFacts& other)
+    // noexcept, so that vectors of polygons move them as they grow.
+    VertexFacts(const VertexFacts& other) noexcept : apart_(other.apart_.load(std::memory_order_relaxed)) {}
+    VertexFacts& operator=(const VertexFacts& other) noexcept
     {
         apart_.store(other.apart_.load(std::memory_order_relaxed), std::memory_order_relaxed);
         return *this;
@@ -61,7 +62,10 @@ public:
 
     Apart apart() const { return Apart(apart_.load(std::memory_order_relaxed)); }
     /// Two cuts that learn it at once learn the same.
-    void learn_apart(bool apart) { apart_.store(static_cast<unsigned char>(apart ? Apart::YES : Apart::NO), std::memory_order_relaxed); }
+    void learn_apart(bool apart)
+    {
+        apart_.store(static_cast<unsigned char>(apart ? Apart::YES : Apart::NO), std::memory_order_relaxed);
+    }
     void forget() { apart_.store(static_cast<unsigned char>(Apart::UNKNOWN), std::memory_order_relaxed); }
 
 private:

@@ -400,27 +400,31 @@ public:
             std::sort(found.begin(), found.end(), [](const Crossing& a, const Crossing& b) {
                 return a.point.x() < b.point.x() || (a.point.x() == b.point.x() && a.point.y() < b.point.y());
             });
-        // The steps count the winding about a stretch between crossings
-        // that nearly coincide; a pass of its own, without a branch, costs
-        // the least.
-        int ties = 0;
-        for (std::size_t c = 0; c + 1 < found.size(); ++c)
-            ties |= int(cut_index::nearly_coincide(found[c].point, found[c + 1].point));
-        if (ties != 0)
-            return std::nullopt;
-        // chord[c]: the chord from crossing c to crossing c + 1 exists.
-        std::vector<char> chord(found.size(), 0);
-        for (std::size_t c = 0; c + 1 < found.size(); ++c) {
-            const Point& a = found[c].point;
-            const Point& b = found[c + 1].point;
-            chord[c] = inside.contains(Point((a.x() + b.x()) * 0.5f, (a.y() + b.y()) * 0.5f)) ? 1 : 0;
-        }
         // The crossings in the order the outline meets them, for the walk.
         std::vector<Meeting> walk_order;
         for (std::size_t c = 0; c < found.size(); ++c)
             walk_order.push_back({walk_place(found[c].id), found[c].id, std::int32_t(c)});
         std::sort(walk_order.begin(), walk_order.end(),
                   [](const Meeting& a, const Meeting& b) { return a.place < b.place; });
+        // The steps count the winding about a stretch between crossings
+        // that nearly coincide; a pass of its own, without a branch, costs
+        // the least.
+        int ties = 0;
+        for (std::size_t c = 0; c + 1 < found.size(); ++c)
+            ties |= int(cut_index::nearly_coincide(found[c].point, found[c + 1].point));
+        std::vector<char> tied;
+        if (ties != 0)
+            tied = tie_chords(found, walk_order);
+        // chord[c]: the chord from crossing c to crossing c + 1 exists.
+        std::vector<char> chord(found.size(), 0);
+        for (std::size_t c = 0; c + 1 < found.size(); ++c) {
+            const Point& a = found[c].point;
+            const Point& b = found[c + 1].point;
+            if (ties != 0 && cut_index::nearly_coincide(a, b))
+                chord[c] = tied[c];
+            else
+                chord[c] = inside.contains(Point((a.x() + b.x()) * 0.5f, (a.y() + b.y()) * 0.5f)) ? 1 : 0;
+        }
 
         if (!deal(found, chord, walk_order))
             return std::nullopt;
@@ -446,8 +450,11 @@ private:
         const std::size_t n = vertices_.size();
         // Whether each vertex is a crossing already; crossings off the
         // vertices are distinct from everything, or the cut gives up.
-        std::vector<char> crossed(n, 0);
-        for (const std::int32_t edge : near_edges_) {
+        std::vector<char>& crossed = crossed_;
+        crossed.assign(n, 0);
+        edge_crossing_.assign(near_edges_.size(), NOWHERE);
+        for (std::size_t e = 0; e < near_edges_.size(); ++e) {
+            const std::int32_t edge = near_edges_[e];
             const std::size_t i = std::size_t(edge);
             const std::size_t next = i + 1 == n ? 0 : i + 1;
             const int side = CutSide::side(signs_[i]);
@@ -492,6 +499,7 @@ private:
                     inserted_.push_back(*crossing);
                     inserted_after_.push_back(std::int32_t(i));
                     found.push_back({*crossing, id});
+                    edge_crossing_[e] = id;
                     continue;
                 }
                 // The same point off the vertices twice would stand twice in
@@ -499,6 +507,7 @@ private:
                 if (std::size_t(vertex) >= n)
                     return false;
             }
+            edge_crossing_[e] = vertex;
             if (!crossed[std::size_t(vertex)]) {
                 crossed[std::size_t(vertex)] = 1;
                 found.push_back({*crossing, vertex});
@@ -507,13 +516,60 @@ private:
         return true;
     }
 
-    /// The vertices near the cut's line.
+    // tie_chords of polygone_cut.cpp on ids, with the same answers: for each
+    // sorted crossing, whether the stretch after it is a chord by the winding
+    // of the boundary, counted from the sides of the crossed edges' ends. A
+    // vertex counts as above the line where its side is not negative or it
+    // is a crossing. Only the edges near the line can have ends on both sides
+    // of that rule, the ends of the others being far on one side and no
+    // crossings, and each one's crossing is the one find_crossings found for
+    // it. Two crossings that follow each other in the outline stand next to
+    // each other in the walk's order.
+    std::vector<char> tie_chords(const std::vector<Crossing>& found, const std::vector<Meeting>& walk_order) const
+    {
+        const std::size_t n = vertices_.size();
+        std::vector<std::int32_t> rank(n + inserted_.size(), NOWHERE);
+        for (std::size_t c = 0; c < found.size(); ++c)
+            rank[std::size_t(found[c].id)] = std::int32_t(c);
+        const auto upper = [&](std::size_t i) {
+            return CutSide::side(signs_[i]) >= 0 || crossed_[i] ? 1 : 0;
+        };
+        std::vector<int> change(found.size(), 0);
+        for (std::size_t e = 0; e < near_edges_.size(); ++e) {
+            const std::size_t i = std::size_t(near_edges_[e]);
+            const int rise = upper(i + 1 == n ? 0 : i + 1) - upper(i);
+            if (rise != 0 && edge_crossing_[e] != NOWHERE)
+                change[std::size_t(rank[std::size_t(edge_crossing_[e])])] += rise;
+        }
+        std::vector<char> chord(found.size(), 0);
+        int winding = 0;
+        for (std::size_t k = 0; k < found.size(); ++k) {
+            winding += change[k];
+            chord[k] = winding == 1 || winding == -1;
+        }
+        // The outline's last point and its first are next to each other
+        // when both are crossings: the one after the last vertex or the last
+        // vertex itself, and vertex 0.
+        const std::int64_t last_place = 2 * std::int64_t(n) - 2;
+        for (std::size_t e = 0; e < walk_order.size(); ++e) {
+            const Meeting& here = walk_order[e];
+            const Meeting& before = walk_order[e == 0 ? walk_order.size() - 1 : e - 1];
+            const std::int64_t step = here.place - before.place;
+            const bool following = e == 0 ? here.place == 0 && before.place >= last_place
+                                          : step == 1 || (step == 2 && before.place % 2 == 0);
+            if (following && (here.rank == before.rank + 1 || before.rank == here.rank + 1))
+                chord[std::size_t(std::min(here.rank, before.rank))] = 0;
+        }
+        return chord;
+    }
+
+    /// The vertices near the cut's line: each starts an edge near it.
     std::optional<NearPoints> near_line_vertices() const
     {
         std::optional<NearPoints> table(std::in_place);
-        for (std::size_t i = 0; i < vertices_.size(); ++i) {
-            if (cut_side_.near(signs_[i]))
-                table->find_or_add(vertices_[i], std::int32_t(i));
+        for (const std::int32_t edge : near_edges_) {
+            if (cut_side_.near(signs_[std::size_t(edge)]))
+                table->find_or_add(vertices_[std::size_t(edge)], edge);
         }
         return table;
     }
@@ -650,48 +706,94 @@ private:
             }
             open.resize(from);
             places = first;
-            const std::optional<double> area = ring_area(ring);
+            const std::optional<bool> kept = large_enough(ring);
             // A null edge: the steps throw.
-            if (!area)
+            if (!kept)
                 return Chained::GIVE_UP;
-            if (*area >= MIN_PIECE_AREA)
+            if (*kept)
                 pieces.push_back(Polygone(std::move(ring)));
         }
         return open.empty() ? Chained::DONE : Chained::OPEN;
     }
 
-    // Polygone::area of the ring, term for term, and bit-identical to it:
-    // each edge's Segment::integral (integral_between, which it shares),
-    // summed in edge order, 0 for a vertical edge or one all but vertical,
-    // whose float slope is infinite (x that differ by a denormal step, near
-    // the board's edges). The terms are found a block at a time first, in a
-    // loop the compiler can run several at a time, vertical edges and all;
-    // the sum leaves those out. Nothing for a null edge, where
-    // Polygone::area throws.
-    static std::optional<double> ring_area(const std::vector<Point>& ring)
+    // Whether Polygone::area of the ring reaches MIN_PIECE_AREA, as it would
+    // answer, or nothing for a null edge, where it throws. Its terms are
+    // each edge's Segment::integral (integral_between, which it shares), 0
+    // for a vertical edge or one all but vertical, whose float slope is
+    // infinite (x that differ by a denormal step, near the board's edges);
+    // area() sums them in edge order, one rounding after another. The same
+    // terms summed four at a time instead differ from that sum by at most
+    // twice (m - 1) 2^-53 of the sum of their magnitudes, as any two orders
+    // of adding m terms do: where even eight times that cannot bring the
+    // area to the other side of MIN_PIECE_AREA, the answer is area()'s.
+    // Only a ring whose area comes that close is summed in edge order.
+    static std::optional<bool> large_enough(const std::vector<Point>& ring)
     {
         constexpr std::size_t BLOCK = 256;
         const std::size_t m = ring.size();
         const Point* points = ring.data();
         double terms[BLOCK];
-        double sum = 0.0;
+        double sums[4] = {0.0, 0.0, 0.0, 0.0};
+        double magnitude = 0.0;
+        int null_edge = 0;
         for (std::size_t base = 0; base < m; base += BLOCK) {
             const std::size_t count = std::min(BLOCK, m - base);
-            // The last edge of the ring closes it: it is found on its own.
-            const std::size_t straight = base + count == m ? count - 1 : count;
             const Point* from = points + base;
-            for (std::size_t j = 0; j < straight; ++j)
-                terms[j] = integral_between(from[j], from[j + 1]);
-            if (straight < count)
-                terms[straight] = integral_between(points[m - 1], points[0]);
-            for (std::size_t j = 0; j < count; ++j) {
-                const Point& start = from[j];
-                const Point& end = base + j + 1 == m ? points[0] : from[j + 1];
-                if (identical(start, end))
-                    return std::nullopt;
-                if (start.x() != end.x() && !std::isinf((end.y() - start.y()) / (end.x() - start.x())))
-                    sum += terms[j];
+            // The terms a block at a time, in a loop the compiler can run
+            // several at a time, vertical edges and all; the last edge of
+            // the ring closes it, and is found on its own.
+            const std::size_t straight = base + count == m ? count - 1 : count;
+            for (std::size_t j = 0; j < straight; ++j) {
+                terms[j] = kept_term(from[j], from[j + 1]);
+                null_edge |= int(identical(from[j], from[j + 1]));
             }
+            if (straight < count) {
+                terms[straight] = kept_term(points[m - 1], points[0]);
+                null_edge |= int(identical(points[m - 1], points[0]));
+            }
+            std::size_t j = 0;
+            for (; j + 4 <= count; j += 4) {
+                for (std::size_t k = 0; k < 4; ++k) {
+                    sums[k] += terms[j + k];
+                    magnitude += std::fabs(terms[j + k]);
+                }
+            }
+            for (; j < count; ++j) {
+                sums[0] += terms[j];
+                magnitude += std::fabs(terms[j]);
+            }
+        }
+        if (null_edge != 0)
+            return std::nullopt;
+        const double area = std::fabs((sums[0] + sums[1]) + (sums[2] + sums[3]));
+        const double apart = 8.0 * double(m) * 0x1p-53 * magnitude;
+        if (area - apart >= MIN_PIECE_AREA)
+            return true;
+        if (area + apart < MIN_PIECE_AREA)
+            return false;
+        return ring_area(ring) >= MIN_PIECE_AREA;
+    }
+
+    /// Segment::integral of the edge, without a branch.
+    static double kept_term(const Point& start, const Point& end)
+    {
+        const float slope = (end.y() - start.y()) / (end.x() - start.x());
+        const int steep = int(start.x() == end.x()) | int(std::fabs(slope) == HUGE_VALF);
+        const double term = integral_between(start, end);
+        return steep ? 0.0 : term;
+    }
+
+    // Polygone::area of the ring, term for term and in its order, and
+    // bit-identical to it, for a ring without a null edge.
+    static double ring_area(const std::vector<Point>& ring)
+    {
+        const std::size_t m = ring.size();
+        double sum = 0.0;
+        for (std::size_t j = 0; j < m; ++j) {
+            const Point& start = ring[j];
+            const Point& end = ring[j + 1 == m ? 0 : j + 1];
+            if (start.x() != end.x() && !std::isinf((end.y() - start.y()) / (end.x() - start.x())))
+                sum += integral_between(start, end);
         }
         return std::fabs(sum);
     }
@@ -709,8 +811,12 @@ private:
     /// The crossings inserted in the outline, and for each the vertex it follows.
     std::vector<Point> inserted_;
     std::vector<std::int32_t> inserted_after_;
-    /// The edges that may cross the cut's line or lie near it, in order.
+    /// The edges that may cross the cut's line or lie near it, in order,
+    /// and the id of each one's crossing, or NOWHERE.
     std::vector<std::int32_t> near_edges_;
+    std::vector<std::int32_t> edge_crossing_;
+    /// Whether each vertex is a crossing.
+    std::vector<char> crossed_;
     std::vector<Stretch> positive_;
     std::vector<Stretch> negative_;
     std::vector<std::int32_t> lowest_;
