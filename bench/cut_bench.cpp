@@ -1,14 +1,19 @@
-// Polygone::cut alone, beside the same split done by three polygon
-// libraries: Boost.Geometry, Clipper 1 and GEOS. Every case splits a
-// polygon by a horizontal line into all its pieces on both sides, so that
-// the libraries can clip by two half-plane rectangles. Each case first
-// checks, outside the timing, that it found the pieces it must: their count
-// and their total area.
+// Polygone::cut alone, beside its floor and the same split done by three
+// polygon libraries: Boost.Geometry, Clipper 1 and GEOS. Every case splits
+// a polygon of bench/cut_shapes.h into all its pieces on both sides of its
+// line, so that the libraries can clip by the two half-planes: rectangles
+// where the line is horizontal, quadrilaterals reaching far beyond the
+// board where it is slanted (GEOSClipByRect takes rectangles only, and
+// sits those out). Each case first checks, outside the timing, that it
+// found the pieces it must: their count and their total area.
 //
-// The libraries are timed on geometries built beforehand, in their own
-// types; only the clipping and the pieces it returns are in their loop.
+// The floor is what any cut must do at least: each vertex's side of the
+// line, by the game's own side test, and a copy of every vertex, in one
+// pass. The libraries are timed on geometries built beforehand, in their
+// own types; only the clipping and the pieces it returns are in their loop.
 
 #include "bench_support.h"
+#include "cut_shapes.h"
 
 #include "geometry/polygone.h"
 
@@ -23,114 +28,62 @@
 #include <geos_c.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <iostream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-const double PI = std::acos(-1.0);
-
-/// The vertex counts measured.
-const std::size_t SIZES[] = {16, 256, 4096};
+using bench::CutShape;
 
 /// The pieces' total area may differ from the polygon's by this share:
 /// every library computes in its own precision.
 constexpr double AREA_TOLERANCE = 1e-6;
 
-/// The horizontal cut runs from this x to the other, far beyond the board.
-constexpr float CUT_LEFT = -50.0f;
-constexpr float CUT_RIGHT = 650.0f;
-
-/// The half-plane rectangles reach this far beyond the board.
+/// The half-planes reach this far beyond the board.
 constexpr double FAR_AWAY = 10000.0;
 
 /// Clipper works on integers: coordinates are scaled by 2^16.
 constexpr double CLIPPER_SCALE = 65536.0;
 
-struct Shape {
-    std::string name;
-    std::vector<Point> vertices;
-    /// The cut's line, y = cut_y.
-    float cut_y;
-    /// The pieces the cut must give, on both sides together.
-    std::size_t pieces;
-};
-
-// A regular polygon turned by half a step, so that the line through its
-// middle crosses two edges and no vertex.
-Shape regular_polygon(std::size_t n)
+/// The libraries' n / 2-crossing comb of 65,536 vertices takes each of them
+/// seconds a cut, and is left out: their growth shows by 4096.
+bool library_runs(const CutShape& shape)
 {
-    std::vector<Point> v;
-    for (std::size_t k = 0; k < n; ++k) {
-        const double angle = (double(k) + 0.5) * 2 * PI / double(n);
-        v.push_back(Point(float(300 + 180 * std::cos(angle)), float(200 + 180 * std::sin(angle))));
-    }
-    return {"polygon", v, 200.0f, 2};
+    return !(shape.name == "comb" && shape.size_class >= 65536);
 }
 
-// A comb of teeth from y = 40 down to a base at y = 250 .. 380, cut across
-// the middle of its teeth: every tooth's tip becomes a piece, and the base
-// with the teeth's roots another. Each tooth's top has extra vertices along
-// a low arch, so that a comb of few teeth can have many vertices.
-Shape comb(const std::string& name, std::size_t teeth, std::size_t per_top)
+using Corner = std::pair<double, double>;
+
+/// The half-plane on one side of the shape's line, as a quadrilateral:
+/// above (towards smaller y) or below.
+std::array<Corner, 4> half_plane(const CutShape& shape, bool above)
 {
-    constexpr double LEFT = 50, RIGHT = 550, TOP = 40, ROOT = 250, BOTTOM = 380, ARCH = 10;
-    // Teeth and gaps of one width: teeth + (teeth - 1) gaps fill the comb.
-    const double width = (RIGHT - LEFT) / double(2 * teeth - 1);
-    std::vector<Point> v = {Point(float(LEFT), float(BOTTOM)), Point(float(RIGHT), float(BOTTOM))};
-    for (std::size_t t = teeth; t-- > 0;) {
-        const float left = float(LEFT + double(2 * t) * width);
-        const float right = t + 1 == teeth ? float(RIGHT) : float(LEFT + double(2 * t + 1) * width);
-        v.push_back(Point(right, float(TOP)));
-        for (std::size_t k = 1; k <= per_top; ++k) {
-            const double s = double(k) / double(per_top + 1);
-            v.push_back(Point(float(right - s * (right - left)), float(TOP - ARCH * std::sin(PI * s))));
-        }
-        v.push_back(Point(left, float(TOP)));
-        if (t > 0) {
-            const float previous_right = float(LEFT + double(2 * t - 1) * width);
-            v.push_back(Point(left, float(ROOT)));
-            v.push_back(Point(previous_right, float(ROOT)));
-        }
-    }
-    return {name, v, 150.0f, teeth + 1};
+    const double sx = shape.start.x(), sy = shape.start.y();
+    const double dx = double(shape.end.x()) - sx, dy = double(shape.end.y()) - sy;
+    const double length = std::hypot(dx, dy);
+    const double ux = dx / length, uy = dy / length;
+    // Across the line, towards smaller y for a line drawn to the right.
+    const double side = above ? 1.0 : -1.0;
+    const double nx = side * uy, ny = -side * ux;
+    const Corner a{sx - FAR_AWAY * ux, sy - FAR_AWAY * uy};
+    const Corner b{sx + FAR_AWAY * ux, sy + FAR_AWAY * uy};
+    return {a, b, Corner{b.first + FAR_AWAY * nx, b.second + FAR_AWAY * ny},
+            Corner{a.first + FAR_AWAY * nx, a.second + FAR_AWAY * ny}};
 }
 
-/// n / 4 teeth of four vertices each: the line crosses n / 2 edges.
-Shape many_teeth(std::size_t n)
-{
-    return comb("comb", n / 4, 0);
-}
-
-/// Eight teeth with their tops bent over many vertices; at 16 vertices, the
-/// four teeth that fit.
-Shape eight_teeth(std::size_t n)
-{
-    const std::size_t teeth = std::min<std::size_t>(8, n / 4);
-    return comb("comb8", teeth, (n - 4 * teeth) / teeth);
-}
-
-std::vector<Shape> shapes()
-{
-    std::vector<Shape> all;
-    for (std::size_t n : SIZES) {
-        all.push_back(regular_polygon(n));
-        all.push_back(many_teeth(n));
-        all.push_back(eight_teeth(n));
-    }
-    return all;
-}
-
-double shape_area(const Shape& shape)
+double shape_area(const CutShape& shape)
 {
     return Polygone(shape.vertices).area();
 }
 
 /// An empty string when the pieces are right, else what is wrong.
-std::string check_pieces(const Shape& shape, std::size_t count, double area)
+std::string check_pieces(const CutShape& shape, std::size_t count, double area)
 {
     const double expected = shape_area(shape);
     if (count != shape.pieces)
@@ -140,10 +93,10 @@ std::string check_pieces(const Shape& shape, std::size_t count, double area)
     return "";
 }
 
-void cut_by_game(benchmark::State& state, const Shape& shape)
+void cut_by_game(benchmark::State& state, const CutShape& shape)
 {
     const Polygone polygon(shape.vertices);
-    const Segment cut(Point(CUT_LEFT, shape.cut_y), Point(CUT_RIGHT, shape.cut_y));
+    const Segment cut(shape.start, shape.end);
     const std::vector<Polygone> pieces = polygon.cut(cut);
     double area = 0;
     for (const Polygone& piece : pieces)
@@ -159,23 +112,61 @@ void cut_by_game(benchmark::State& state, const Shape& shape)
     }
 }
 
+// Each vertex's side of the line by the game's side test, Segment::side,
+// and each vertex copied to the side it lies on, in one pass into fresh
+// memory, as a cut deals its vertices to the pieces of both sides.
+void cut_floor(benchmark::State& state, const CutShape& shape)
+{
+    const std::vector<Point>& vertices = shape.vertices;
+    const Segment cut(shape.start, shape.end);
+    for (auto _ : state) {
+        std::vector<Point> positive, negative;
+        positive.reserve(vertices.size());
+        negative.reserve(vertices.size());
+        for (const Point& p : vertices)
+            (cut.side(p) > 0 ? positive : negative).push_back(p);
+        benchmark::DoNotOptimize(positive.data());
+        benchmark::DoNotOptimize(negative.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 namespace bg = boost::geometry;
 using BoostPoint = bg::model::d2::point_xy<double>;
 using BoostPolygon = bg::model::polygon<BoostPoint>;
 using BoostPieces = bg::model::multi_polygon<BoostPolygon>;
 using BoostBox = bg::model::box<BoostPoint>;
 
-void cut_by_boost(benchmark::State& state, const Shape& shape)
+BoostPolygon boost_polygon(const std::vector<Corner>& ring)
 {
     BoostPolygon polygon;
-    for (const Point& p : shape.vertices)
-        bg::append(polygon.outer(), BoostPoint(p.x(), p.y()));
+    for (const Corner& c : ring)
+        bg::append(polygon.outer(), BoostPoint(c.first, c.second));
     bg::correct(polygon);
-    const BoostBox above(BoostPoint(-FAR_AWAY, -FAR_AWAY), BoostPoint(FAR_AWAY, shape.cut_y));
-    const BoostBox below(BoostPoint(-FAR_AWAY, shape.cut_y), BoostPoint(FAR_AWAY, FAR_AWAY));
+    return polygon;
+}
+
+void cut_by_boost(benchmark::State& state, const CutShape& shape)
+{
+    std::vector<Corner> ring;
+    for (const Point& p : shape.vertices)
+        ring.push_back({p.x(), p.y()});
+    const BoostPolygon polygon = boost_polygon(ring);
+    const double y = shape.start.y();
+    const BoostBox above_box(BoostPoint(-FAR_AWAY, -FAR_AWAY), BoostPoint(FAR_AWAY, y));
+    const BoostBox below_box(BoostPoint(-FAR_AWAY, y), BoostPoint(FAR_AWAY, FAR_AWAY));
+    const std::array<Corner, 4> above_corners = half_plane(shape, true);
+    const std::array<Corner, 4> below_corners = half_plane(shape, false);
+    const BoostPolygon above = boost_polygon({above_corners.begin(), above_corners.end()});
+    const BoostPolygon below = boost_polygon({below_corners.begin(), below_corners.end()});
     const auto split = [&](BoostPieces& upper, BoostPieces& lower) {
-        bg::intersection(polygon, above, upper);
-        bg::intersection(polygon, below, lower);
+        if (shape.horizontal()) {
+            bg::intersection(polygon, above_box, upper);
+            bg::intersection(polygon, below_box, lower);
+        } else {
+            bg::intersection(polygon, above, upper);
+            bg::intersection(polygon, below, lower);
+        }
     };
 
     BoostPieces upper, lower;
@@ -199,19 +190,21 @@ ClipperLib::IntPoint clipper_point(double x, double y)
                                 ClipperLib::cInt(std::llround(y * CLIPPER_SCALE)));
 }
 
-ClipperLib::Path clipper_rectangle(double left, double top, double right, double bottom)
+ClipperLib::Path clipper_half_plane(const CutShape& shape, bool above)
 {
-    return {clipper_point(left, top), clipper_point(right, top), clipper_point(right, bottom),
-            clipper_point(left, bottom)};
+    ClipperLib::Path path;
+    for (const Corner& c : half_plane(shape, above))
+        path.push_back(clipper_point(c.first, c.second));
+    return path;
 }
 
-void cut_by_clipper(benchmark::State& state, const Shape& shape)
+void cut_by_clipper(benchmark::State& state, const CutShape& shape)
 {
     ClipperLib::Path polygon;
     for (const Point& p : shape.vertices)
         polygon.push_back(clipper_point(p.x(), p.y()));
-    const ClipperLib::Path above = clipper_rectangle(-FAR_AWAY, -FAR_AWAY, FAR_AWAY, shape.cut_y);
-    const ClipperLib::Path below = clipper_rectangle(-FAR_AWAY, shape.cut_y, FAR_AWAY, FAR_AWAY);
+    const ClipperLib::Path above = clipper_half_plane(shape, true);
+    const ClipperLib::Path below = clipper_half_plane(shape, false);
     const auto clip = [&](const ClipperLib::Path& side, ClipperLib::Paths& pieces) {
         ClipperLib::Clipper clipper;
         clipper.AddPath(polygon, ClipperLib::ptSubject, true);
@@ -257,19 +250,16 @@ public:
 
     GEOSContextHandle_t context() const { return context_; }
 
-    GEOSGeometry* polygon(const std::vector<std::pair<double, double>>& ring) const
+    template <typename Corners>
+    GEOSGeometry* polygon(const Corners& ring) const
     {
-        GEOSCoordSequence* sequence = GEOSCoordSeq_create_r(context_, unsigned(ring.size() + 1), 2);
-        for (std::size_t i = 0; i <= ring.size(); ++i) {
-            const auto& p = ring[i % ring.size()];
+        const std::size_t n = ring.size();
+        GEOSCoordSequence* sequence = GEOSCoordSeq_create_r(context_, unsigned(n + 1), 2);
+        for (std::size_t i = 0; i <= n; ++i) {
+            const Corner& p = ring[i % n];
             GEOSCoordSeq_setXY_r(context_, sequence, unsigned(i), p.first, p.second);
         }
         return GEOSGeom_createPolygon_r(context_, GEOSGeom_createLinearRing_r(context_, sequence), nullptr, 0);
-    }
-
-    GEOSGeometry* rectangle(double left, double top, double right, double bottom) const
-    {
-        return polygon({{left, top}, {right, top}, {right, bottom}, {left, bottom}});
     }
 
     /// The polygons of a result and their total area.
@@ -293,21 +283,22 @@ private:
 
 enum class GeosWay { CLIP_BY_RECT, INTERSECTION };
 
-void cut_by_geos(benchmark::State& state, const Shape& shape, GeosWay way)
+void cut_by_geos(benchmark::State& state, const CutShape& shape, GeosWay way)
 {
     const Geos geos;
     const GEOSContextHandle_t context = geos.context();
-    std::vector<std::pair<double, double>> ring;
+    std::vector<Corner> ring;
     for (const Point& p : shape.vertices)
         ring.push_back({p.x(), p.y()});
     GEOSGeometry* polygon = geos.polygon(ring);
-    GEOSGeometry* above = geos.rectangle(-FAR_AWAY, -FAR_AWAY, FAR_AWAY, shape.cut_y);
-    GEOSGeometry* below = geos.rectangle(-FAR_AWAY, shape.cut_y, FAR_AWAY, FAR_AWAY);
+    GEOSGeometry* above = geos.polygon(half_plane(shape, true));
+    GEOSGeometry* below = geos.polygon(half_plane(shape, false));
+    const double y = shape.start.y();
     const auto clip = [&](bool upper) {
         if (way == GeosWay::INTERSECTION)
             return GEOSIntersection_r(context, polygon, upper ? above : below);
-        return upper ? GEOSClipByRect_r(context, polygon, -FAR_AWAY, -FAR_AWAY, FAR_AWAY, shape.cut_y)
-                     : GEOSClipByRect_r(context, polygon, -FAR_AWAY, shape.cut_y, FAR_AWAY, FAR_AWAY);
+        return upper ? GEOSClipByRect_r(context, polygon, -FAR_AWAY, -FAR_AWAY, FAR_AWAY, y)
+                     : GEOSClipByRect_r(context, polygon, -FAR_AWAY, y, FAR_AWAY, FAR_AWAY);
     };
 
     GEOSGeometry* upper = clip(true);
@@ -340,73 +331,102 @@ void cut_by_geos(benchmark::State& state, const Shape& shape, GeosWay way)
         GEOSGeom_destroy_r(context, geometry);
 }
 
-const char* const METHODS[] = {"game", "boost", "clipper", "geos_clip_by_rect", "geos_intersection"};
+const char* const LIBRARIES[] = {"boost", "clipper", "geos_clip_by_rect", "geos_intersection"};
 
-std::string case_name(const Shape& shape, const std::string& method)
+std::string case_name(const CutShape& shape, const std::string& method)
 {
-    return "cut/" + shape.name + "/" + std::to_string(shape.vertices.size()) + "/" + method;
+    return "cut/" + bench::shape_label(shape) + "/" + method;
 }
 
-void register_cases(const std::vector<Shape>& all)
+void register_cases(const std::vector<CutShape>& all)
 {
-    for (const Shape& shape : all) {
+    for (const CutShape& shape : all) {
         benchmark::RegisterBenchmark(case_name(shape, "game").c_str(), cut_by_game, shape);
+        benchmark::RegisterBenchmark(case_name(shape, "floor").c_str(), cut_floor, shape);
+        if (!library_runs(shape))
+            continue;
         benchmark::RegisterBenchmark(case_name(shape, "boost").c_str(), cut_by_boost, shape);
         benchmark::RegisterBenchmark(case_name(shape, "clipper").c_str(), cut_by_clipper, shape);
-        benchmark::RegisterBenchmark(case_name(shape, "geos_clip_by_rect").c_str(), cut_by_geos, shape,
-                                     GeosWay::CLIP_BY_RECT);
+        if (shape.horizontal())
+            benchmark::RegisterBenchmark(case_name(shape, "geos_clip_by_rect").c_str(), cut_by_geos, shape,
+                                         GeosWay::CLIP_BY_RECT);
         benchmark::RegisterBenchmark(case_name(shape, "geos_intersection").c_str(), cut_by_geos, shape,
                                      GeosWay::INTERSECTION);
     }
 }
 
-// Each library's time over the game's, and whether the game is at least as
-// fast as the fastest library; then how the game's time grows from 256 to
-// 4096 vertices.
-void summarise(const bench::KeepingReporter& figures, const std::vector<Shape>& all)
+/// Growth per step of 16 times the vertices, at most.
+constexpr double MOST_GROWTH = 20.0;
+/// The game's time over the floor's, at most, from FLOOR_FROM vertices on.
+constexpr double MOST_OVER_FLOOR = 3.0;
+constexpr std::size_t FLOOR_FROM = 4096;
+
+// For every shape: the game's time, the floor's and their ratio, each
+// library's time over the game's and whether the game is at least as fast
+// as the fastest library; then how the game's time grows from each size to
+// the next, and which targets were missed.
+void summarise(const bench::KeepingReporter& figures, const std::vector<CutShape>& all)
 {
-    std::cout << "Times in microseconds per cut; each ratio is the library's time over the game's "
-                 "(above 1: the game is faster)\n\n";
-    std::cout << "| shape | n | game | boost | clipper | geos clip | geos inter | boost/game | clipper/game "
-                 "| geos clip/game | geos inter/game | no slower than the fastest |\n";
-    std::cout << "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
-    for (const Shape& shape : all) {
+    std::cout << "Times in microseconds per cut; game/floor is the game's time over the floor's; each other ratio "
+                 "is the library's time over the game's (above 1: the game is faster); - where a case did not run\n\n";
+    std::cout << "| shape | placement | n | game | floor | game/floor | boost | clipper | geos clip | geos inter "
+                 "| boost/game | clipper/game | geos clip/game | geos inter/game | no slower than the fastest |\n";
+    std::cout << "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+    int missed = 0;
+    for (const CutShape& shape : all) {
         const double game = figures.get(case_name(shape, "game"));
+        const double floor = figures.get(case_name(shape, "floor"));
+        const double over_floor = game > 0 && floor > 0 ? game / floor : -1;
         double fastest = -1;
-        std::string row = "| " + shape.name + " | " + std::to_string(shape.vertices.size()) + " | ";
-        std::string ratios;
-        for (const char* method : METHODS) {
-            const double time = figures.get(case_name(shape, method));
-            row += bench::micros(time) + " | ";
-            if (std::string(method) == "game")
-                continue;
+        std::string times, ratios;
+        for (const char* library : LIBRARIES) {
+            const double time = figures.get(case_name(shape, library));
+            times += bench::micros(time) + " | ";
             ratios += (time > 0 && game > 0 ? bench::ratio(time / game) : "-") + " | ";
             if (time > 0 && (fastest < 0 || time < fastest))
                 fastest = time;
         }
-        const bool met = game > 0 && fastest > 0 && game <= fastest;
-        std::cout << row << ratios << (met ? "yes" : "NO") << " |\n";
+        const bool met = fastest < 0 || (game > 0 && game <= fastest);
+        missed += !met;
+        if (shape.vertices.size() >= FLOOR_FROM && !(over_floor > 0 && over_floor <= MOST_OVER_FLOOR))
+            ++missed;
+        std::cout << "| " << shape.name << " | " << bench::placement_name(shape.placement) << " | "
+                  << shape.vertices.size() << " | " << bench::micros(game) << " | " << bench::micros(floor) << " | "
+                  << (over_floor > 0 ? bench::ratio(over_floor) : "-") << " | " << times << ratios
+                  << (fastest < 0 ? "-" : met ? "yes" : "NO") << " |\n";
     }
-    std::cout << "\nGrowth of the game's cut from 256 to 4096 vertices (target: at most 20):\n";
-    for (const char* name : {"polygon", "comb", "comb8"}) {
-        double at256 = -1, at4096 = -1;
-        for (const Shape& shape : all) {
-            if (shape.name != name)
-                continue;
-            if (shape.vertices.size() == 256)
-                at256 = figures.get(case_name(shape, "game"));
-            if (shape.vertices.size() == 4096)
-                at4096 = figures.get(case_name(shape, "game"));
+    std::cout << "\nGrowth of the game's cut per 16 times the vertices (target: at most " << MOST_GROWTH << "):\n\n";
+    std::cout << "| shape | placement |";
+    for (std::size_t k = 1; k < std::size(bench::SIZES); ++k)
+        std::cout << ' ' << bench::SIZES[k - 1] << " to " << bench::SIZES[k] << " |";
+    std::cout << "\n|---|---|";
+    for (std::size_t k = 1; k < std::size(bench::SIZES); ++k)
+        std::cout << "---|";
+    std::cout << "\n";
+    for (const CutShape& shape : all) {
+        if (shape.size_class != bench::SIZES[0])
+            continue;
+        std::cout << "| " << shape.name << " | " << bench::placement_name(shape.placement) << " |";
+        double before = figures.get(case_name(shape, "game"));
+        for (std::size_t k = 1; k < std::size(bench::SIZES); ++k) {
+            CutShape larger = shape;
+            larger.size_class = bench::SIZES[k];
+            const double time = figures.get(case_name(larger, "game"));
+            const bool known = before > 0 && time > 0;
+            missed += !(known && time / before <= MOST_GROWTH);
+            std::cout << ' ' << (known ? bench::ratio(time / before) : "-") << " |";
+            before = time;
         }
-        std::cout << "  " << name << ": " << (at256 > 0 && at4096 > 0 ? bench::ratio(at4096 / at256) : "-") << "\n";
+        std::cout << "\n";
     }
+    std::cout << "\nTargets missed: " << missed << "\n";
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const std::vector<Shape> all = shapes();
+    const std::vector<CutShape> all = bench::cut_shapes();
     register_cases(all);
     return bench::run_all(argc, argv, [&](const bench::KeepingReporter& figures) { summarise(figures, all); });
 }

@@ -1,7 +1,10 @@
 // Level::cut and compute_score on a level of 50 squares in a grid of ten
-// columns and five rows, cut by one line across the middle of a row.
+// columns and five rows, cut by one line across the middle of a row; and
+// Level::cut of a level whose one part is each shape of cut_shapes.h,
+// beside Polygone::cut of the same polygon by the same line.
 
 #include "bench_support.h"
+#include "cut_shapes.h"
 
 #include "levels/level.h"
 
@@ -83,6 +86,81 @@ void score_level(benchmark::State& state)
         benchmark::DoNotOptimize(level.compute_score());
 }
 
+// The one-part levels: the level is copied afresh for every cut, and the
+// copy is timed on its own, as above.
+Level one_part(const bench::CutShape& shape)
+{
+    return Level(std::uint32_t(shape.pieces), 1, {Polygone(shape.vertices)});
+}
+
+void copy_one_part(benchmark::State& state, const bench::CutShape& shape)
+{
+    const Level level = one_part(shape);
+    for (auto _ : state) {
+        Level copy = level;
+        benchmark::DoNotOptimize(copy.parts().data());
+    }
+}
+
+void cut_one_part(benchmark::State& state, const bench::CutShape& shape)
+{
+    const Level level = one_part(shape);
+    const Segment cut(shape.start, shape.end);
+    Level once = level;
+    if (once.cut(cut) != Level::CutOutcome::DIVIDED || once.parts().size() != shape.pieces) {
+        state.SkipWithError("the line did not divide the part into its pieces");
+        return;
+    }
+    for (auto _ : state) {
+        Level copy = level;
+        copy.cut(cut);
+        benchmark::DoNotOptimize(copy.parts().data());
+    }
+}
+
+void cut_polygon(benchmark::State& state, const bench::CutShape& shape)
+{
+    const Polygone polygon(shape.vertices);
+    const Segment cut(shape.start, shape.end);
+    for (auto _ : state) {
+        std::vector<Polygone> pieces = polygon.cut(cut);
+        benchmark::DoNotOptimize(pieces.data());
+    }
+}
+
+std::string case_name(const bench::CutShape& shape, const std::string& what)
+{
+    return "level/one_part/" + bench::shape_label(shape) + "/" + what;
+}
+
+/// Level::cut of one part, at most this many times Polygone::cut.
+constexpr double MOST_OVER_POLYGON_CUT = 1.5;
+
+void summarise(const bench::KeepingReporter& figures, const std::vector<bench::CutShape>& all)
+{
+    const double copy = figures.get("level/copy/50_parts");
+    const double cut = figures.get("level/cut/50_parts");
+    std::cout << "Level::cut of 50 parts without the copy: " << bench::micros(cut - copy) << " us\n\n";
+    std::cout << "Level::cut of one part, without the copy, over Polygone::cut of the same polygon (target: at most "
+              << MOST_OVER_POLYGON_CUT << "); times in microseconds\n\n";
+    std::cout << "| shape | placement | n | copy | Level::cut with the copy | Level::cut | Polygone::cut | ratio |\n";
+    std::cout << "|---|---|---|---|---|---|---|---|\n";
+    int missed = 0;
+    for (const bench::CutShape& shape : all) {
+        const double level_copy = figures.get(case_name(shape, "copy"));
+        const double level_cut = figures.get(case_name(shape, "level_cut"));
+        const double polygon_cut = figures.get(case_name(shape, "polygon_cut"));
+        const bool known = level_copy > 0 && level_cut > 0 && polygon_cut > 0;
+        const double ratio = known ? (level_cut - level_copy) / polygon_cut : -1;
+        missed += !(known && ratio <= MOST_OVER_POLYGON_CUT);
+        std::cout << "| " << shape.name << " | " << bench::placement_name(shape.placement) << " | "
+                  << shape.vertices.size() << " | " << bench::micros(level_copy) << " | " << bench::micros(level_cut)
+                  << " | " << bench::micros(known ? level_cut - level_copy : -1) << " | "
+                  << bench::micros(polygon_cut) << " | " << (known ? bench::ratio(ratio) : "-") << " |\n";
+    }
+    std::cout << "\nTargets missed: " << missed << "\n";
+}
+
 } // namespace
 
 BENCHMARK(copy_level)->Name("level/copy/50_parts");
@@ -91,9 +169,11 @@ BENCHMARK(score_level)->Name("level/compute_score/60_parts");
 
 int main(int argc, char** argv)
 {
-    return bench::run_all(argc, argv, [](const bench::KeepingReporter& figures) {
-        const double copy = figures.get("level/copy/50_parts");
-        const double cut = figures.get("level/cut/50_parts");
-        std::cout << "Level::cut of 50 parts without the copy: " << bench::micros(cut - copy) << " us\n";
-    });
+    const std::vector<bench::CutShape> all = bench::cut_shapes();
+    for (const bench::CutShape& shape : all) {
+        benchmark::RegisterBenchmark(case_name(shape, "copy").c_str(), copy_one_part, shape);
+        benchmark::RegisterBenchmark(case_name(shape, "level_cut").c_str(), cut_one_part, shape);
+        benchmark::RegisterBenchmark(case_name(shape, "polygon_cut").c_str(), cut_polygon, shape);
+    }
+    return bench::run_all(argc, argv, [&](const bench::KeepingReporter& figures) { summarise(figures, all); });
 }

@@ -7,7 +7,9 @@
 //
 // The bytes, in order (an input that ends early is skipped):
 //   flags: bits 0-1 how the polygons' coordinates are written, bits 2-3 how
-//          the cut's are, bit 4 a second part in the level
+//          the cut's are, bit 4 a second part in the level, bit 5 everything
+//          scaled by 1/64 towards the board's corner, where coordinates
+//          below 8 can be tolerantly equal without being the same float
 //   the cut's start and end, each x then y, anywhere in the window
 //   a vertex count byte (3 + byte % 38 vertices), then the vertices
 //   with bit 4, a second vertex count byte and its vertices
@@ -45,6 +47,8 @@ constexpr int COUNTS = 38;
 constexpr float WINDOW_LOW_X = -100, WINDOW_HIGH_X = 700;
 constexpr float WINDOW_LOW_Y = -100, WINDOW_HIGH_Y = 500;
 constexpr int LARGEST_NUDGE = 16;
+/// Bit 5 scales by this power of two, which keeps every float's digits.
+constexpr float TOWARDS_THE_CORNER = 1.0f / 64.0f;
 /// The pieces' areas may exceed the polygon's, or fall short of it for a
 /// convex polygon, by this share of it, and AREA_ROUNDING for each crossing.
 constexpr double AREA_TOLERANCE = 1e-3;
@@ -340,16 +344,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int polygon_way = int(*flags & 3);
     const int cut_way = int((*flags >> 2) & 3);
     const bool second_part = (*flags & 16) != 0;
+    const bool in_the_corner = (*flags & 32) != 0;
+    const auto towards_the_corner = [in_the_corner](Point p) {
+        return in_the_corner ? Point(p.x() * TOWARDS_THE_CORNER, p.y() * TOWARDS_THE_CORNER) : p;
+    };
 
-    const auto start = bytes.point(cut_way, WINDOW_LOW_X, WINDOW_HIGH_X, WINDOW_LOW_Y, WINDOW_HIGH_Y);
-    const auto end = bytes.point(cut_way, WINDOW_LOW_X, WINDOW_HIGH_X, WINDOW_LOW_Y, WINDOW_HIGH_Y);
+    auto start = bytes.point(cut_way, WINDOW_LOW_X, WINDOW_HIGH_X, WINDOW_LOW_Y, WINDOW_HIGH_Y);
+    auto end = bytes.point(cut_way, WINDOW_LOW_X, WINDOW_HIGH_X, WINDOW_LOW_Y, WINDOW_HIGH_Y);
     std::vector<std::vector<Point>> shapes;
     for (int i = 0; i < (second_part ? 2 : 1); ++i) {
         auto shape = bytes.polygon(polygon_way);
         if (!shape)
             return 0;
+        for (Point& p : *shape)
+            p = towards_the_corner(p);
         shapes.push_back(std::move(*shape));
     }
+    if (start)
+        start = towards_the_corner(*start);
+    if (end)
+        end = towards_the_corner(*end);
     if (!start || !end || start->equals(*end))
         return 0;
     const Segment cut(*start, *end);

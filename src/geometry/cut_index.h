@@ -190,6 +190,33 @@ private:
     std::vector<std::int32_t> heads_;
 };
 
+// The tolerant ordering is not a strict weak order for crossings a few
+// EPSILON apart near the origin, nor for a NaN crossing, and std::sort may
+// then step outside the range. This stable merge sort stays inside it
+// whatever the comparisons say, and orders alike on every standard library.
+// The crossings are point(item) of the items sorted: both tiers that sort
+// crossings by less_than sort them with this, from the same order.
+template <typename Item, typename PointOf>
+void sort_along_cut(std::vector<Item>& items, PointOf point)
+{
+    const std::size_t n = items.size();
+    std::vector<Item> merged(n);
+    for (std::size_t width = 1; width < n; width *= 2) {
+        for (std::size_t low = 0; low < n; low += 2 * width) {
+            const std::size_t middle = std::min(low + width, n);
+            const std::size_t high = std::min(low + 2 * width, n);
+            std::size_t left = low;
+            std::size_t right = middle;
+            for (std::size_t out = low; out < high; ++out) {
+                const bool take_right = right < high
+                    && (left == middle || point(items[right]).less_than(point(items[left])));
+                merged[out] = items[take_right ? right++ : left++];
+            }
+        }
+        items.swap(merged);
+    }
+}
+
 /// The first place below size where below(place) is false, as
 /// std::lower_bound finds it, but searched outwards from the place found the
 /// time before: the middles of the chords come in order along the line, so
@@ -267,10 +294,17 @@ public:
     /// its vectors would eat the margin.
     static constexpr float LARGEST = 4096.0f;
     /// A point this close to an edge, in board units, is left to the angle
-    /// sum. Farther away, each edge's rounded angle is within a few
-    /// thousandths of a radian of the true one, and the sum lies within a
-    /// small fraction of 2 pi of the winding number.
-    static constexpr double NEAR = 0.05;
+    /// sum. Its vectors to the vertices are rounded by 2^-24 of 4096 at most
+    /// in each coordinate, the same for both edges of a vertex, so that the
+    /// exact angles between them add up to the winding number about the
+    /// point of a polygon moved by less than 0.0004: eleven times that
+    /// keeps the point on the same side of every edge. Farther away, the
+    /// angle of an edge is rounded by a few ten-thousandths of a radian, and
+    /// the cross product's cut-off at EPSILON drops at most 0.008 of it, and
+    /// only for an edge a few float steps long. Small enough that the teeth
+    /// of a comb of 65,536 vertices across the board, 0.015 wide, keep their
+    /// middles out of it.
+    static constexpr double NEAR = 1.0 / 256;
 
     /// Whether the answers come from the line rather than all from the angle sum.
     bool usable() const { return usable_; }

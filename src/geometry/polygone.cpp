@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 
 Polygone::Polygone(const std::vector<Point>& vertices) : vertices_(vertices)
@@ -66,3 +67,5 @@ Point Polygone::mean_point() const
         sum.add(v);
     return sum.divided_by(static_cast<float>(vertices_.size()));
 }
+
+static_assert(std::is_nothrow_move_constructible<Polygone>::value, "vectors of pieces must move them as they grow");

@@ -3,7 +3,10 @@
 #include "geometry/point.h"
 #include "geometry/segment.h"
 
+#include <atomic>
+#include <cstddef>
 #include <istream>
+#include <utility>
 #include <vector>
 
 // A closed polygon of the board: the ordered vertices, the last one joined
@@ -41,6 +44,89 @@ struct SideEdges {
     std::vector<Segment> negative;
 };
 
+/// What the cut has learnt of a polygon's vertices, kept for the polygon's
+/// next cuts: whether no two vertices are tolerantly equal, which takes a
+/// pass over them all to find. Read and written by cuts on any thread.
+class VertexFacts {
+public:
+    enum class Apart : unsigned char { UNKNOWN, YES, NO };
+
+    VertexFacts() = default;
+    // noexcept, so that vectors of polygons move them as they grow.
+    VertexFacts(const VertexFacts& other) noexcept : apart_(other.apart_.load(std::memory_order_relaxed)) {}
+    VertexFacts& operator=(const VertexFacts& other) noexcept
+    {
+        apart_.store(other.apart_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        return *this;
+    }
+
+    Apart apart() const { return Apart(apart_.load(std::memory_order_relaxed)); }
+    /// Two cuts that learn it at once learn the same.
+    void learn_apart(bool apart)
+    {
+        apart_.store(static_cast<unsigned char>(apart ? Apart::YES : Apart::NO), std::memory_order_relaxed);
+    }
+    void forget() { apart_.store(static_cast<unsigned char>(Apart::UNKNOWN), std::memory_order_relaxed); }
+
+private:
+    std::atomic<unsigned char> apart_{static_cast<unsigned char>(Apart::UNKNOWN)};
+};
+
+/// A polygon's vertex list with its facts: every operation that may change
+/// a vertex forgets them first, the level reader's in place among them (it
+/// uses the list as the vector it offers the same operations of).
+class VertexList {
+public:
+    VertexList() = default;
+    explicit VertexList(const std::vector<Point>& points) : points_(points) {}
+    explicit VertexList(std::vector<Point>&& points) : points_(std::move(points)) {}
+
+    const std::vector<Point>& points() const { return points_; }
+    /// Writable from the const operations that cut.
+    VertexFacts& facts() const { return facts_; }
+
+    std::size_t size() const { return points_.size(); }
+    const Point& operator[](std::size_t i) const { return points_[i]; }
+    std::vector<Point>::const_iterator begin() const { return points_.begin(); }
+    std::vector<Point>::const_iterator end() const { return points_.end(); }
+
+    Point& operator[](std::size_t i)
+    {
+        facts_.forget();
+        return points_[i];
+    }
+    std::vector<Point>::iterator begin()
+    {
+        facts_.forget();
+        return points_.begin();
+    }
+    std::vector<Point>::iterator end()
+    {
+        facts_.forget();
+        return points_.end();
+    }
+    void reserve(std::size_t n) { points_.reserve(n); }
+    void resize(std::size_t n)
+    {
+        facts_.forget();
+        points_.resize(n);
+    }
+    void push_back(const Point& p)
+    {
+        facts_.forget();
+        points_.push_back(p);
+    }
+    Point& emplace_back()
+    {
+        facts_.forget();
+        return points_.emplace_back();
+    }
+
+private:
+    std::vector<Point> points_;
+    mutable VertexFacts facts_;
+};
+
 class Polygone {
 public:
     /// A vertex list that is not a polygon: fewer than three vertices, or a
@@ -65,11 +151,16 @@ public:
     /// the rest of the level file format, in levels/level_format.cpp.
     std::istream& read_from(std::istream& in, ReadTrace* trace = nullptr);
 
-    const std::vector<Point>& vertices() const { return vertices_; }
+    const std::vector<Point>& vertices() const { return vertices_.points(); }
 
     /// Whether p lies inside or on the boundary, by the sum of the angles
     /// under which the edges are seen from p. Throws Segment::Segment_Null.
     bool contains(const Point& p) const;
+    /// contains(line.start()) || contains(line.end()), the same answer and
+    /// the same exception, without the angle sum where the answer is
+    /// certain: an end away from the box around the vertices, or one the
+    /// winding along the line answers, as the cut asks it.
+    bool contains_an_end(const Segment& line) const;
     /// Never negative, whichever way the vertices run. Throws Segment::Segment_Null.
     double area() const;
     /// The mean of the vertices (not the centroid); the polygon must have vertices.
@@ -102,5 +193,5 @@ public:
     std::vector<Polygone> cut(const Segment& cut) const;
 
 private:
-    std::vector<Point> vertices_;
+    VertexList vertices_;
 };

@@ -6,6 +6,7 @@
 #include "geometry/position_cut.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <utility>
@@ -31,30 +32,6 @@ using cut_index::LineContainment;
 using cut_index::Method;
 using cut_index::NONE;
 using cut_index::PointList;
-
-// The tolerant ordering is not a strict weak order for crossings a few
-// EPSILON apart near the origin, nor for a NaN crossing, and std::sort may
-// then step outside the range. This stable merge sort stays inside it
-// whatever the comparisons say, and orders alike on every standard library.
-void sort_along_cut(std::vector<Point>& points)
-{
-    const std::size_t n = points.size();
-    std::vector<Point> merged(n);
-    for (std::size_t width = 1; width < n; width *= 2) {
-        for (std::size_t low = 0; low < n; low += 2 * width) {
-            const std::size_t middle = std::min(low + width, n);
-            const std::size_t high = std::min(low + 2 * width, n);
-            std::size_t left = low;
-            std::size_t right = middle;
-            for (std::size_t out = low; out < high; ++out) {
-                const bool take_right = right < high
-                    && (left == middle || points[right].less_than(points[left]));
-                merged[out] = points[take_right ? right++ : left++];
-            }
-        }
-        points.swap(merged);
-    }
-}
 
 CutOutline find_crossings(const Polygone& polygon, const Segment& cut, const LineContainment& inside, Method method)
 {
@@ -89,7 +66,7 @@ CutOutline find_crossings(const Polygone& polygon, const Segment& cut, const Lin
             result.outline.push_back(crossing);
     }
     result.intersections.assign(crossings.begin(), crossings.end());
-    sort_along_cut(result.intersections);
+    cut_index::sort_along_cut(result.intersections, [](const Point& p) -> const Point& { return p; });
     if (result.intersections.size() < 2)
         throw Polygone::Coupe_Vide();
     return result;
@@ -294,9 +271,54 @@ SideEdges Polygone::split_sides(const Segment& cut) const
     return deal_sides(*this, cut, Method::INDEXED);
 }
 
+// One pass finds the box around the vertices, and whether the angle sum
+// must answer itself: a null edge, which makes it throw, or a coordinate
+// too large for the containment along the line (a NaN among them). An end
+// farther than LineContainment::NEAR beyond the box is that far from every
+// edge, where the winding number answers, and it is 0 there; the other
+// ends are asked of the containment along the line, which keeps the angle
+// sum for the doubtful ones.
+bool Polygone::contains_an_end(const Segment& line) const
+{
+    const Point& a = line.start();
+    const Point& b = line.end();
+    const std::vector<Point>& v = vertices();
+    const std::size_t n = v.size();
+    const auto ordinary = [](const Point& p) {
+        return int(std::fabs(p.x()) <= LineContainment::LARGEST) & int(std::fabs(p.y()) <= LineContainment::LARGEST);
+    };
+    int usable = ordinary(a) & ordinary(b) & int(n >= 3);
+    float left = 0, right = 0, top = 0, bottom = 0;
+    if (n > 0) {
+        left = right = v[0].x();
+        top = bottom = v[0].y();
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point& p = v[i];
+        usable &= ordinary(p) & int(!p.equals(v[i + 1 == n ? 0 : i + 1]));
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    if (!usable)
+        return contains(a) || contains(b);
+    const double margin = LineContainment::NEAR;
+    const auto beside = [&](const Point& p) {
+        return double(p.x()) < double(left) - margin || double(p.x()) > double(right) + margin
+            || double(p.y()) < double(top) - margin || double(p.y()) > double(bottom) + margin;
+    };
+    const bool a_beside = beside(a);
+    const bool b_beside = beside(b);
+    if (a_beside && b_beside)
+        return false;
+    const LineContainment inside(*this, a, b, Method::INDEXED);
+    return (!a_beside && inside.contains(a)) || (!b_beside && inside.contains(b));
+}
+
 std::vector<Polygone> Polygone::cut(const Segment& cut) const
 {
-    if (std::optional<std::vector<Polygone>> pieces = cut_on_positions(*this, cut))
+    if (std::optional<std::vector<Polygone>> pieces = cut_on_positions(*this, cut, vertices_.facts()))
         return std::move(*pieces);
     return cut_by(*this, cut, Method::INDEXED);
 }

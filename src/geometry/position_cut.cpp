@@ -10,16 +10,19 @@
 #include <utility>
 
 // The common cut, done on outline positions instead of point lookups: the
-// tier Polygone::cut tries first. When every vertex has both coordinates
-// between 8 and 4096 in magnitude, no two vertices are the same point, and no
-// two crossings found off the vertices are the same point either, tolerant
-// equality between any two points of the cut is identity: from a magnitude of
-// 8 on, the bounds of the tolerance round back to the coordinate itself. Each
+// tier Polygone::cut tries first. When every coordinate is within 4096 in
+// magnitude, no two vertices are tolerantly equal, and no crossing found off
+// the vertices is tolerantly equal to a point of the cut without being the
+// same float bits, tolerant equality between any two points of the cut is
+// identity. From a magnitude of 8 on, the bounds of the tolerance round back
+// to the coordinate itself, so that only points with a coordinate below 8,
+// near the board's edges, need comparing as the game compares them. Each
 // point of the cut then is one position of the outline, found once, and every
 // lookup of the indexed steps of polygone_cut.cpp becomes an array access
 // with the same answer. Anything else, and anything that would throw or
 // write a diagnostic, is left to those steps: the positions give up, having
-// changed and written nothing, and the steps do the whole cut again.
+// changed and written nothing, and the steps do the whole cut again. Whether
+// the vertices are apart is found once per polygon and kept in its facts.
 //
 // Some arithmetic of the steps is written out here again, so that the loops
 // over the vertices make no call per vertex: CutSide, ring_area and the
@@ -31,11 +34,14 @@ namespace {
 using cut_index::KnownEdges;
 using cut_index::LineContainment;
 using cut_index::Method;
+using cut_index::NONE;
+using cut_index::PointList;
 
-/// Coordinates of a magnitude from IDENTITY_FROM on are equal only to
-/// themselves; up to LineContainment::LARGEST, the containment along the
-/// line answers for them.
-constexpr float IDENTITY_FROM = 8.0f;
+/// Coordinates of a magnitude from SMALL_BELOW on are tolerantly equal only
+/// to themselves; below it, two different floats can be. Up to
+/// LineContainment::LARGEST, the containment along the line answers for
+/// points.
+constexpr float SMALL_BELOW = 8.0f;
 /// An end of an edge on the cut's line, or of an edge that same_line puts on
 /// it, is within this of the line, in board units: the float slope and the
 /// rounding of the side test move it by a few thousandths at most within
@@ -50,23 +56,35 @@ static_assert(FAR_FROM_LINE > 2 * LineContainment::NEAR + 0.05, "the side test's
 
 constexpr std::int32_t NOWHERE = -1;
 
-// Without a branch, so that a loop over the vertices runs straight through.
-bool in_identity_range(float v)
+// Without a branch, so that a loop over the vertices runs straight through;
+// false for a NaN.
+bool within_reach(const Point& p)
 {
-    const float magnitude = std::fabs(v);
-    return (magnitude >= IDENTITY_FROM) & (magnitude <= LineContainment::LARGEST);
+    return int(std::fabs(p.x()) <= LineContainment::LARGEST) & int(std::fabs(p.y()) <= LineContainment::LARGEST);
 }
 
-bool in_identity_range(const Point& p)
+bool small(float v)
 {
-    return int(in_identity_range(p.x())) & int(in_identity_range(p.y()));
+    return std::fabs(v) < SMALL_BELOW;
 }
 
-/// Points within the identity range are equal when their coordinates are.
+bool has_small(const Point& p)
+{
+    return small(p.x()) || small(p.y());
+}
+
+/// Points without a small coordinate are equal when their coordinates are.
 /// Without a branch, for the loops that run several points at a time.
 bool identical(const Point& a, const Point& b)
 {
     return int(a.x() == b.x()) & int(a.y() == b.y());
+}
+
+/// The same float bits: 0 and -0 are equal, and identical, but would stand
+/// apart in a piece.
+bool same_bits(const Point& a, const Point& b)
+{
+    return std::memcmp(&a, &b, sizeof(Point)) == 0;
 }
 
 /// A hash of the bits of a point, mixed so that its low bits depend on all
@@ -165,6 +183,63 @@ bool all_distinct(const std::vector<Point>& vertices)
     return true;
 }
 
+// Whether no two vertices are tolerantly equal, in either order. Two
+// different floats are tolerantly equal only below SMALL_BELOW, so a pair
+// of equal vertices that are not the same bits both have a small
+// coordinate: those vertices, near the board's edges and few, are compared
+// as the game compares them, through the index of cut_index.h. Every other
+// equal pair is the same bits, which all_distinct finds.
+bool all_apart(const std::vector<Point>& vertices)
+{
+    if (!all_distinct(vertices))
+        return false;
+    PointList near_edges(Method::INDEXED, 16);
+    for (const Point& p : vertices) {
+        if (!has_small(p))
+            continue;
+        if (near_edges.lowest_equal_to(p) != NONE || near_edges.equalled_by(p))
+            return false;
+        near_edges.push(p);
+    }
+    return true;
+}
+
+/// The id that stands for a point a crossing is, or why there is none.
+constexpr std::int32_t NOT_ITSELF = -2;
+
+// The points a crossing off the vertices may be: the vertices close to the
+// cut's line, and the crossings found before, all tolerantly equal to none
+// of the others. A crossing is the point of the same bits among them, or a
+// new one; one tolerantly equal to a point without being its bits would be
+// that point to some lookups of the steps and not to others, and the cut
+// gives up on it. Of points with a small coordinate, only others with a
+// small coordinate can be equal; among the others equality is identity.
+class NearPoints {
+public:
+    NearPoints() : exact_(16), small_(Method::INDEXED, 16) {}
+
+    /// The id of the point p is, NOWHERE after storing p under id, or NOT_ITSELF.
+    std::int32_t find_or_add(const Point& p, std::int32_t id)
+    {
+        if (!has_small(p))
+            return exact_.find_or_add(p, id);
+        const std::size_t k = small_.lowest_equal_to(p);
+        if (k != NONE)
+            return same_bits(*(small_.begin() + std::ptrdiff_t(k)), p) ? small_ids_[k] : NOT_ITSELF;
+        // Equal the other way only: not the same bits, which would be equal both ways.
+        if (small_.equalled_by(p))
+            return NOT_ITSELF;
+        small_.push(p);
+        small_ids_.push_back(id);
+        return NOWHERE;
+    }
+
+private:
+    PointTable exact_;
+    PointList small_;
+    std::vector<std::int32_t> small_ids_;
+};
+
 /// The side test of the cut, Segment::side, for every vertex: the same float
 /// operations in the same order, written out so that the loop makes no call
 /// per vertex and runs several vertices at a time; sign_of and side must stay
@@ -201,7 +276,7 @@ public:
         return edges;
     }
 
-    /// False when a point lies outside the identity range.
+    /// False when a coordinate is beyond LineContainment::LARGEST, or NaN.
     bool measure(const std::vector<Point>& points, std::vector<float>& signs) const
     {
         const std::size_t n = points.size();
@@ -212,7 +287,7 @@ public:
         float* sign = signs.data();
         int outside = 0;
         for (std::size_t i = 0; i < n; ++i)
-            outside |= !in_identity_range(p[i]);
+            outside |= !within_reach(p[i]);
         if (vertical_) {
             for (std::size_t i = 0; i < n; ++i)
                 sign[i] = p[i].x() - x0;
@@ -233,6 +308,10 @@ public:
     static int side(float sign) { return sign < 0.0f ? -1 : sign == 0.0f ? 0 : 1; }
     /// Whether the point may lie on the line.
     bool close(float sign) const { return std::fabs(sign) <= reach_; }
+    /// Whether the point may be tolerantly equal to a point that may lie on
+    /// the line: 2^-22 in each coordinate moves the sign by far less than
+    /// the reach, and so does the rounding of the two signs.
+    bool near(float sign) const { return std::fabs(sign) <= 2 * reach_; }
 
 private:
     Point start_;
@@ -271,8 +350,8 @@ struct Stretch {
 
 class PositionCut {
 public:
-    PositionCut(const Polygone& polygon, const Segment& cut)
-        : vertices_(polygon.vertices()), polygon_(polygon), cut_(cut), cut_side_(cut)
+    PositionCut(const Polygone& polygon, const Segment& cut, VertexFacts& facts)
+        : vertices_(polygon.vertices()), polygon_(polygon), cut_(cut), cut_side_(cut), facts_(facts)
     {
     }
 
@@ -284,10 +363,12 @@ public:
             return std::nullopt;
         if (!cut_side_.measure(vertices_, signs_))
             return std::nullopt;
-        if (!all_distinct(vertices_))
+        if (facts_.apart() == VertexFacts::Apart::UNKNOWN)
+            facts_.learn_apart(all_apart(vertices_));
+        if (facts_.apart() != VertexFacts::Apart::YES)
             return std::nullopt;
         near_edges_ = cut_side_.near_edges(signs_);
-        // No two vertices are the same point, so no edge is null.
+        // No two vertices are tolerantly equal, so no edge is null.
         KnownEdges known;
         known.checked = true;
         known.near_line = &near_edges_;
@@ -304,32 +385,46 @@ public:
         if (found.size() < 2)
             return std::vector<Polygone>();
 
-        // Distinct points within the identity range: less_than orders them
-        // by x, then y, and any sort gives the one order sort_along_cut gives.
-        std::sort(found.begin(), found.end(), [](const Crossing& a, const Crossing& b) {
-            return a.point.x() < b.point.x() || (a.point.x() == b.point.x() && a.point.y() < b.point.y());
-        });
-        // The steps count the winding about a stretch between crossings
-        // that nearly coincide; a pass of its own, without a branch, costs
-        // the least.
-        int ties = 0;
-        for (std::size_t c = 0; c + 1 < found.size(); ++c)
-            ties |= int(cut_index::nearly_coincide(found[c].point, found[c + 1].point));
-        if (ties != 0)
-            return std::nullopt;
-        // chord[c]: the chord from crossing c to crossing c + 1 exists.
-        std::vector<char> chord(found.size(), 0);
-        for (std::size_t c = 0; c + 1 < found.size(); ++c) {
-            const Point& a = found[c].point;
-            const Point& b = found[c + 1].point;
-            chord[c] = inside.contains(Point((a.x() + b.x()) * 0.5f, (a.y() + b.y()) * 0.5f)) ? 1 : 0;
-        }
+        // Points that are not equal, whose x are each equal only to
+        // themselves: less_than orders them by x, then y, and any sort gives
+        // the one order sort_along_cut gives. Where some x is small, two of
+        // them may be tolerantly equal and ordered by y against their own
+        // order: the crossings are then sorted by sort_along_cut itself, from
+        // the order the steps find them in, which is theirs.
+        int small_x = 0;
+        for (const Crossing& c : found)
+            small_x |= int(small(c.point.x()));
+        if (small_x != 0)
+            cut_index::sort_along_cut(found, [](const Crossing& c) -> const Point& { return c.point; });
+        else
+            std::sort(found.begin(), found.end(), [](const Crossing& a, const Crossing& b) {
+                return a.point.x() < b.point.x() || (a.point.x() == b.point.x() && a.point.y() < b.point.y());
+            });
         // The crossings in the order the outline meets them, for the walk.
         std::vector<Meeting> walk_order;
         for (std::size_t c = 0; c < found.size(); ++c)
             walk_order.push_back({walk_place(found[c].id), found[c].id, std::int32_t(c)});
         std::sort(walk_order.begin(), walk_order.end(),
                   [](const Meeting& a, const Meeting& b) { return a.place < b.place; });
+        // The steps count the winding about a stretch between crossings
+        // that nearly coincide; a pass of its own, without a branch, costs
+        // the least.
+        int ties = 0;
+        for (std::size_t c = 0; c + 1 < found.size(); ++c)
+            ties |= int(cut_index::nearly_coincide(found[c].point, found[c + 1].point));
+        std::vector<char> tied;
+        if (ties != 0)
+            tied = tie_chords(found, walk_order);
+        // chord[c]: the chord from crossing c to crossing c + 1 exists.
+        std::vector<char> chord(found.size(), 0);
+        for (std::size_t c = 0; c + 1 < found.size(); ++c) {
+            const Point& a = found[c].point;
+            const Point& b = found[c + 1].point;
+            if (ties != 0 && cut_index::nearly_coincide(a, b))
+                chord[c] = tied[c];
+            else
+                chord[c] = inside.contains(Point((a.x() + b.x()) * 0.5f, (a.y() + b.y()) * 0.5f)) ? 1 : 0;
+        }
 
         if (!deal(found, chord, walk_order))
             return std::nullopt;
@@ -355,8 +450,11 @@ private:
         const std::size_t n = vertices_.size();
         // Whether each vertex is a crossing already; crossings off the
         // vertices are distinct from everything, or the cut gives up.
-        std::vector<char> crossed(n, 0);
-        for (const std::int32_t edge : near_edges_) {
+        std::vector<char>& crossed = crossed_;
+        crossed.assign(n, 0);
+        edge_crossing_.assign(near_edges_.size(), NOWHERE);
+        for (std::size_t e = 0; e < near_edges_.size(); ++e) {
+            const std::int32_t edge = near_edges_[e];
             const std::size_t i = std::size_t(edge);
             const std::size_t next = i + 1 == n ? 0 : i + 1;
             const int side = CutSide::side(signs_[i]);
@@ -382,23 +480,26 @@ private:
             if (side == 0 || next_side == 0) {
                 // An end on the line is the crossing itself.
                 vertex = std::int32_t(side == 0 ? i : next);
-                if (!identical(*crossing, vertices_[std::size_t(vertex)]))
+                if (!same_bits(*crossing, vertices_[std::size_t(vertex)]))
                     return false;
             } else {
-                // A vertex identical to the crossing has the same sign, so
-                // only the vertices close to the line can be; a crossing
-                // found far from it is left to the steps.
-                if (!in_identity_range(*crossing) || !cut_side_.close(cut_side_.sign_of(*crossing)))
+                // A vertex equal to the crossing has about the same sign, so
+                // only the vertices near the line can be; a crossing found
+                // far from it is left to the steps.
+                if (!within_reach(*crossing) || !cut_side_.close(cut_side_.sign_of(*crossing)))
                     return false;
                 if (!near_line_)
                     near_line_ = near_line_vertices();
                 const std::int32_t id = std::int32_t(n + inserted_.size());
                 vertex = near_line_->find_or_add(*crossing, id);
+                if (vertex == NOT_ITSELF)
+                    return false;
                 if (vertex == NOWHERE) {
                     // Inserted in the outline right after vertex i.
                     inserted_.push_back(*crossing);
                     inserted_after_.push_back(std::int32_t(i));
                     found.push_back({*crossing, id});
+                    edge_crossing_[e] = id;
                     continue;
                 }
                 // The same point off the vertices twice would stand twice in
@@ -406,6 +507,7 @@ private:
                 if (std::size_t(vertex) >= n)
                     return false;
             }
+            edge_crossing_[e] = vertex;
             if (!crossed[std::size_t(vertex)]) {
                 crossed[std::size_t(vertex)] = 1;
                 found.push_back({*crossing, vertex});
@@ -414,13 +516,60 @@ private:
         return true;
     }
 
-    /// The vertices close to the cut's line, by their bits.
-    std::optional<PointTable> near_line_vertices() const
+    // tie_chords of polygone_cut.cpp on ids, with the same answers: for each
+    // sorted crossing, whether the stretch after it is a chord by the winding
+    // of the boundary, counted from the sides of the crossed edges' ends. A
+    // vertex counts as above the line where its side is not negative or it
+    // is a crossing. Only the edges near the line can have ends on both sides
+    // of that rule, the ends of the others being far on one side and no
+    // crossings, and each one's crossing is the one find_crossings found for
+    // it. Two crossings that follow each other in the outline stand next to
+    // each other in the walk's order.
+    std::vector<char> tie_chords(const std::vector<Crossing>& found, const std::vector<Meeting>& walk_order) const
     {
-        std::optional<PointTable> table(std::in_place, 16);
-        for (std::size_t i = 0; i < vertices_.size(); ++i) {
-            if (cut_side_.close(signs_[i]))
-                table->find_or_add(vertices_[i], std::int32_t(i));
+        const std::size_t n = vertices_.size();
+        std::vector<std::int32_t> rank(n + inserted_.size(), NOWHERE);
+        for (std::size_t c = 0; c < found.size(); ++c)
+            rank[std::size_t(found[c].id)] = std::int32_t(c);
+        const auto upper = [&](std::size_t i) {
+            return CutSide::side(signs_[i]) >= 0 || crossed_[i] ? 1 : 0;
+        };
+        std::vector<int> change(found.size(), 0);
+        for (std::size_t e = 0; e < near_edges_.size(); ++e) {
+            const std::size_t i = std::size_t(near_edges_[e]);
+            const int rise = upper(i + 1 == n ? 0 : i + 1) - upper(i);
+            if (rise != 0 && edge_crossing_[e] != NOWHERE)
+                change[std::size_t(rank[std::size_t(edge_crossing_[e])])] += rise;
+        }
+        std::vector<char> chord(found.size(), 0);
+        int winding = 0;
+        for (std::size_t k = 0; k < found.size(); ++k) {
+            winding += change[k];
+            chord[k] = winding == 1 || winding == -1;
+        }
+        // The outline's last point and its first are next to each other
+        // when both are crossings: the one after the last vertex or the last
+        // vertex itself, and vertex 0.
+        const std::int64_t last_place = 2 * std::int64_t(n) - 2;
+        for (std::size_t e = 0; e < walk_order.size(); ++e) {
+            const Meeting& here = walk_order[e];
+            const Meeting& before = walk_order[e == 0 ? walk_order.size() - 1 : e - 1];
+            const std::int64_t step = here.place - before.place;
+            const bool following = e == 0 ? here.place == 0 && before.place >= last_place
+                                          : step == 1 || (step == 2 && before.place % 2 == 0);
+            if (following && (here.rank == before.rank + 1 || before.rank == here.rank + 1))
+                chord[std::size_t(std::min(here.rank, before.rank))] = 0;
+        }
+        return chord;
+    }
+
+    /// The vertices near the cut's line: each starts an edge near it.
+    std::optional<NearPoints> near_line_vertices() const
+    {
+        std::optional<NearPoints> table(std::in_place);
+        for (const std::int32_t edge : near_edges_) {
+            if (cut_side_.near(signs_[std::size_t(edge)]))
+                table->find_or_add(vertices_[std::size_t(edge)], edge);
         }
         return table;
     }
@@ -557,48 +706,94 @@ private:
             }
             open.resize(from);
             places = first;
-            const std::optional<double> area = ring_area(ring);
+            const std::optional<bool> kept = large_enough(ring);
             // A null edge: the steps throw.
-            if (!area)
+            if (!kept)
                 return Chained::GIVE_UP;
-            if (*area >= MIN_PIECE_AREA)
+            if (*kept)
                 pieces.push_back(Polygone(std::move(ring)));
         }
         return open.empty() ? Chained::DONE : Chained::OPEN;
     }
 
-    // Polygone::area of the ring, term for term, and bit-identical to it:
-    // each edge's Segment::integral (integral_between, which it shares),
-    // summed in edge order, 0 for a vertical edge. Within the identity range
-    // two x that differ do so by a float step at 8 at least, so no slope is
-    // infinite: no edge is all but vertical. The terms are found a block at
-    // a time first, in a loop the compiler can run several at a time,
-    // vertical edges and all; the sum leaves those out. Nothing for a null
-    // edge, where Polygone::area throws.
-    static std::optional<double> ring_area(const std::vector<Point>& ring)
+    // Whether Polygone::area of the ring reaches MIN_PIECE_AREA, as it would
+    // answer, or nothing for a null edge, where it throws. Its terms are
+    // each edge's Segment::integral (integral_between, which it shares), 0
+    // for a vertical edge or one all but vertical, whose float slope is
+    // infinite (x that differ by a denormal step, near the board's edges);
+    // area() sums them in edge order, one rounding after another. The same
+    // terms summed four at a time instead differ from that sum by at most
+    // twice (m - 1) 2^-53 of the sum of their magnitudes, as any two orders
+    // of adding m terms do: where even eight times that cannot bring the
+    // area to the other side of MIN_PIECE_AREA, the answer is area()'s.
+    // Only a ring whose area comes that close is summed in edge order.
+    static std::optional<bool> large_enough(const std::vector<Point>& ring)
     {
         constexpr std::size_t BLOCK = 256;
         const std::size_t m = ring.size();
         const Point* points = ring.data();
         double terms[BLOCK];
-        double sum = 0.0;
+        double sums[4] = {0.0, 0.0, 0.0, 0.0};
+        double magnitude = 0.0;
+        int null_edge = 0;
         for (std::size_t base = 0; base < m; base += BLOCK) {
             const std::size_t count = std::min(BLOCK, m - base);
-            // The last edge of the ring closes it: it is found on its own.
-            const std::size_t straight = base + count == m ? count - 1 : count;
             const Point* from = points + base;
-            for (std::size_t j = 0; j < straight; ++j)
-                terms[j] = integral_between(from[j], from[j + 1]);
-            if (straight < count)
-                terms[straight] = integral_between(points[m - 1], points[0]);
-            for (std::size_t j = 0; j < count; ++j) {
-                const Point& start = from[j];
-                const Point& end = base + j + 1 == m ? points[0] : from[j + 1];
-                if (identical(start, end))
-                    return std::nullopt;
-                if (start.x() != end.x())
-                    sum += terms[j];
+            // The terms a block at a time, in a loop the compiler can run
+            // several at a time, vertical edges and all; the last edge of
+            // the ring closes it, and is found on its own.
+            const std::size_t straight = base + count == m ? count - 1 : count;
+            for (std::size_t j = 0; j < straight; ++j) {
+                terms[j] = kept_term(from[j], from[j + 1]);
+                null_edge |= int(identical(from[j], from[j + 1]));
             }
+            if (straight < count) {
+                terms[straight] = kept_term(points[m - 1], points[0]);
+                null_edge |= int(identical(points[m - 1], points[0]));
+            }
+            std::size_t j = 0;
+            for (; j + 4 <= count; j += 4) {
+                for (std::size_t k = 0; k < 4; ++k) {
+                    sums[k] += terms[j + k];
+                    magnitude += std::fabs(terms[j + k]);
+                }
+            }
+            for (; j < count; ++j) {
+                sums[0] += terms[j];
+                magnitude += std::fabs(terms[j]);
+            }
+        }
+        if (null_edge != 0)
+            return std::nullopt;
+        const double area = std::fabs((sums[0] + sums[1]) + (sums[2] + sums[3]));
+        const double apart = 8.0 * double(m) * 0x1p-53 * magnitude;
+        if (area - apart >= MIN_PIECE_AREA)
+            return true;
+        if (area + apart < MIN_PIECE_AREA)
+            return false;
+        return ring_area(ring) >= MIN_PIECE_AREA;
+    }
+
+    /// Segment::integral of the edge, without a branch.
+    static double kept_term(const Point& start, const Point& end)
+    {
+        const float slope = (end.y() - start.y()) / (end.x() - start.x());
+        const int steep = int(start.x() == end.x()) | int(std::fabs(slope) == HUGE_VALF);
+        const double term = integral_between(start, end);
+        return steep ? 0.0 : term;
+    }
+
+    // Polygone::area of the ring, term for term and in its order, and
+    // bit-identical to it, for a ring without a null edge.
+    static double ring_area(const std::vector<Point>& ring)
+    {
+        const std::size_t m = ring.size();
+        double sum = 0.0;
+        for (std::size_t j = 0; j < m; ++j) {
+            const Point& start = ring[j];
+            const Point& end = ring[j + 1 == m ? 0 : j + 1];
+            if (start.x() != end.x() && !std::isinf((end.y() - start.y()) / (end.x() - start.x())))
+                sum += integral_between(start, end);
         }
         return std::fabs(sum);
     }
@@ -607,16 +802,21 @@ private:
     const Polygone& polygon_;
     const Segment& cut_;
     const CutSide cut_side_;
+    VertexFacts& facts_;
     /// Each vertex's side of the cut, as CutSide keeps it.
     std::vector<float> signs_;
     /// The vertices close to the line and the crossings off the vertices,
     /// made when the first such crossing is found.
-    std::optional<PointTable> near_line_;
+    std::optional<NearPoints> near_line_;
     /// The crossings inserted in the outline, and for each the vertex it follows.
     std::vector<Point> inserted_;
     std::vector<std::int32_t> inserted_after_;
-    /// The edges that may cross the cut's line or lie near it, in order.
+    /// The edges that may cross the cut's line or lie near it, in order,
+    /// and the id of each one's crossing, or NOWHERE.
     std::vector<std::int32_t> near_edges_;
+    std::vector<std::int32_t> edge_crossing_;
+    /// Whether each vertex is a crossing.
+    std::vector<char> crossed_;
     std::vector<Stretch> positive_;
     std::vector<Stretch> negative_;
     std::vector<std::int32_t> lowest_;
@@ -626,7 +826,8 @@ private:
 
 } // namespace
 
-std::optional<std::vector<Polygone>> cut_on_positions(const Polygone& polygon, const Segment& cut)
+std::optional<std::vector<Polygone>> cut_on_positions(const Polygone& polygon, const Segment& cut,
+                                                      VertexFacts& facts)
 {
-    return PositionCut(polygon, cut).run();
+    return PositionCut(polygon, cut, facts).run();
 }

@@ -21,7 +21,7 @@ Level::CutOutcome Level::cut(const Segment& cut)
     // Every part is tested first: a line that ends in or on one part cuts
     // none of the others either.
     for (const Polygone& part : parts_) {
-        if (part.contains(cut.start()) || part.contains(cut.end()))
+        if (part.contains_an_end(cut))
             return CutOutcome::END_INSIDE;
     }
     std::vector<Polygone> new_parts;
