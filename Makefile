@@ -108,7 +108,7 @@ serve-web: web
 
 # The page played in headless Chromium, served from 127.0.0.1.
 test-web: web
-	ctest --test-dir $(WEB_BUILD_DIR) --output-on-failure
+	ctest --test-dir $(WEB_BUILD_DIR) --output-on-failure --no-tests=error
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR) $(PACKAGE_DIR) $(FUZZ_BUILD_DIR) $(BENCH_BUILD_DIR) $(WEB_BUILD_DIR)
