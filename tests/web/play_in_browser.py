@@ -15,7 +15,10 @@ canvas's pixels back and checks:
   through Web Audio once a click has let them; F10 changes nothing;
 - the progress file is in IndexedDB as soon as the result is shown, in the
   desktop's format, and the settings file once the sound is switched off;
-- a hint is drawn on the next level, its search run in slices;
+- on the next level, u and Backspace take a cut back, m switches to the
+  adjust mode, where the right button, the left one and the wheel make a
+  cut, and r starts the level again; a hint is drawn, its search run in
+  slices;
 - after a reload the menu shows the stars won, and the sound is still off;
 - Escape in the menu ends the game, and the page says so;
 - the console shows no error, only 127.0.0.1 was contacted, and a first
@@ -199,7 +202,8 @@ PAGE_HELPERS = r"""
 EXPECTED_WARNINGS = {"WARNING: copying canvas data to memory for compatibility"}
 
 KEYS = {
-    "h": ("h", "KeyH", 72), "s": ("s", "KeyS", 83), " ": (" ", "Space", 32),
+    "h": ("h", "KeyH", 72), "s": ("s", "KeyS", 83), " ": (" ", "Space", 32), "u": ("u", "KeyU", 85),
+    "r": ("r", "KeyR", 82), "m": ("m", "KeyM", 77), "Backspace": ("Backspace", "Backspace", 8),
     "Escape": ("Escape", "Escape", 27), "F10": ("F10", "F10", 121), "F11": ("F11", "F11", 122),
 }
 
@@ -294,10 +298,16 @@ class Page:
     def move_to(self, x, y):
         self.mouse("mouseMoved", x, y)
 
-    def click(self, x, y):
+    def click(self, x, y, button="left"):
         self.move_to(x, y)
-        self.mouse("mousePressed", x, y, "left", 1)
-        self.mouse("mouseReleased", x, y, "left", 0)
+        held = {"left": 1, "right": 2, "middle": 4}[button]
+        self.mouse("mousePressed", x, y, button, held)
+        self.mouse("mouseReleased", x, y, button, 0)
+
+    def wheel(self, x, y):
+        px, py = self.page_point(x, y)
+        self.browser.send("Input.dispatchMouseEvent", {"type": "mouseWheel", "x": px, "y": py, "deltaX": 0,
+                                                       "deltaY": 100})
 
     def press(self, name):
         key, code, number = KEYS[name]
@@ -421,10 +431,34 @@ def play(page):
     page.wait_for("the progress in the browser's storage",
                   lambda: page.stored(PROGRESS_FILE) == PROGRESS_AFTER_WIN or repr(page.stored(PROGRESS_FILE)))
 
-    step("a hint on the next level")
+    step("the keys and buttons on the next level")
     page.press(" ")
-    # 02-thirds: a long rectangle whose top edge runs along window y 220.
-    page.wait_for("the second level", page.shows({(400, 220): BLACK, (400, 300): WHITE}))
+    # 02-thirds: a long rectangle from window (160, 220) to (640, 380); a
+    # cut along x 320 leaves the parts' shared edge there.
+    cut_edge = (320, 300)
+    page.wait_for("the second level", page.shows({(400, 220): BLACK, cut_edge: WHITE}))
+    for undo in ("u", "Backspace"):
+        page.click(320, 200)
+        page.click(320, 400)
+        page.wait_for("a cut", page.shows({cut_edge: BLACK}))
+        page.press(undo)
+        page.wait_for(f"the cut taken back with {undo}", page.shows({cut_edge: WHITE}))
+        page.wait_for("the notice", page.text_check("Took back the last cut", 400, 512, 20, "c"))
+    # Adjust mode: the right button places the start, the left the end, the
+    # wheel cuts; r starts the level again.
+    page.press("m")
+    page.wait_for("the adjust mode", page.text_check("mode: adjust", 795, 572, 20, "r"))
+    page.click(320, 200, "right")
+    page.click(320, 400)
+    page.wheel(320, 400)
+    page.wait_for("a cut made with the wheel", page.shows({cut_edge: BLACK}))
+    page.press("r")
+    page.wait_for("the level started again", page.shows({cut_edge: WHITE}))
+    page.wait_for("the notice", page.text_check("Started the level again", 400, 512, 20, "c"))
+    page.press("m")
+    page.wait_for("the direct mode", page.text_check("mode: direct", 795, 572, 20, "r"))
+
+    step("a hint")
     page.press("h")
     page.wait_for("the hint", lambda: page.js(f"quandrelTest.count('{HINT_GREY}', 0, 0, 799, 499)") > 50
                   or "no hint drawn", deadline=STEP_DEADLINE + 10)
