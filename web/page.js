@@ -61,8 +61,23 @@ Module['quandrelFlushStorage'] = function () {
   });
 };
 
+// The page says it is loading until the game waits for its first event,
+// where main gives the browser its turn for the first time.
+Module['postRun'] = (Module['postRun'] || []).concat(function () {
+  document.getElementById('loading').hidden = true;
+});
+Module['onAbort'] = function (what) {
+  document.getElementById('loading').textContent = 'The game stopped: ' + what;
+  document.getElementById('loading').hidden = false;
+};
+
 // The player left from the menu: the page says so and offers a new game.
+// SDL's listeners would go on queueing events that nothing reads any more.
 Module['quandrelEnded'] = function () {
+  ['keydown', 'keyup', 'keypress', 'mousedown', 'mouseup', 'mousemove', 'mouseout', 'wheel',
+   'touchstart', 'touchmove', 'touchend'].forEach(function (type) {
+    window.addEventListener(type, function (event) { event.stopPropagation(); }, true);
+  });
   document.getElementById('ended').hidden = false;
 };
 document.getElementById('again').addEventListener('click', function () {

@@ -20,7 +20,8 @@ canvas's pixels back and checks:
   cut, and r starts the level again; a hint is drawn, its search run in
   slices;
 - after a reload the menu shows the stars won, and the sound is still off;
-- Escape in the menu ends the game, and the page says so;
+- Escape in the menu ends the game, the page says so, and its events are
+  no longer queued;
 - the console shows no error, only 127.0.0.1 was contacted, and a first
   visit transfers at most a mebibyte.
 
@@ -351,6 +352,8 @@ def play(page):
     page.wait_for("the first menu", page.shows({FIRST_CELL: GREY, SECOND_CELL: GREY, FIRST_CELL_STAR: GREY,
                                                 (5, 300): WHITE}))
     first_visit = page.transferred
+    if page.js("document.getElementById('loading').hidden") is not True:
+        raise Failure("the page still says it is loading")
     if page.js("document.fonts.check('40px \"font.ttf\"')") is not True:
         raise Failure("the page's font face is not loaded")
     # The title and the completion in the shipped face, where the desktop
@@ -490,6 +493,11 @@ def play(page):
                   lambda: page.js("!document.getElementById('ended').hidden") or "not shown")
     if page.stored(PROGRESS_FILE) != PROGRESS_AFTER_WIN:
         raise Failure(f"the progress file changed at the end: {page.stored(PROGRESS_FILE)!r}")
+    # Nothing reads SDL's queue any more: nothing is queued.
+    page.move_to(200, 200)
+    page.press("h")
+    if page.js("SDL.events.length") != 0:
+        raise Failure("events are still queued after the game ended")
     return first_visit
 
 
