@@ -74,11 +74,15 @@ package:
 
 # Each fuzz target for FUZZ_SECONDS, from its seed corpus, as the CTest tests
 # labelled fuzz; any finding fails. New inputs go to a scratch folder in the
-# tree (fuzz/found/), not to the corpus.
+# tree (fuzz/found/), not to the corpus. Each target fuzzes in FUZZ_WORKERS
+# processes at once, one for each core by default, and the targets take
+# their turns.
 FUZZ_SECONDS ?= 60
+FUZZ_WORKERS ?= $(JOBS)
 fuzz:
 	@$(DEPS) fuzz
-	cmake --preset fuzz -B $(FUZZ_BUILD_DIR) -DQUANDREL_FUZZ_SECONDS=$(FUZZ_SECONDS)
+	cmake --preset fuzz -B $(FUZZ_BUILD_DIR) -DQUANDREL_FUZZ_SECONDS=$(FUZZ_SECONDS) \
+		-DQUANDREL_FUZZ_WORKERS=$(FUZZ_WORKERS)
 	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS)
 	ctest --test-dir $(FUZZ_BUILD_DIR) -L fuzz --output-on-failure -j $(JOBS)
 

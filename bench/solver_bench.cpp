@@ -1,13 +1,16 @@
 // The solver of quandrel-levels on the shipped library, as it stands when
 // the benchmark runs: for each level, the time to a perfect solution with
 // the seed the tool gives it (from its path, as the shipped levels' test
-// names it), then with further seeds, one level at a time on one core. The
-// summary gives the median and the worst over the levels.
+// names it), then with further seeds, one level at a time on one core. Then
+// the game's hint from the start of each level, with the game's bound of a
+// second, on one thread and on two. The summary gives the median and the
+// worst over the levels, and the hint's median against the solver's.
 
 #include "bench_support.h"
 
 #include "geometry/diagnostics.h"
 #include "levels/level_library.h"
+#include "solver/hint_search.h"
 #include "solver/level_solver.h"
 
 #include <algorithm>
@@ -26,6 +29,10 @@ constexpr int SEEDS = 5;
 constexpr int QUICK_SEEDS = 1;
 /// A search stops after this long, perfect or not.
 constexpr double SEARCH_LIMIT_SECONDS = 30;
+/// The hint's search runs as the game runs it: within a second.
+constexpr std::chrono::milliseconds HINT_BOUND{1000};
+/// Hints per level: the search is the same each time, only the machine varies.
+constexpr int HINT_RUNS = 3;
 
 struct Timing {
     std::string path;
@@ -38,6 +45,20 @@ struct Timing {
 std::vector<Timing>& timings()
 {
     static std::vector<Timing> all;
+    return all;
+}
+
+struct HintTiming {
+    std::string path;
+    unsigned threads = 1;
+    double median_seconds = 0;
+    std::int32_t score = 0;
+    bool human = false;
+};
+
+std::vector<HintTiming>& hint_timings()
+{
+    static std::vector<HintTiming> all;
     return all;
 }
 
@@ -63,14 +84,22 @@ private:
     ScopedDiagnostics routed_;
 };
 
-void solve(benchmark::State& state, const std::string& path)
+bool read_level(const std::string& path, Level& level)
 {
     std::ifstream file(path);
     file.imbue(std::locale::classic());
-    Level level = Level::fresh();
     try {
         level.read_from(file);
     } catch (const Polygone::Bad_Polygone&) {
+        return false;
+    }
+    return true;
+}
+
+void solve(benchmark::State& state, const std::string& path)
+{
+    Level level = Level::fresh();
+    if (!read_level(path, level)) {
         state.SkipWithError("the level file is refused");
         return;
     }
@@ -99,6 +128,40 @@ void solve(benchmark::State& state, const std::string& path)
     }
     timing.mean_seconds /= double(attempt);
     timings().push_back(timing);
+}
+
+// A hint must be found within the bound; which one, and how good, is the
+// same every run.
+void hint(benchmark::State& state, const std::string& path, unsigned threads)
+{
+    Level level = Level::fresh();
+    if (!read_level(path, level)) {
+        state.SkipWithError("the level file is refused");
+        return;
+    }
+    HintTiming timing{path, threads};
+    std::vector<double> times;
+    for (auto _ : state) {
+        HintOptions options;
+        options.threads = threads;
+        options.budget = HINT_BOUND;
+        const auto start = std::chrono::steady_clock::now();
+        Hint found;
+        {
+            const QuietErrors quiet;
+            found = find_hint(level, options);
+        }
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!found.found()) {
+            state.SkipWithError("no hint within the game's bound");
+            return;
+        }
+        timing.score = found.score;
+        timing.human = found.human;
+    }
+    std::sort(times.begin(), times.end());
+    timing.median_seconds = times[times.size() / 2];
+    hint_timings().push_back(timing);
 }
 
 double median(std::vector<double> values)
@@ -130,6 +193,32 @@ void summarise()
     std::cout << "  median of the levels' mean times: " << bench::micros(median(means) * 1e3) << " ms (target: under 1 s)\n";
     std::cout << "  median of the levels' worst times: " << bench::micros(median(worsts) * 1e3) << " ms\n";
     std::cout << "  worst: " << bench::micros(slowest_time * 1e3) << " ms, " << slowest << " (target: within 5 s)\n";
+    const double solver_median = median(means);
+
+    for (const unsigned threads : {1u, 2u}) {
+        std::vector<double> hints;
+        std::string slowest_hint;
+        double slowest_hint_time = -1;
+        int perfect = 0, human = 0;
+        for (const HintTiming& t : hint_timings()) {
+            if (t.threads != threads)
+                continue;
+            hints.push_back(t.median_seconds);
+            perfect += t.score >= MAX_SCORE;
+            human += t.human;
+            if (t.median_seconds > slowest_hint_time) {
+                slowest_hint_time = t.median_seconds;
+                slowest_hint = t.path;
+            }
+        }
+        std::cout << hints.size() << " levels given a hint from their start, on " << threads << " thread(s), within "
+                  << HINT_BOUND.count() << " ms: " << perfect << " perfect, " << human
+                  << " by the person's search\n";
+        std::cout << "  median: " << bench::micros(median(hints) * 1e3) << " ms, "
+                  << bench::ratio(median(hints) / solver_median) << " x the solver's median\n";
+        std::cout << "  worst: " << bench::micros(slowest_hint_time * 1e3) << " ms, " << slowest_hint
+                  << " (target: within the bound)\n";
+    }
 }
 
 } // namespace
@@ -142,6 +231,15 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(name.c_str(), solve, path)
             ->Iterations(seeds)
             ->Unit(benchmark::kMillisecond);
+    }
+    for (const unsigned threads : {1u, 2u}) {
+        for (const std::string& path : shipped_files()) {
+            const std::string name = "solver/hint/" + std::to_string(threads) + "/" +
+                                     path.substr(std::string(QUANDREL_SHIPPED_LEVELS).size() + 1);
+            benchmark::RegisterBenchmark(name.c_str(), hint, path, threads)
+                ->Iterations(bench::quick() ? 1 : HINT_RUNS)
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     // Each case already runs several seeds.
     return bench::run_all(

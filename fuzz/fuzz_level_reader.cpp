@@ -1,9 +1,10 @@
-// The bytes as a level file, read as the loader reads one, and again with
-// the trace the tools read with; a level it keeps then goes through what the
-// game does with it: the menu's thumbnail, the centre the result screen
-// drifts from, a few cut lines and the judging. Only the refusal of the file
-// may leave the reading, and only a null edge (which level files may hold)
-// what follows.
+// The bytes as a level file, read as the loader reads one, again with the
+// trace the tools read with, and once more from a stream that cannot seek,
+// which must keep what a file keeps; a level it keeps then goes through
+// what the game does with it: the menu's thumbnail, the centre the result
+// screen drifts from, a few cut lines and the judging. Only the refusal of
+// the file may leave the reading, and only a null edge (which level files
+// may hold) what follows.
 
 #include "levels/level.h"
 
@@ -18,7 +19,9 @@
 #include <iostream>
 #include <locale>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -51,13 +54,42 @@ void judge(Level level)
     }
 }
 
-/// Reads the text as the loader does; false when the file is refused.
-bool read(const std::string& text, Level& level, ReadTrace* trace)
+/// Reads the text as the loader does; false when the file is refused. A
+/// read that failed on the way (a malformed number, an early end) is told.
+bool read(const std::string& text, Level& level, ReadTrace* trace, bool* failed = nullptr)
 {
     std::istringstream in(text);
     in.imbue(std::locale::classic());
     try {
         level.read_from(in, trace);
+    } catch (const Polygone::Bad_Polygone&) {
+        return false;
+    }
+    if (failed)
+        *failed = in.fail();
+    return true;
+}
+
+// A stream over the text that cannot seek, and so cannot tell what it
+// still holds, as a pipe.
+class UnseekableBuffer : public std::streambuf {
+public:
+    explicit UnseekableBuffer(std::string text) : text_(std::move(text))
+    {
+        setg(text_.data(), text_.data(), text_.data() + text_.size());
+    }
+
+private:
+    std::string text_;
+};
+
+bool read_unseekable(const std::string& text, Level& level)
+{
+    UnseekableBuffer buffer(text);
+    std::istream in(&buffer);
+    in.imbue(std::locale::classic());
+    try {
+        level.read_from(in);
     } catch (const Polygone::Bad_Polygone&) {
         return false;
     }
@@ -76,7 +108,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
     Level level = Level::fresh();
-    const bool kept = read(text, level, nullptr);
+    bool failed = false;
+    const bool kept = read(text, level, nullptr, &failed);
+
+    // A stream that cannot tell its size gives a level it keeps as a file
+    // does, and keeps every file read without a failed number; it refuses
+    // only where the count outruns what it delivers.
+    Level piped = Level::fresh();
+    const bool piped_kept = read_unseekable(text, piped);
+    if (piped_kept && (!kept || !same_levels(level, piped)))
+        finding("a stream that cannot seek keeps a level a file does not, or another one");
+    if (kept && !failed && !piped_kept)
+        finding("a stream that cannot seek refuses a good level");
 
     // The tools read with a trace to explain a refusal: the same verdict and
     // the same level, and a reason exactly when the file is refused.

@@ -1,5 +1,7 @@
 #include "display/display.h"
 
+#include "levels/file_kind.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -171,6 +173,12 @@ Display::Display(int font_size, const std::string& font_path)
         desktop_ = {info->current_w, info->current_h};
     if (TTF_Init() != 0)
         fail(std::string("Erreur d'initialisation de TTF_Init : ") + SDL_GetError());
+    // A FIFO would block the opening until it has a writer, a device may
+    // never end: only a regular file is a font.
+    if (const FileKind kind = file_kind(font_path); is_special(kind)) {
+        std::cerr << not_read_line("font " + font_path, kind) << std::endl;
+        fail("Error while loading font");
+    }
     large_font_ = TTF_OpenFont(font_path.c_str(), font_size);
     small_font_ = TTF_OpenFont(font_path.c_str(), font_size / 2);
     tiny_font_ = TTF_OpenFont(font_path.c_str(), TINY_FONT_SIZE);

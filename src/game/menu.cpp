@@ -9,9 +9,14 @@
 #include <cmath>
 #include <string>
 
-MenuGrid::MenuGrid(std::size_t level_count) : levels(static_cast<unsigned>(level_count)), side(3)
+MenuGrid::MenuGrid(std::size_t level_count, std::size_t shown_page)
+    : pages(level_count > PAGE_LEVELS ? (level_count - 1) / PAGE_LEVELS + 1 : 1),
+      page(std::min(shown_page, pages - 1)), first_level(page * PAGE_LEVELS),
+      levels(static_cast<unsigned>(std::min(level_count - first_level, PAGE_LEVELS))), side(3)
 {
-    while (std::size_t(side) * side < level_count)
+    // Past PAGE_SIDE the cells would shrink to nothing: larger packs page,
+    // every page in the same grid, the last one too.
+    while (std::size_t(side) * side < std::min(level_count, PAGE_LEVELS))
         ++side;
     gap = GRID_GAPS / side;
     // A cell holds the board scaled by 1 / side, and a gap.
@@ -74,7 +79,7 @@ int MenuGrid::level_at(int x, int y) const
     if (column >= side)
         return -1;
     const unsigned index = column + side * (unsigned(y - GRID_ORIGIN) / cell_height);
-    return index < levels ? static_cast<int>(index) : -1;
+    return index < levels ? static_cast<int>(first_level + index) : -1;
 }
 
 bool MenuGrid::on_previous_button(int x, int y) const
@@ -87,10 +92,25 @@ bool MenuGrid::on_next_button(int x, int y) const
     return next_button().reaches(x, y);
 }
 
+bool MenuGrid::on_previous_page_button(int x, int y) const
+{
+    return pages > 1 && PREVIOUS_PAGE_BUTTON.reaches(x, y);
+}
+
+bool MenuGrid::on_next_page_button(int x, int y) const
+{
+    return pages > 1 && NEXT_PAGE_BUTTON.reaches(x, y);
+}
+
+std::size_t MenuGrid::page_of(std::size_t level_count, std::size_t index)
+{
+    return level_count > PAGE_LEVELS ? index / PAGE_LEVELS : 0;
+}
+
 std::uint32_t next_level_to_play(LevelPack& pack)
 {
     for (std::uint32_t i = 0; i < pack.levels.size(); ++i) {
-        if (pack.progress.get(i) <= 0)
+        if (shown_result(pack.progress.get(i)) <= 0)
             return i;
     }
     return NO_LEVEL;
@@ -110,7 +130,24 @@ std::vector<std::pair<float, float>> star_points(float x, float y, float radius)
     return points;
 }
 
-Menu::Menu(LevelLibrary& library) : library_(library) {}
+Menu::Menu(LevelLibrary& library) : library_(library)
+{
+    show_pack(library.menu_pack);
+}
+
+void Menu::show_page(std::size_t page)
+{
+    page_ = page;
+    hovered_ = grid().level_at(mouse_x_, mouse_y_);
+}
+
+void Menu::show_pack(std::uint32_t pack)
+{
+    library_.menu_pack = pack;
+    LevelPack& shown = shown_pack();
+    const std::uint32_t next = next_level_to_play(shown);
+    page_ = next == NO_LEVEL ? 0 : MenuGrid::page_of(shown.levels.size(), next);
+}
 
 namespace {
 
@@ -130,28 +167,32 @@ void draw_arrow(Display& display, const ScreenRect& button, bool right)
 void Menu::draw(Display& display) const
 {
     LevelPack& pack = shown_pack();
-    const MenuGrid grid(pack.levels.size());
+    const MenuGrid grid = this->grid();
     const std::uint32_t next = next_level_to_play(pack);
 
     display.fill(WHITE);
     for (unsigned i = 0; i < grid.levels; ++i) {
+        // Cell i of the page shows this level of the pack.
+        const std::uint32_t level = static_cast<std::uint32_t>(grid.first_level + i);
         const ScreenRect cell = grid.cell_rect(i);
-        display.fill_rect(display.screen(), cell, int(i) == hovered_ ? LIGHT_GREY : GREY);
+        display.fill_rect(display.screen(), cell, int(level) == hovered_ ? LIGHT_GREY : GREY);
         // Inside the rectangle's edge, so that its corners keep the grey.
-        if (i == next)
+        if (level == next)
             display.frame_rect(display.screen(), {cell.x + 1, cell.y + 1, cell.width - 2, cell.height - 2}, 2,
                                NEXT_BLUE);
         // A level with a null edge cannot be scaled: its cell stays empty.
         try {
-            const Level thumbnail = pack.levels[i].scaled_about(Point(0, 0), grid.thumbnail_scale);
+            const Level thumbnail = pack.levels[level].scaled_about(Point(0, 0), grid.thumbnail_scale);
             const ScreenPoint origin = grid.thumbnail_origin(i);
             ::draw(display, thumbnail, origin.x, origin.y);
         } catch (const Segment::Segment_Null&) {
         }
         const ScreenRect band = grid.band_rect(i);
-        display.draw_text(std::to_string(i + 1), {band.x + 4, band.y + 1}, TextSize::TINY);
-        const std::int32_t score = pack.progress.get(i);
-        if (i == next) {
+        display.draw_text(std::to_string(std::size_t(level) + 1), {band.x + 4, band.y + 1}, TextSize::TINY);
+        // A value from a hand-edited file that the game would never record
+        // shows as no result: no stars are drawn from it.
+        const std::int32_t score = shown_result(pack.progress.get(level));
+        if (level == next) {
             display.draw_text("next", {band.x + band.width - 4, band.y + 1}, TextSize::TINY, Anchor::RIGHT,
                               NEXT_BLUE);
         } else if (score > 0) {
@@ -172,6 +213,17 @@ void Menu::draw(Display& display) const
     display.fill_rect(display.screen(), following, grid.on_next_button(mouse_x_, mouse_y_) ? LIGHT_GREY : GREY);
     draw_arrow(display, previous, false);
     draw_arrow(display, following, true);
+    if (grid.pages > 1) {
+        for (const bool forward : {false, true}) {
+            const ScreenRect button = forward ? NEXT_PAGE_BUTTON : PREVIOUS_PAGE_BUTTON;
+            const bool under_mouse = forward ? grid.on_next_page_button(mouse_x_, mouse_y_)
+                                             : grid.on_previous_page_button(mouse_x_, mouse_y_);
+            display.fill_rect(display.screen(), button, under_mouse ? LIGHT_GREY : GREY);
+            draw_arrow(display, button, forward);
+        }
+        display.draw_text("page " + std::to_string(grid.page + 1) + " of " + std::to_string(grid.pages),
+                          PAGE_LABEL_AT, TextSize::TINY, Anchor::CENTRE);
+    }
     display.draw_text(std::to_string(pack.completion_percent()) + "%", COMPLETION_AT, TextSize::LARGE, Anchor::RIGHT);
     display.draw_text(pack.name.empty() ? "Default level pack" : pack.name + " level pack", TITLE_AT);
     // Shown until the next event, so that the player sees the switch.
@@ -182,7 +234,10 @@ void Menu::draw(Display& display) const
 Menu::Action Menu::handle(const SDL_Event& event)
 {
     notice_.clear();
-    const MenuGrid grid(shown_pack().levels.size());
+    const MenuGrid grid = this->grid();
+    // The pages wrap around, as the packs do.
+    const std::size_t next_page = (grid.page + 1) % grid.pages;
+    const std::size_t previous_page = (grid.page + grid.pages - 1) % grid.pages;
     switch (event.type) {
     case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_m)
@@ -191,6 +246,10 @@ Menu::Action Menu::handle(const SDL_Event& event)
             return Action::TOGGLE_SOUND;
         if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_RETURN)
             return Action::QUIT;
+        if (event.key.keysym.sym == SDLK_PAGEDOWN)
+            show_page(next_page);
+        else if (event.key.keysym.sym == SDLK_PAGEUP)
+            show_page(previous_page);
         return Action::STAY;
     case SDL_QUIT:
         return Action::QUIT;
@@ -205,11 +264,17 @@ Menu::Action Menu::handle(const SDL_Event& event)
         const std::uint32_t count = static_cast<std::uint32_t>(library_.packs.size());
         bool switched = true;
         if (grid.on_next_button(event.button.x, event.button.y))
-            library_.menu_pack = (library_.menu_pack + 1) % count;
+            show_pack((library_.menu_pack + 1) % count);
         else if (grid.on_previous_button(event.button.x, event.button.y))
-            library_.menu_pack = library_.menu_pack == 0 ? count - 1 : library_.menu_pack - 1;
+            show_pack(library_.menu_pack == 0 ? count - 1 : library_.menu_pack - 1);
         else
             switched = false;
+        // Turning a page chooses nothing, whatever the last motion was over.
+        if (grid.on_next_page_button(event.button.x, event.button.y) ||
+            grid.on_previous_page_button(event.button.x, event.button.y)) {
+            show_page(grid.on_next_page_button(event.button.x, event.button.y) ? next_page : previous_page);
+            return Action::STAY;
+        }
         // The level chosen is the one under the last mouse motion.
         if (hovered_ >= 0)
             return Action::CHOOSE;

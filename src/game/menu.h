@@ -17,8 +17,11 @@
 // with arrows beside the grid that show the previous and the next pack. A
 // band at the foot of each cell gives the level's number and the stars
 // earned on it; the first level without a result is framed in blue. The
-// level under the last mouse motion is lighter; a left click plays it. Escape, Return or closing the window ends the game, and m
-// switches the input mode. The menu is modal: its loop is Game::show_menu
+// level under the last mouse motion is lighter; a left click plays it.
+// Escape, Return or closing the window ends the game, and m switches the
+// input mode. A pack of more levels than a 5 by 5 grid holds shows them a
+// page at a time, with two small buttons under the grid (and Page Up, Page
+// Down) that step through its pages. The menu is modal: its loop is Game::show_menu
 // (menu.cpp), which draws a whole frame, waits for one event and hands it to
 // Menu::handle, until a level is chosen or the player leaves.
 
@@ -55,13 +58,35 @@ constexpr Colour STAR_GOLD{240, 190, 20};
 constexpr Colour NEXT_BLUE{40, 110, 220};
 constexpr Colour ARROW_GREY{80, 80, 80};
 
+/// The side of a page's grid, for a pack too large for one grid: the
+/// largest grid whose cells still show a thumbnail and a band.
+constexpr unsigned PAGE_SIDE = 5;
+constexpr std::size_t PAGE_LEVELS = PAGE_SIDE * PAGE_SIDE;
+/// The page buttons, below the pack button on the left, clear of the
+/// completion on the right and of the mode notice in the middle.
+constexpr ScreenRect PREVIOUS_PAGE_BUTTON{14, 538, 40, 36};
+constexpr ScreenRect NEXT_PAGE_BUTTON{190, 538, 40, 36};
+/// "page 2 of 7", tiny and centred between the page buttons.
+constexpr ScreenPoint PAGE_LABEL_AT{122, 548};
+
 // The geometry of the grid for a pack of n levels: e by e cells, e the
 // smallest side of at least 3 that holds them all, level i in column i mod e
-// and row i / e. Each cell shows its level scaled to fit above its band.
-// Drawing, hit tests and tests all read the places from here.
+// and row i / e. A pack of more than PAGE_LEVELS levels is shown a page of
+// PAGE_LEVELS at a time, in the grid of side PAGE_SIDE: page p starts with
+// level p * PAGE_LEVELS, and the cells number from there. Each cell shows
+// its level scaled to fit above its band. Drawing, hit tests and tests all
+// read the places from here.
 struct MenuGrid {
-    explicit MenuGrid(std::size_t levels);
+    /// The grid of the page (from 0, the last page when beyond it) of a
+    /// pack of that many levels.
+    explicit MenuGrid(std::size_t levels, std::size_t page = 0);
 
+    /// The pack's pages, at least 1, the one shown, and the pack index of
+    /// its first level.
+    std::size_t pages;
+    std::size_t page;
+    std::size_t first_level;
+    /// The levels on the page: the cells that hold one.
     unsigned levels;
     unsigned side;
     unsigned gap;
@@ -86,12 +111,19 @@ struct MenuGrid {
     ScreenRect previous_button() const;
     ScreenRect next_button() const;
 
-    /// The level whose hover zone holds (x, y), or -1. The zones start two
-    /// pixels before each cell's grey rectangle and meet without gaps.
+    /// The level whose hover zone holds (x, y), as its index in the pack
+    /// (first_level + its cell), or -1. The zones start two pixels before each
+    /// cell's grey rectangle and meet without gaps.
     int level_at(int x, int y) const;
     /// The buttons' zones reach one pixel past their bars (ScreenRect::reaches).
     bool on_previous_button(int x, int y) const;
     bool on_next_button(int x, int y) const;
+    /// Only a pack of several pages has page buttons.
+    bool on_previous_page_button(int x, int y) const;
+    bool on_next_page_button(int x, int y) const;
+
+    /// The page that shows the level of that index.
+    static std::size_t page_of(std::size_t levels, std::size_t index);
 };
 
 /// The level a newcomer plays next: the first without a result, or NO_LEVEL.
@@ -107,7 +139,8 @@ public:
     /// What an event asks of the menu's loop.
     enum class Action { STAY, TOGGLE_INPUT_MODE, TOGGLE_SOUND, SWITCH_PACK, CHOOSE, QUIT };
 
-    /// Shows library.menu_pack, which the pack buttons change.
+    /// Shows library.menu_pack, which the pack buttons change, on the page
+    /// of its next level to play.
     explicit Menu(LevelLibrary& library);
 
     /// The whole window for the shown pack, and the notice, if any.
@@ -115,16 +148,26 @@ public:
     /// A notice under the grid until the next event.
     void show_notice(const std::string& text) { notice_ = text; }
     /// Takes one event. CHOOSE comes with a left click while a level is
-    /// hovered, QUIT with Escape, Return or a window close.
+    /// hovered (but on a page button, which only turns the page), QUIT with
+    /// Escape, Return or a window close.
     Action handle(const SDL_Event& event);
 
     /// The pack shown: the last frame's until handle switches packs.
     LevelPack& shown_pack() const { return library_.packs[library_.menu_pack]; }
     /// The level under the last mouse motion, or NO_LEVEL.
     std::uint32_t hovered_level() const { return static_cast<std::uint32_t>(hovered_); }
+    /// The page of the shown pack on screen, from 0.
+    std::size_t page() const { return page_; }
 
 private:
+    MenuGrid grid() const { return MenuGrid(shown_pack().levels.size(), page_); }
+    /// Shows the page, and the level now under the mouse.
+    void show_page(std::size_t page);
+    /// Shows the pack on the page of its next level.
+    void show_pack(std::uint32_t pack);
+
     LevelLibrary& library_;
+    std::size_t page_ = 0;
     int mouse_x_ = 0;
     int mouse_y_ = 0;
     int hovered_ = -1;

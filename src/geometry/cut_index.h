@@ -430,6 +430,30 @@ private:
     mutable std::size_t near_hint_ = 0;
 };
 
+/// Crossings closer than this share of their largest coordinate, in both
+/// coordinates, nearly coincide: the two edges of a slit, or of a corner the
+/// cut passes a hair beside. Rounded to floats, such crossings lie some float
+/// steps off their edges, and the middle between them may fall on either
+/// side of either edge; whether the boundary winds about the stretch between
+/// them is then told by the sides of the crossed edges' ends instead. It is
+/// about a thousand float steps: wide enough for slits of a few steps between
+/// edges of the board's length, and still a share of the coordinates, so
+/// that a polygon far smaller than the board keeps its crossings apart.
+constexpr float NEARLY_COINCIDE = 1.0f / 8192.0f;
+
+/// Whether two crossings along the cut nearly coincide. Both tiers that find
+/// chords must ask it alike: the position cut leaves such cuts to the steps.
+inline bool nearly_coincide(const Point& a, const Point& b)
+{
+    const float largest = std::max(std::max(std::fabs(a.x()), std::fabs(a.y())),
+                                   std::max(std::fabs(b.x()), std::fabs(b.y())));
+    const float reach = NEARLY_COINCIDE * largest;
+    // Without a branch, for the loops that run several crossings at a time.
+    // An infinite coordinate would reach everything.
+    return int(std::fabs(a.x() - b.x()) <= reach) & int(std::fabs(a.y() - b.y()) <= reach)
+        & int(largest <= std::numeric_limits<float>::max());
+}
+
 // The side mark of the walk that deals the outline to the two sides: its
 // sign is the side of the current stretch, and a magnitude of 2 says that
 // the point before was a crossing, so that the next point decides the side

@@ -14,6 +14,20 @@ std::ostream& geometry_diagnostics();
 /// the stream they went to before. Set it before threads that cut start.
 std::ostream& set_geometry_diagnostics(std::ostream& out);
 
+/// Silences the diagnostics on the calling thread for as long as it lives,
+/// whatever the process-wide stream: for searches that try many odd lines
+/// on threads of their own, beside a game whose own cuts still report.
+class QuietThread {
+public:
+    QuietThread();
+    ~QuietThread();
+    QuietThread(const QuietThread&) = delete;
+    QuietThread& operator=(const QuietThread&) = delete;
+
+private:
+    bool was_quiet_;
+};
+
 /// Routes the diagnostics to a stream for as long as it lives, then back to
 /// where they went before.
 class ScopedDiagnostics {

@@ -91,7 +91,10 @@ public:
     /// in the polygon, each from the smaller crossing to the greater.
     std::vector<Segment> inner_chords(const std::vector<Point>& intersections) const;
     /// Deals the boundary stretches and the chords to the two sides of the
-    /// cut. Throws like add_intersection.
+    /// cut: inner_chords, but between two crossings that nearly coincide a
+    /// chord where the boundary winds once about the stretch, told by the
+    /// sides of the crossed edges' ends, and does not itself join the two.
+    /// Throws like add_intersection.
     SideEdges split_sides(const Segment& cut) const;
     /// The pieces: the positive side's first, then the negative side's;
     /// empty when the cut does not divide the polygon. Throws Bad_Polygone

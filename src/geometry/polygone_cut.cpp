@@ -18,6 +18,12 @@
 // lookups through the index of cut_index.h (Method::INDEXED). The direct way,
 // the same steps with every lookup compared with every point
 // (Method::DIRECT), is only for tests to compare with, through cut_directly.
+//
+// A stretch of the cut between two crossings is a chord when its middle
+// lies in the polygon. Where the two crossings nearly coincide (the two
+// edges of a slit, a corner passed a hair beside) the middle cannot be
+// trusted, and the winding of the boundary about the stretch decides
+// instead (tie_chords); the position cut leaves such cuts to the steps.
 
 namespace {
 
@@ -90,13 +96,20 @@ CutOutline find_crossings(const Polygone& polygon, const Segment& cut, const Lin
 }
 
 // The crossings all lie on the cut's line, and so do their middles: the
-// containment along that line answers for them.
-std::vector<Segment> find_chords(const std::vector<Point>& intersections, const LineContainment& inside)
+// containment along that line answers for them. Where two crossings nearly
+// coincide and ties is given, it answers for the stretch between them.
+std::vector<Segment> find_chords(const std::vector<Point>& intersections, const LineContainment& inside,
+                                 const std::vector<char>* ties = nullptr)
 {
     std::vector<Segment> chords;
     for (std::size_t k = 0; k + 1 < intersections.size(); ++k) {
         const Point& a = intersections[k];
         const Point& b = intersections[k + 1];
+        if (ties && cut_index::nearly_coincide(a, b)) {
+            if ((*ties)[k])
+                chords.push_back(Segment(a, b));
+            continue;
+        }
         const Point middle((a.x() + b.x()) * 0.5f, (a.y() + b.y()) * 0.5f);
         // A middle outside means the cut runs through a notch between a and b.
         if (inside.contains(middle))
@@ -105,12 +118,79 @@ std::vector<Segment> find_chords(const std::vector<Point>& intersections, const 
     return chords;
 }
 
+/// Whether two sorted crossings next to each other nearly coincide.
+bool any_nearly_coincide(const std::vector<Point>& intersections)
+{
+    for (std::size_t k = 0; k + 1 < intersections.size(); ++k) {
+        if (cut_index::nearly_coincide(intersections[k], intersections[k + 1]))
+            return true;
+    }
+    return false;
+}
+
+// For each sorted crossing, whether the stretch of the cut right after it is
+// a chord by the winding of the boundary about it, for stretches whose ends
+// nearly coincide. The winding number is counted from the cut's start,
+// which lies outside, crossing by crossing: it needs no point between two
+// crossings, only the exact side tests of the crossed edges' ends, so it
+// holds however close the crossings are. An edge whose ends lie on
+// different sides of the cut adds or takes one at its crossing; the two
+// edges of a vertex on the line where the boundary turns back cancel there.
+// A point on the line counts with the positive side, and so does a vertex
+// that is a crossing, as the walk of deal_sides takes it, whatever its side.
+// Two crossings that follow each other in the outline are joined by the
+// boundary itself, which the walk deals to one side: no chord doubles it.
+std::vector<char> tie_chords(const Polygone& polygon, const Segment& cut, const CutOutline& found, Method method)
+{
+    const std::vector<Point>& intersections = found.intersections;
+    PointList sorted(method, intersections.size());
+    for (const Point& p : intersections)
+        sorted.push(p);
+    const std::vector<Point>& vertices = polygon.vertices();
+    const std::size_t n = vertices.size();
+    std::vector<int> upper(n);
+    for (std::size_t i = 0; i < n; ++i)
+        upper[i] = cut.side(vertices[i]) >= 0 || sorted.equalled_by(vertices[i]) ? 1 : 0;
+    std::vector<int> change(intersections.size(), 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t next = (i + 1) % n;
+        const int rise = upper[next] - upper[i];
+        if (rise == 0)
+            continue;
+        // The same crossing that find_crossings found, among the sorted ones.
+        const std::optional<Point> crossing = Segment(vertices[i], vertices[next]).crossing_with(cut);
+        const std::size_t k = crossing ? sorted.lowest_equal_to(*crossing) : NONE;
+        if (k != NONE)
+            change[k] += rise;
+    }
+    std::vector<char> chord(intersections.size(), 0);
+    int winding = 0;
+    for (std::size_t k = 0; k < intersections.size(); ++k) {
+        winding += change[k];
+        chord[k] = winding == 1 || winding == -1;
+    }
+    const std::vector<Point>& outline = found.outline;
+    std::size_t before = sorted.lowest_equal_to(outline.back());
+    for (const Point& p : outline) {
+        const std::size_t here = sorted.lowest_equal_to(p);
+        if (here != NONE && before != NONE && (here == before + 1 || before == here + 1))
+            chord[std::min(here, before)] = 0;
+        before = here;
+    }
+    return chord;
+}
+
 SideEdges deal_sides(const Polygone& polygon, const Segment& cut, Method method)
 {
     const LineContainment inside(polygon, cut.start(), cut.end(), method);
     const CutOutline found = find_crossings(polygon, cut, inside, method);
     const std::vector<Point>& outline = found.outline;
-    const std::vector<Segment> chords = find_chords(found.intersections, inside);
+    // The winding is only counted where some crossings nearly coincide,
+    // which is rare; elsewhere the middles decide, as they always have.
+    std::vector<char> ties;
+    if (any_nearly_coincide(found.intersections))
+        ties = tie_chords(polygon, cut, found, method);
+    const std::vector<Segment> chords = find_chords(found.intersections, inside, ties.empty() ? nullptr : &ties);
     PointList crossings(method, found.intersections.size());
     for (const Point& p : found.intersections)
         crossings.push(p);

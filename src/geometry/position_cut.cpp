@@ -309,6 +309,14 @@ public:
         std::sort(found.begin(), found.end(), [](const Crossing& a, const Crossing& b) {
             return a.point.x() < b.point.x() || (a.point.x() == b.point.x() && a.point.y() < b.point.y());
         });
+        // The steps count the winding about a stretch between crossings
+        // that nearly coincide; a pass of its own, without a branch, costs
+        // the least.
+        int ties = 0;
+        for (std::size_t c = 0; c + 1 < found.size(); ++c)
+            ties |= int(cut_index::nearly_coincide(found[c].point, found[c + 1].point));
+        if (ties != 0)
+            return std::nullopt;
         // chord[c]: the chord from crossing c to crossing c + 1 exists.
         std::vector<char> chord(found.size(), 0);
         for (std::size_t c = 0; c + 1 < found.size(); ++c) {
@@ -561,10 +569,12 @@ private:
 
     // Polygone::area of the ring, term for term, and bit-identical to it:
     // each edge's Segment::integral (integral_between, which it shares),
-    // summed in edge order, 0 for a vertical edge. The terms are found a
-    // block at a time first, in a loop the compiler can run several at a
-    // time, vertical edges and all; the sum leaves those out. Nothing for a
-    // null edge, where Polygone::area throws.
+    // summed in edge order, 0 for a vertical edge. Within the identity range
+    // two x that differ do so by a float step at 8 at least, so no slope is
+    // infinite: no edge is all but vertical. The terms are found a block at
+    // a time first, in a loop the compiler can run several at a time,
+    // vertical edges and all; the sum leaves those out. Nothing for a null
+    // edge, where Polygone::area throws.
     static std::optional<double> ring_area(const std::vector<Point>& ring)
     {
         constexpr std::size_t BLOCK = 256;

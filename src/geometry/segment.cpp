@@ -1,5 +1,28 @@
 #include "geometry/segment.h"
 
+#include <cmath>
+
+namespace {
+
+// Vertical, or all but: a segment whose x differ by a denormal step has a
+// slope that overflows to infinity and an intercept that is infinite or not
+// a number, so that any crossing, comparison or integral computed from them
+// would be not a number too; the vertical rules hold for it instead. A slope
+// that is not a number comes from a coordinate that is not one, and keeps
+// its results.
+bool steep(const Segment& s)
+{
+    return s.is_vertical() || std::isinf(s.slope());
+}
+
+/// Where the line of s, which has a slope, meets the vertical line at x.
+Point at_x(const Segment& s, float x)
+{
+    return Point(x, static_cast<float>(s.slope() * x + s.intercept()));
+}
+
+} // namespace
+
 Segment::Segment(const Point& start, const Point& end) : start_(start), end_(end)
 {
     if (start.equals(end))
@@ -53,7 +76,12 @@ bool Segment::same_line(const Segment& other) const
     // ones do when the other's ends have exactly this segment's x.
     if (is_vertical() || other.is_vertical())
         return is_vertical() && other.start_.x() == start_.x() && other.end_.x() == start_.x();
-    return slope() == other.slope() && intercept() == other.intercept();
+    // One all but vertical shares none either, its own two x differing.
+    const double m = slope();
+    const double other_m = other.slope();
+    if (std::isinf(m) || std::isinf(other_m))
+        return false;
+    return m == other_m && intercept() == other.intercept();
 }
 
 Point Segment::intersection(const Segment& other) const
@@ -82,15 +110,22 @@ std::optional<Point> Segment::crossing_with(const Segment& other) const
     if (end_side == 0)
         return end_;
 
-    // The two checks above rule out two vertical segments.
-    if (is_vertical()) {
-        const float x = start_.x();
-        return Point(x, static_cast<float>(other.slope() * x + other.intercept()));
+    // The two checks above rule out two vertical segments, but not two all
+    // but vertical: the crossing then lies on the one that leans (this one
+    // unless it is exactly vertical) at the other's x, in proportion to the
+    // x steps, which denormals keep exact enough.
+    const bool own_steep = steep(*this);
+    const bool other_steep = steep(other);
+    if (own_steep && other_steep) {
+        const Segment& leaning = is_vertical() ? other : *this;
+        const float x = is_vertical() ? start_.x() : other.start_.x();
+        const float t = (x - leaning.start_.x()) / (leaning.end_.x() - leaning.start_.x());
+        return Point(x, leaning.start_.y() + t * (leaning.end_.y() - leaning.start_.y()));
     }
-    if (other.is_vertical()) {
-        const float x = other.start_.x();
-        return Point(x, static_cast<float>(slope() * x + intercept()));
-    }
+    if (own_steep)
+        return at_x(other, start_.x());
+    if (other_steep)
+        return at_x(*this, other.start_.x());
 
     // Cramer's rule in single precision on y = m1 x + c1 and y = m2 x + c2.
     const float m1 = static_cast<float>(slope());
@@ -101,7 +136,15 @@ std::optional<Point> Segment::crossing_with(const Segment& other) const
     const Vector b(1.0f, 1.0f);
     const Vector c(c1, c2);
     const float d = a.cross(b);
-    return Point(c.cross(b) / d, a.cross(c) / d);
+    const Point crossing(c.cross(b) / d, a.cross(c) / d);
+    // A slope too steep for these products, as of an edge whose x differ by
+    // a few float steps near 0, overflows them and makes the crossing
+    // infinite or not a number: the steeper segment is then taken as the
+    // vertical one it nearly is, as for an infinite slope. Parallel lines,
+    // where d is 0, keep theirs.
+    if (d == 0.0f || (std::isfinite(crossing.x()) && std::isfinite(crossing.y())))
+        return crossing;
+    return std::fabs(m1) >= std::fabs(m2) ? at_x(other, start_.x()) : at_x(*this, other.start_.x());
 }
 
 Segment Segment::scaled_about(const Point& center, double factor) const
@@ -112,7 +155,10 @@ Segment Segment::scaled_about(const Point& center, double factor) const
 
 double Segment::integral() const
 {
-    if (is_vertical())
+    // All but vertical, the slope is infinite, and the difference of the
+    // primitives would be not a number, and with it the area of every
+    // polygon that has such an edge.
+    if (steep(*this))
         return 0.0;
     return integral_between(start_, end_);
 }

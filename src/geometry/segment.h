@@ -8,7 +8,10 @@
 // edge or a cut line. Many operations treat it as the infinite straight line
 // through its ends. A segment is vertical when its ends have exactly the same
 // x; slope and intercept do not exist for it, and every operation that would
-// need them has a rule of its own for vertical segments.
+// need them has a rule of its own for vertical segments. A segment whose x
+// differ by a denormal step is all but vertical: its slope overflows to
+// infinity and its intercept is not a number, so the operations that would
+// use them follow the vertical rules for it too.
 class Segment {
 public:
     /// The two points would be tolerantly equal.
@@ -28,7 +31,8 @@ public:
 
     /// Exactly start.x == end.x, with no tolerance.
     bool is_vertical() const;
-    /// Computed in single precision, then widened. Throws Segment_Vertical.
+    /// Computed in single precision, then widened; infinite for a segment
+    /// all but vertical. Throws Segment_Vertical.
     double slope() const;
     /// Throws Segment_Vertical.
     double intercept() const;
@@ -50,7 +54,7 @@ public:
     /// Both ends scaled about center. Throws Segment_Null when they meet.
     Segment scaled_about(const Point& center, double factor) const;
     /// Signed area between the line and the x axis over the segment's x
-    /// range; 0 for a vertical segment.
+    /// range; 0 for a vertical segment, or one all but vertical.
     double integral() const;
 
 private:
@@ -58,10 +62,10 @@ private:
     Point end_;
 };
 
-/// Segment::integral of the edge from start to end, for an edge that is not
-/// vertical (for a vertical one the quotient is not a number); for sums over
-/// many edges that build no Segment. Inline, so that such sums can run
-/// several edges at a time.
+/// Segment::integral of the edge from start to end, for an edge whose slope
+/// is finite: for a vertical edge, or one all but vertical, the slope is
+/// infinite and the result not a number. For sums over many edges that build
+/// no Segment. Inline, so that such sums can run several edges at a time.
 inline double integral_between(const Point& start, const Point& end)
 {
     // The slope as slope() gives it, a float quotient widened; the

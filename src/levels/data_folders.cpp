@@ -1,5 +1,7 @@
 #include "levels/data_folders.h"
 
+#include "levels/file_kind.h"
+
 #include <sstream>
 
 #include <dirent.h>
@@ -52,8 +54,11 @@ std::string find_levels_folder(const std::string& search_list)
 
 std::string find_font(const std::string& search_list)
 {
-    return first_usable(search_list, "/font.ttf", DEFAULT_FONT,
-                        [](const std::string& path) { return access(path.c_str(), R_OK) == 0; });
+    // A FIFO or a device there is passed over: opening it would block the
+    // game, or read for ever.
+    return first_usable(search_list, "/font.ttf", DEFAULT_FONT, [](const std::string& path) {
+        return file_kind(path) == FileKind::REGULAR && access(path.c_str(), R_OK) == 0;
+    });
 }
 
 std::string find_sounds_folder(const std::string& search_list)

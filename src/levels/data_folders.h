@@ -24,8 +24,8 @@ std::vector<std::string> search_entries(const std::string& search_list);
 /// "/levels" appended; DEFAULT_LEVELS_FOLDER when none does.
 std::string find_levels_folder(const std::string& search_list = DATA_FOLDERS);
 
-/// The first "/font.ttf" of an entry of the search list that can be read;
-/// DEFAULT_FONT when none can.
+/// The first "/font.ttf" of an entry of the search list that is a regular
+/// file and can be read; DEFAULT_FONT when none is.
 std::string find_font(const std::string& search_list = DATA_FOLDERS);
 
 /// The first entry of the search list that holds a "sounds" folder, with

@@ -2,60 +2,22 @@
 
 #include <cerrno>
 #include <locale>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-
-/// The whole of a regular file, read with one call. False when the file
-/// cannot be opened (error set), is not a regular file, or fails to read.
-bool read_regular_file(const std::string& path, std::string& text, int& error)
-{
-    // Without waiting: a pipe would block here until it has a writer, and
-    // then once more in the file stream.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        error = errno;
-        return false;
-    }
-    bool whole = false;
-    struct stat status;
-    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-        // A byte more than the size: a regular file reads short only at its end.
-        text.resize(static_cast<std::size_t>(status.st_size) + 1);
-        std::size_t done = 0;
-        for (;;) {
-            const ssize_t got = read(fd, &text[done], text.size() - done);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                break;
-            done += static_cast<std::size_t>(got);
-            if (done < text.size()) {
-                whole = true;
-                break;
-            }
-            // The file grew since: read on.
-            text.resize(2 * text.size());
-        }
-        text.resize(done);
-    }
-    close(fd);
-    return whole;
-}
-
-} // namespace
+#include <utility>
 
 LevelFile::LevelFile(const std::string& path)
 {
-    whole_ = read_regular_file(path, text_, error_);
-    if (whole_) {
+    WholeFile file = read_whole_file(path);
+    whole_ = file.whole;
+    error_ = file.error;
+    kind_ = file.kind;
+    if (special()) {
+        // Not read, never waited for: an empty stream, a level without parts.
+        stream_ = &memory_;
+    } else if (whole_) {
+        text_ = std::move(file.text);
         memory_.str(text_);
         stream_ = &memory_;
     } else {
-        text_.clear();
         errno = 0;
         file_.open(path);
         if (!file_.is_open() && error_ == 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "levels/file_kind.h"
 #include "levels/level.h"
 #include "levels/read_trace.h"
 
@@ -11,10 +12,10 @@
 // A level file opened the way the game reads it, for the game's loader and
 // the level tools alike. A regular file is read whole with one call: a file
 // stream reads in blocks, and every seek of the level reader, which measures
-// what the file still holds, would throw its block away. A pipe or a device
-// is left to a file stream: it cannot seek, and the reader knows it. A file
-// that cannot be opened reads as an empty stream, which the reader makes a
-// level without parts of.
+// what the file still holds, would throw its block away. A FIFO, a device or
+// any other special file is not read at all: a FIFO without a writer would
+// block, a device may never end. It reads as an empty stream, like a file
+// that cannot be opened, which the reader makes a level without parts of.
 class LevelFile {
 public:
     explicit LevelFile(const std::string& path);
@@ -28,6 +29,10 @@ public:
     const std::string& text() const { return text_; }
     /// Why the file could not be opened (an errno value), or 0.
     int error() const { return error_; }
+    /// What the path named when it was opened: REGULAR, UNKNOWN for a file
+    /// that could not be opened, or a special kind, passed over unread.
+    FileKind kind() const { return kind_; }
+    bool special() const { return is_special(kind_); }
 
 private:
     std::string text_;
@@ -36,6 +41,7 @@ private:
     std::istream* stream_ = nullptr;
     bool whole_ = false;
     int error_ = 0;
+    FileKind kind_ = FileKind::UNKNOWN;
 };
 
 /// Reads the level file into a fresh Level (wanting 1 part, with 0 lines),

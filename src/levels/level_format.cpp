@@ -9,8 +9,19 @@
 #include "levels/read_trace.h"
 #include "levels/stream_capacity.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+
+namespace {
+
+// The lists grow as their items are read, from at most this much room made
+// up front: a count read from the file is never trusted to allocate more.
+constexpr std::size_t RESERVED_POLYGONS = 64;
+constexpr std::size_t RESERVED_VERTICES = 256;
+
+} // namespace
 
 std::istream& Level::read_from(std::istream& in, ReadTrace* trace)
 {
@@ -25,14 +36,17 @@ std::istream& Level::read_from(std::istream& in, ReadTrace* trace)
     parts_.clear();
     // Each polygon takes its vertex count at least, two characters or more
     // (a blank and a digit), so a count the rest cannot hold is refused
-    // before reading on.
-    if (std::uint64_t(count) * 2 > stream_chars_left(in)) {
+    // before reading on. A stream that cannot tell its size is read on: a
+    // polygon it does not deliver has no vertices, and refuses the file.
+    const std::optional<std::uint64_t> left = stream_chars_left(in);
+    if (left && std::uint64_t(count) * 2 > *left) {
         if (trace) {
             trace->refusal = ReadTrace::Refusal::MORE_POLYGONS_THAN_THE_FILE_HOLDS;
             trace->count = count;
         }
         throw Polygone::Bad_Polygone();
     }
+    parts_.reserve(std::min<std::size_t>(count, RESERVED_POLYGONS));
     for (unsigned i = 0; i < count; ++i) {
         if (trace)
             trace->polygon = i;
@@ -61,15 +75,27 @@ std::istream& Polygone::read_from(std::istream& in, ReadTrace* trace)
     // Each vertex takes two more numbers of two characters at least (a blank
     // and a digit, or a number such as ".5" or "-5" right after another), so
     // a count the rest cannot hold is refused before anything is allocated.
-    if (std::uint64_t(count) * 4 > stream_chars_left(in)) {
+    // Where the stream cannot tell what it holds, the count is refused when
+    // the stream fails before delivering it: the (0, 0) that a failed read
+    // leaves would otherwise be made in the count's number.
+    const std::optional<std::uint64_t> left = stream_chars_left(in);
+    const auto refuse_count = [&] {
         if (trace) {
             trace->refusal = ReadTrace::Refusal::MORE_VERTICES_THAN_THE_FILE_HOLDS;
             trace->count = count;
         }
         throw Bad_Polygone();
-    }
-    vertices_.resize(count);
-    for (std::size_t i = 0; i < vertices_.size(); ++i) {
+    };
+    if (left && std::uint64_t(count) * 4 > *left)
+        refuse_count();
+    // As a resize to the count would: vertices already there are read over,
+    // new ones start at (0, 0).
+    if (vertices_.size() > count)
+        vertices_.resize(count);
+    vertices_.reserve(std::min<std::size_t>(count, RESERVED_VERTICES));
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i == vertices_.size())
+            vertices_.emplace_back();
         Point& vertex = vertices_[i];
         vertex.read_from(in);
         // A NaN would pass, but formatted extraction never produces one.
@@ -81,6 +107,10 @@ std::istream& Polygone::read_from(std::istream& in, ReadTrace* trace)
             }
             throw Bad_Polygone();
         }
+        // Tested after the board, which a number too large for a float
+        // leaves by failing the stream with the value it was read as.
+        if (!left && in.fail())
+            refuse_count();
     }
     return in;
 }

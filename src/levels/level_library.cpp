@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <utility>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -93,8 +94,14 @@ LevelPack& load_library(LevelLibrary& library)
         std::vector<Level> levels;
         for (const std::string& path : found[i].paths) {
             std::cout << "loading " << path << std::endl;
+            LevelFile file(path);
+            // Passed over like a file that cannot be read: a level without parts.
+            if (file.special())
+                std::cout << not_read_line("level " + path, file.kind()) << std::endl;
             try {
-                levels.push_back(read_level_file(path));
+                Level level = Level::fresh();
+                level.read_from(file.stream());
+                levels.push_back(std::move(level));
             } catch (const Polygone::Bad_Polygone&) {
                 std::cout << "level " << path << "incorrect" << std::endl;
             }

@@ -3,6 +3,7 @@
 #include "levels/level_pack.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,20 @@ struct StrayProgress {
     Progress progress;
 };
 
+/// The progress file as load_progress found it, so that a save can tell
+/// whether another game wrote it since.
+struct ProgressSeen {
+    bool found = false;
+    std::uint64_t size = 0;
+    std::uint64_t hash = 0;
+
+    bool operator==(const ProgressSeen& other) const
+    {
+        return found == other.found && size == other.size && hash == other.hash;
+    }
+    bool operator!=(const ProgressSeen& other) const { return !(*this == other); }
+};
+
 struct LevelLibrary {
     /// The default pack first, then the pack folders in byte order of name.
     std::vector<LevelPack> packs;
@@ -26,6 +41,13 @@ struct LevelLibrary {
     std::string progress_path = PROGRESS_FILE_NAME;
     std::string levels_folder;
     std::vector<StrayProgress> stray_progress;
+    /// The lines of the progress file that could not be read at all, each
+    /// as it was, its line feed included (the file's last line may have
+    /// none); they are written back after the others, in this order.
+    std::vector<std::string> unreadable_progress;
+    /// Set by load_progress; a library that never read the file replaces it
+    /// with its own results.
+    std::optional<ProgressSeen> progress_seen;
 };
 
 /// A pack as the loader finds it: its name and the paths of its level files.

@@ -1,7 +1,6 @@
 #include "levels/level_pack.h"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 Progress::Progress(std::size_t levels) : results_(levels, NO_RESULT) {}
@@ -21,7 +20,7 @@ void Progress::set(std::uint32_t index, std::int32_t value)
 
 void Progress::record(std::uint32_t index, std::int32_t score)
 {
-    if (get(index) < score)
+    if (shown_result(get(index)) < score)
         set(index, score);
 }
 
@@ -64,15 +63,14 @@ LevelPack::LevelPack(std::vector<Level> pack_levels, std::string pack_name)
 
 std::int32_t LevelPack::completion_percent()
 {
-    // Summed in 64 bits: results read from a hand-edited file can be as
-    // large as 32 bits allow, and the sum of several must not overflow.
+    // Summed in 64 bits: a pack may have more levels than a 32-bit sum of
+    // scores can hold.
     std::int64_t sum = 0;
     std::int64_t units = 0;
     const std::size_t visited = std::max<std::size_t>(levels.size(), 1);
     for (std::size_t i = 0; i < visited; ++i) {
-        sum += std::max(0, progress.get(static_cast<std::uint32_t>(i)));
+        sum += std::max(0, shown_result(progress.get(static_cast<std::uint32_t>(i))));
         units += MAX_SCORE;
     }
-    const std::int64_t percent = sum * 100 / units;
-    return static_cast<std::int32_t>(std::min<std::int64_t>(percent, std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(sum * 100 / units);
 }

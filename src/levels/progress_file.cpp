@@ -1,63 +1,251 @@
 #include "levels/progress_file.h"
 
+#include "levels/file_kind.h"
 #include "levels/file_replace.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <functional>
 #include <iostream>
+#include <limits>
 #include <locale>
+#include <optional>
 #include <sstream>
+#include <string_view>
+#include <thread>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-/// The pack with exactly this name, searched from menu_pack onwards, then
-/// from the first pack, so that packs in another order still find their
-/// lines; menu_pack moves to it. Null when there is none.
-LevelPack* find_pack(LevelLibrary& library, const std::string& name)
+/// When the process started, as the file system dates files. A temporary
+/// last written before then was left by a save that was killed: one under
+/// way now, even of a game that takes no lock, writes it later.
+const std::chrono::system_clock::time_point PROCESS_START = std::chrono::system_clock::now();
+
+/// How long a save waits for another game to finish its own before it
+/// saves without the lock: a game stopped in the middle of a save must not
+/// hold this one for ever.
+constexpr std::chrono::milliseconds LOCK_WAIT{10000};
+constexpr std::chrono::milliseconds LOCK_POLL{20};
+
+/// The lock file's name is the progress file's with this appended.
+constexpr char LOCK_SUFFIX[] = ".lock";
+/// mkstemp's six characters, which the names of temporaries end with.
+constexpr std::size_t TEMPORARY_SUFFIX = 6;
+
+// Reading. A line is its name's length, a separator, the name (which may
+// hold line feeds, and runs for its length), then the results, all on the
+// line where the name ends. Numbers are read as the stream extractions of
+// Progress::read_from read them.
+
+bool is_blank(char c)
 {
-    const std::size_t count = library.packs.size();
-    for (std::size_t step = 0; step < count; ++step) {
-        const std::size_t i = (library.menu_pack + step) % count;
-        if (library.packs[i].name == name) {
-            library.menu_pack = static_cast<std::uint32_t>(i);
-            return &library.packs[i];
-        }
-    }
-    return nullptr;
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-Progress& stray_progress_for(LevelLibrary& library, const std::string& name)
+/// Reads an optional sign and decimal digits at pos into value. False when
+/// there are no digits or the number does not fit; pos is then left on the
+/// first character not read.
+template <typename Int>
+bool read_integer(std::string_view text, std::size_t& pos, Int& value)
 {
-    for (StrayProgress& stray : library.stray_progress) {
-        if (stray.name == name)
-            return stray.progress;
+    static_assert(std::is_signed_v<Int>, "a signed integer");
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        negative = text[pos] == '-';
+        ++pos;
     }
-    library.stray_progress.push_back({name, Progress()});
-    return library.stray_progress.back().progress;
-}
-
-/// Reads up to length characters; false when the stream ends first.
-bool read_name(std::istream& in, long long length, std::string& name)
-{
-    // Read in pieces so that a length beyond the file allocates nothing.
-    char buffer[4096];
-    while (length > 0) {
-        const std::streamsize piece = std::min<long long>(length, sizeof buffer);
-        in.read(buffer, piece);
-        name.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (in.gcount() < piece)
-            return false;
-        length -= piece;
+    const std::uint64_t limit = std::uint64_t(std::numeric_limits<Int>::max()) + (negative ? 1 : 0);
+    std::uint64_t magnitude = 0;
+    bool fits = true;
+    const std::size_t digits = pos;
+    for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos) {
+        const unsigned digit = unsigned(text[pos] - '0');
+        if (magnitude > (limit - digit) / 10)
+            fits = false;
+        else
+            magnitude = magnitude * 10 + digit;
     }
+    if (pos == digits || !fits)
+        return false;
+    // Negated in unsigned arithmetic, so that the smallest value comes out whole.
+    value = negative ? static_cast<Int>(0 - magnitude) : static_cast<Int>(magnitude);
     return true;
 }
+
+/// How reading one line went.
+enum class LineRead {
+    READ,
+    /// Refused at a character of the text: the line takes the text up to
+    /// the end of the line it failed on.
+    MALFORMED,
+    /// The text ends before the name does: the line takes its first line only.
+    CUT_SHORT,
+};
+
+LineRead read_line(std::string_view text, std::size_t& pos, std::string_view& name, std::vector<std::int32_t>& results)
+{
+    long long length = 0;
+    if (!read_integer(text, pos, length))
+        return LineRead::MALFORMED;
+    if (pos == text.size())
+        return LineRead::CUT_SHORT;
+    ++pos; // the "|", whatever it is
+    const std::size_t left = text.size() - pos;
+    if (length > 0 && static_cast<unsigned long long>(length) > left)
+        return LineRead::CUT_SHORT;
+    const std::size_t name_length = length > 0 ? static_cast<std::size_t>(length) : 0;
+    name = text.substr(pos, name_length);
+    pos += name_length;
+
+    results.clear();
+    if (pos == text.size() || text[pos] == '\n')
+        return LineRead::MALFORMED;
+    ++pos; // the "["
+    if (pos < text.size() && text[pos] == ']') {
+        ++pos;
+        return LineRead::READ;
+    }
+    for (;;) {
+        while (pos < text.size() && text[pos] != '\n' && is_blank(text[pos]))
+            ++pos;
+        std::int32_t value = 0;
+        if (!read_integer(text, pos, value))
+            return LineRead::MALFORMED;
+        results.push_back(value);
+        if (pos == text.size() || text[pos] == '\n')
+            return LineRead::MALFORMED;
+        // Any character but "]" separates two values.
+        if (text[pos++] == ']')
+            return LineRead::READ;
+    }
+}
+
+/// Reads the text of a progress file line after line: read(name, results)
+/// for each line read, in order, and unreadable(text, line number) for each
+/// one kept as it was, its line feed included. A malformed line costs only
+/// itself: reading goes on after it.
+template <typename Read, typename Unreadable>
+void read_lines(std::string_view text, Read read, Unreadable unreadable)
+{
+    std::size_t pos = 0;
+    std::size_t line = 1;
+    std::size_t counted = 0;
+    std::vector<std::int32_t> results;
+    for (;;) {
+        while (pos < text.size() && is_blank(text[pos]))
+            ++pos;
+        if (pos == text.size())
+            return;
+        line += std::size_t(std::count(text.begin() + counted, text.begin() + pos, '\n'));
+        counted = pos;
+        const std::size_t start = pos;
+        std::string_view name;
+        switch (read_line(text, pos, name, results)) {
+        case LineRead::READ:
+            read(name, std::move(results));
+            continue;
+        case LineRead::MALFORMED:
+            // Up to the end of the line where it failed: all that decided it
+            // goes with it, so that it is refused again wherever it is
+            // written back.
+            pos = text.find('\n', pos);
+            break;
+        case LineRead::CUT_SHORT:
+            // Its name would take the lines after it, which are read on.
+            // Written back with what came after it in the file, or less, it
+            // is cut short again.
+            pos = text.find('\n', start);
+            break;
+        }
+        // With its line feed, when it has one.
+        pos = pos == std::string_view::npos ? text.size() : pos + 1;
+        unreadable(text.substr(start, pos - start), line);
+    }
+}
+
+std::uint64_t hash_of(std::string_view text)
+{
+    return std::hash<std::string_view>()(text);
+}
+
+// Finds the entries of a list by name, in constant time on average: an
+// open-addressing table of indices into the list, keyed by each name's
+// hash. A file of millions of lines of packs that are gone reads in time
+// linear in its size, and the table takes 8 bytes a slot.
+template <typename NameOf>
+class NameIndex {
+public:
+    static constexpr std::size_t NOT_FOUND = std::size_t(-1);
+
+    /// name_of(i) is the name of entry i of the list.
+    explicit NameIndex(NameOf name_of) : name_of_(std::move(name_of)), slots_(16) {}
+
+    /// The entry with this name; or, when there is none, index is added
+    /// under it and NOT_FOUND returned. The entry of that index joins the
+    /// list afterwards: until then only its name, given here, is known.
+    std::size_t find_or_add(std::string_view name, std::size_t index)
+    {
+        // Grown before adding, while every entry in the table is in the list.
+        if ((used_ + 1) * 2 > slots_.size())
+            grow();
+        const std::uint64_t hash = hash_of(name);
+        const std::uint32_t tag = std::uint32_t(hash >> 32);
+        for (std::size_t at = hash & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
+            Slot& slot = slots_[at];
+            if (slot.entry == 0) {
+                slot = {tag, std::uint32_t(index + 1)};
+                ++used_;
+                return NOT_FOUND;
+            }
+            if (slot.tag == tag && name_of_(slot.entry - 1) == name)
+                return slot.entry - 1;
+        }
+    }
+
+private:
+    struct Slot {
+        std::uint32_t tag = 0;
+        /// The entry's index + 1; 0 for a free slot.
+        std::uint32_t entry = 0;
+    };
+
+    void grow()
+    {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        for (const Slot& slot : old) {
+            if (slot.entry == 0)
+                continue;
+            std::size_t at = hash_of(name_of_(slot.entry - 1)) & (slots_.size() - 1);
+            while (slots_[at].entry != 0)
+                at = (at + 1) & (slots_.size() - 1);
+            slots_[at] = slot;
+        }
+    }
+
+    NameOf name_of_;
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+};
+
+ProgressSeen seen_text(std::string_view text)
+{
+    return {true, text.size(), hash_of(text)};
+}
+
+// Writing.
 
 void write_line(std::ostream& out, const std::string& name, const Progress& progress)
 {
@@ -66,15 +254,264 @@ void write_line(std::ostream& out, const std::string& name, const Progress& prog
     out << '\n';
 }
 
-std::string progress_text(const LevelLibrary& library)
+std::ostringstream text_stream()
 {
     std::ostringstream out;
     out.imbue(std::locale::classic());
+    return out;
+}
+
+/// Writes the lines that could not be read as they were, last and in the
+/// order read: one whose name ran past the end of the file then still has
+/// no more after it than it had. Only the last may lack its line feed, as
+/// the last line of the file could.
+template <typename Lines>
+void write_unreadable(std::ostream& out, const Lines& lines)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        out << lines[i];
+        if (i + 1 < lines.size() && (lines[i].empty() || lines[i].back() != '\n'))
+            out << '\n';
+    }
+}
+
+/// The lines of the library as it holds them.
+std::string progress_text(const LevelLibrary& library)
+{
+    std::ostringstream out = text_stream();
     for (const LevelPack& pack : library.packs)
         write_line(out, pack.name, pack.progress);
     for (const StrayProgress& stray : library.stray_progress)
         write_line(out, stray.name, stray.progress);
+    write_unreadable(out, library.unreadable_progress);
     return out.str();
+}
+
+/// Ranks results for the merge: any score beats a value the game would not
+/// record, which beats NO_RESULT.
+int rank(std::int32_t value)
+{
+    if (value == NO_RESULT)
+        return 0;
+    return is_game_result(value) ? 1 + value : 1;
+}
+
+/// The better result of each level; where one list is longer, its own.
+/// Between two values the game would not record, the file's, the later.
+Progress better_of(const Progress& ours, const Progress& theirs)
+{
+    const std::vector<std::int32_t>& a = ours.results();
+    const std::vector<std::int32_t>& b = theirs.results();
+    std::vector<std::int32_t> merged(std::max(a.size(), b.size()));
+    for (std::size_t i = 0; i < merged.size(); ++i) {
+        if (i >= a.size())
+            merged[i] = b[i];
+        else if (i >= b.size())
+            merged[i] = a[i];
+        else
+            merged[i] = rank(a[i]) > rank(b[i]) ? a[i] : b[i];
+    }
+    return Progress(std::move(merged));
+}
+
+/// The lines of a progress file, each name once, and those it could not read.
+struct FileLines {
+    std::vector<std::pair<std::string_view, Progress>> lines;
+    std::vector<std::string_view> unreadable;
+};
+
+FileLines read_file_lines(std::string_view text)
+{
+    FileLines file;
+    NameIndex index([&](std::size_t i) { return file.lines[i].first; });
+    read_lines(
+        text,
+        [&](std::string_view name, std::vector<std::int32_t> results) {
+            // A later line of the same name replaces the earlier, as in loading.
+            const std::size_t found = index.find_or_add(name, file.lines.size());
+            if (found == index.NOT_FOUND)
+                file.lines.emplace_back(name, Progress(std::move(results)));
+            else
+                file.lines[found].second = Progress(std::move(results));
+        },
+        [&](std::string_view line, std::size_t) { file.unreadable.push_back(line); });
+    return file;
+}
+
+/// The library's lines merged with those another game wrote since: the
+/// better result of every level, every line of the file the library does
+/// not know, and every unreadable line of either.
+std::string merged_text(const LevelLibrary& library, std::string_view text)
+{
+    const FileLines file = read_file_lines(text);
+    std::unordered_map<std::string_view, std::size_t> by_name;
+    for (std::size_t i = 0; i < file.lines.size(); ++i)
+        by_name.emplace(file.lines[i].first, i);
+    std::vector<bool> known(file.lines.size(), false);
+    std::ostringstream out = text_stream();
+    const auto write_merged = [&](const std::string& name, const Progress& progress) {
+        const auto found = by_name.find(name);
+        if (found == by_name.end()) {
+            write_line(out, name, progress);
+            return;
+        }
+        known[found->second] = true;
+        write_line(out, name, better_of(progress, file.lines[found->second].second));
+    };
+    for (const LevelPack& pack : library.packs)
+        write_merged(pack.name, pack.progress);
+    for (const StrayProgress& stray : library.stray_progress)
+        write_merged(stray.name, stray.progress);
+    for (std::size_t i = 0; i < file.lines.size(); ++i) {
+        if (!known[i])
+            write_line(out, std::string(file.lines[i].first), file.lines[i].second);
+    }
+    // Each unreadable line as often as the more of the two holds it.
+    std::vector<std::string_view> unreadable(library.unreadable_progress.begin(), library.unreadable_progress.end());
+    std::unordered_map<std::string_view, std::size_t> ours;
+    for (const std::string_view line : unreadable)
+        ++ours[line];
+    for (const std::string_view line : file.unreadable) {
+        const auto found = ours.find(line);
+        if (found != ours.end() && found->second > 0)
+            --found->second;
+        else
+            unreadable.push_back(line);
+    }
+    write_unreadable(out, unreadable);
+    return out.str();
+}
+
+// The lock of two games on one home folder.
+
+bool same_file(int fd, const std::string& path)
+{
+    struct stat open_status, path_status;
+    return fstat(fd, &open_status) == 0 && lstat(path.c_str(), &path_status) == 0 &&
+           open_status.st_dev == path_status.st_dev && open_status.st_ino == path_status.st_ino;
+}
+
+enum class Locking { LOCKED, TIMED_OUT, FAILED };
+
+/// Waits for the lock on the open file, at most LOCK_WAIT.
+Locking lock_within_wait(int fd)
+{
+    const auto deadline = std::chrono::steady_clock::now() + LOCK_WAIT;
+    for (;;) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return Locking::LOCKED;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return Locking::FAILED;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return Locking::TIMED_OUT;
+        std::this_thread::sleep_for(LOCK_POLL);
+    }
+}
+
+// Holds the advisory lock of the progress file for as long as it lives: a
+// lock file beside it, removed again by its holder. A game waiting on the
+// lock file of the one before may find it removed once it holds it, so it
+// checks that the path still names the file it locked. Where no lock file
+// can be made (a home folder the player may not write), the progress file
+// itself is locked: it is then written in place, so it stays the same file.
+class ProgressLock {
+public:
+    explicit ProgressLock(const std::string& target) : lock_path_(target + LOCK_SUFFIX)
+    {
+        for (;;) {
+            const int fd = open(lock_path_.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (fd < 0)
+                break;
+            if (!take(fd))
+                return;
+            if (same_file(fd_, lock_path_)) {
+                owns_lock_file_ = true;
+                return;
+            }
+            close(fd_);
+            fd_ = -1;
+        }
+        const int fd = open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+        if (fd >= 0 && file_kind_of(fd) != FileKind::REGULAR)
+            close(fd);
+        else if (fd >= 0)
+            take(fd);
+    }
+    ~ProgressLock()
+    {
+        if (owns_lock_file_)
+            unlink(lock_path_.c_str());
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    ProgressLock(const ProgressLock&) = delete;
+    ProgressLock& operator=(const ProgressLock&) = delete;
+
+    bool held() const { return fd_ >= 0; }
+    /// Whether another game held it for longer than a save takes.
+    bool timed_out() const { return timed_out_; }
+
+private:
+    /// Locks the open file and keeps it, or closes it.
+    bool take(int fd)
+    {
+        const Locking locking = lock_within_wait(fd);
+        if (locking != Locking::LOCKED) {
+            timed_out_ = locking == Locking::TIMED_OUT;
+            close(fd);
+            return false;
+        }
+        fd_ = fd;
+        return true;
+    }
+
+    std::string lock_path_;
+    int fd_ = -1;
+    bool owns_lock_file_ = false;
+    bool timed_out_ = false;
+};
+
+bool is_temporary_name(const std::string& name, const std::string& base)
+{
+    if (name.size() != base.size() + 1 + TEMPORARY_SUFFIX || name.compare(0, base.size(), base) != 0 ||
+        name[base.size()] != '.')
+        return false;
+    return std::all_of(name.begin() + std::ptrdiff_t(base.size() + 1), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+/// Removes the temporaries that saves killed before their rename left
+/// beside the progress file: regular files named like one, last written
+/// before this process started. A save still writing its temporary holds
+/// the lock, or is a game of its own that started later.
+void remove_stale_temporaries(const std::string& target)
+{
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    DIR* listing = opendir(folder.c_str());
+    if (!listing)
+        return;
+    const auto start = std::chrono::duration_cast<std::chrono::nanoseconds>(PROCESS_START.time_since_epoch());
+    while (const dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (!is_temporary_name(name, base))
+            continue;
+        const std::string path = folder + "/" + name;
+        struct stat status;
+        if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+            continue;
+        const auto written = std::chrono::seconds(status.st_mtim.tv_sec) + std::chrono::nanoseconds(status.st_mtim.tv_nsec);
+        if (written < start)
+            unlink(path.c_str());
+    }
+    closedir(listing);
+}
+
+void say_not_saved(const std::string& path, int error)
+{
+    std::cerr << "could not save progress to " << path << ": " << std::strerror(error) << std::endl;
 }
 
 } // namespace
@@ -84,36 +521,80 @@ void load_progress(LevelLibrary& library)
     library.progress_path = PROGRESS_FILE_NAME;
     if (const char* home = std::getenv("HOME"))
         library.progress_path = std::string(home) + "/" + PROGRESS_FILE_NAME;
+    library.menu_pack = 0;
 
-    std::ifstream in(library.progress_path);
-    if (!in) {
-        std::cout << "no progression file found" << std::endl;
-        library.menu_pack = 0;
+    const WholeFile file = read_whole_file(library.progress_path);
+    if (is_special(file.kind)) {
+        std::cout << not_read_line("progress file " + library.progress_path, file.kind) << std::endl;
+        library.progress_seen = ProgressSeen{true, 0, 0};
         return;
     }
-    in.imbue(std::locale::classic());
-    for (;;) {
-        long long length;
-        if (!(in >> length) || in.eof())
-            break;
-        in.get(); // the "|"
-        std::string name;
-        if (!read_name(in, length, name))
-            break;
-        std::cout << "loading progress for pack " << (name.empty() ? "default" : name) << std::endl;
-        LevelPack* pack = find_pack(library, name);
-        Progress& progress = pack ? pack->progress : stray_progress_for(library, name);
-        progress.read_from(in);
-        if (in.fail() || in.eof())
-            break;
+    if (!file.whole) {
+        std::cout << "no progression file found" << std::endl;
+        library.progress_seen = ProgressSeen{};
+        return;
     }
-    library.menu_pack = 0;
+    library.progress_seen = seen_text(file.text);
+
+    // Names are looked up in hash tables, so that a file of many lines,
+    // most of packs that are gone, reads in time linear in its size.
+    std::unordered_map<std::string_view, std::size_t> packs;
+    for (std::size_t i = 0; i < library.packs.size(); ++i)
+        packs.emplace(library.packs[i].name, i);
+    std::vector<StrayProgress>& stray_list = library.stray_progress;
+    NameIndex strays([&](std::size_t i) { return std::string_view(stray_list[i].name); });
+    for (std::size_t i = 0; i < stray_list.size(); ++i)
+        strays.find_or_add(stray_list[i].name, i);
+    // Room for a stray line per line of the file, at most.
+    stray_list.reserve(stray_list.size() + std::size_t(std::count(file.text.begin(), file.text.end(), '\n')) + 1);
+
+    read_lines(
+        file.text,
+        [&](std::string_view name, std::vector<std::int32_t> results) {
+            std::cout << "loading progress for pack " << (name.empty() ? std::string_view("default") : name) << '\n';
+            if (const auto pack = packs.find(name); pack != packs.end()) {
+                library.packs[pack->second].progress = Progress(std::move(results));
+                return;
+            }
+            const std::size_t stray = strays.find_or_add(name, stray_list.size());
+            if (stray == strays.NOT_FOUND)
+                stray_list.push_back({std::string(name), Progress(std::move(results))});
+            else
+                stray_list[stray].progress = Progress(std::move(results));
+        },
+        [&](std::string_view line, std::size_t number) {
+            std::cout << "progress line " << number << " of " << library.progress_path
+                      << " cannot be read: kept as it is\n";
+            library.unreadable_progress.emplace_back(line);
+        });
+    std::cout << std::flush;
 }
 
 void save_progress(const LevelLibrary& library)
 {
-    const int error = replace_file(link_target(library.progress_path), progress_text(library));
-    if (error != 0)
-        std::cerr << "could not save progress to " << library.progress_path << ": " << std::strerror(error)
-                  << std::endl;
+    const std::string target = link_target(library.progress_path);
+    // Written through, or not at all, and never merged: nothing was read.
+    if (is_special(file_kind(target))) {
+        if (const int error = replace_file(target, progress_text(library)))
+            say_not_saved(library.progress_path, error);
+        return;
+    }
+
+    const ProgressLock lock(target);
+    if (lock.timed_out())
+        std::cerr << "progress file " << library.progress_path
+                  << " stays locked by another game: saving without the lock" << std::endl;
+    if (lock.held())
+        remove_stale_temporaries(target);
+    // Another game may have saved since this one read the file: its
+    // results are kept too. A library that never read the file has nothing
+    // to tell them from, and writes its own.
+    std::optional<std::string> merged;
+    if (library.progress_seen) {
+        const WholeFile now = read_whole_file(target);
+        if (now.whole && seen_text(now.text) != *library.progress_seen)
+            merged = merged_text(library, now.text);
+    }
+    if (const int error = replace_file(target, merged ? *merged : progress_text(library)))
+        say_not_saved(library.progress_path, error);
 }

@@ -1,10 +1,10 @@
 #include "levels/settings_file.h"
 
+#include "levels/file_kind.h"
 #include "levels/file_replace.h"
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -39,7 +39,12 @@ std::string SettingsFile::default_path()
 SettingsFile SettingsFile::load(const std::string& path, std::ostream& messages)
 {
     SettingsFile settings;
-    std::ifstream in(path);
+    // Read whole and without waiting, like the progress file: a FIFO or a
+    // device there gives no settings, and is named once.
+    const WholeFile file = read_whole_file(path);
+    if (is_special(file.kind))
+        messages << "settings: " << not_read_line(path, file.kind) << std::endl;
+    std::istringstream in(file.whole ? file.text : std::string());
     std::string text;
     int number = 0;
     while (std::getline(in, text)) {

@@ -18,7 +18,9 @@ public:
     static std::string default_path();
 
     /// Reads the file at path; a file that is missing or cannot be read
-    /// gives no settings. Each malformed line is reported on messages.
+    /// gives no settings, and so does one that is not a regular file (a
+    /// FIFO, a device), which is not read and is reported on messages. Each
+    /// malformed line is reported there too.
     static SettingsFile load(const std::string& path, std::ostream& messages);
 
     /// The value of the key's last line, if any.

@@ -1,5 +1,6 @@
 #include "solver/hint_search.h"
 
+#include "geometry/diagnostics.h"
 #include "levels/level_pack.h"
 #include "solver/level_solver.h"
 #include "solver/random_search.h"
@@ -401,6 +402,10 @@ public:
             finished_ = true;
             return;
         }
+        if (level.lines_left() > MOST_LINES_SEARCHED) {
+            finished_ = true;
+            return;
+        }
         searches_.emplace_back(level, options.area, options.seed);
         if (options.threads > 1)
             searches_.emplace_back(level, options.area, options.seed);
@@ -413,6 +418,8 @@ public:
     {
         if (finished_)
             return true;
+        // The search's many odd lines are not the player's cuts.
+        const QuietThread quiet;
         const auto start = std::chrono::steady_clock::now();
         const auto left = std::chrono::duration_cast<std::chrono::steady_clock::duration>(options_.budget) - spent_;
         SearchStop stop;
@@ -425,7 +432,10 @@ public:
         // first makes the person's search, then joins it.
         std::thread helper;
         if (searches_.size() > 1 && !human_final())
-            helper = std::thread([this, &stop] { random_.run(searches_[1], stop); });
+            helper = std::thread([this, &stop] {
+                const QuietThread helper_quiet;
+                random_.run(searches_[1], stop);
+            });
         while (!stop.due() && !human_.over()) {
             human_.step();
             if (human_final())

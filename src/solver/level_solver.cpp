@@ -19,11 +19,22 @@ std::int32_t replay(Level& level, const std::vector<BoardCut>& cuts)
     return 0;
 }
 
+std::string unsearched_reason(const Level& level)
+{
+    if (level.lines_left() <= MOST_LINES_SEARCHED)
+        return "";
+    return std::to_string(level.lines_left()) + " lines, more than the search takes (" +
+           std::to_string(MOST_LINES_SEARCHED) + ")";
+}
+
 Solution solve_level(const Level& level, const SolveOptions& options)
 {
     Solution best;
     best.impossible = describe(impossibility(level));
     if (!best.impossible.empty())
+        return best;
+    best.unsearched = unsearched_reason(level);
+    if (!best.unsearched.empty())
         return best;
     best.score = std::numeric_limits<std::int32_t>::min();
     RandomSearch search(level, options.area, options.seed);

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+/// The most lines left the searches take on: what each try keeps grows with
+/// the count, and no person draws more.
+constexpr int MOST_LINES_SEARCHED = 64;
+
 struct SolveOptions {
     /// Go on until a score of 6 rather than stopping at the first win.
     bool perfect = false;
@@ -34,9 +38,15 @@ struct Solution {
     Level result = Level::fresh();
     /// Why no cuts can win the level, when that is certain (impossibility.h).
     std::string impossible;
+    /// Why the level was not searched at all, when it was not.
+    std::string unsearched;
 
     bool won() const { return score >= 1; }
 };
+
+/// Why the searches leave the level alone, for more lines than they take;
+/// empty when they search it.
+std::string unsearched_reason(const Level& level);
 
 /// Searches the level for winning cuts within the options' time.
 Solution solve_level(const Level& level, const SolveOptions& options);

@@ -77,6 +77,57 @@ Vec area_centroid(const Level& level)
     return {x / (3 * area), y / (3 * area)};
 }
 
+// A try goes by steps, each of about one cut, so that it can stop between
+// two and go on later exactly as if it had not. First a compass search
+// over every line's angle and offset: each step tries both ways along
+// each parameter, and the steps halve when none helps. It copes with the
+// cost's plateaus (a wrong part count) and kinks (a line passing a vertex)
+// where a gradient would not. Then each line is moved onto whole units
+// on its own, the pairs of ends that follow it most closely kept; then
+// the choices are tried together, each line in turn, until the score is
+// perfect or no choice helps.
+enum class Stage { START, DESCEND, NEAR, FAR, PAIRS, SNAP_START, SNAP_CHECK, SNAP, FINISH, DONE };
+
+/// A pair of ends for a line, by how far the cut strays from it over
+/// the level, then by where the ends were found.
+struct Pick {
+    double distance;
+    std::size_t near;
+    std::size_t far;
+
+    bool operator<(const Pick& other) const
+    {
+        return std::tie(distance, near, far) < std::tie(other.distance, other.near, other.far);
+    }
+};
+
+/// A try under way, and where it stands.
+struct Try {
+    std::uint64_t number = 0;
+    Stage stage = Stage::START;
+    std::vector<Line> lines;
+    // The compass search: its best cost and steps, and the trial next.
+    double best = 0;
+    double angle_step = 0;
+    double offset_step = 0;
+    bool improved = false;
+    std::size_t line = 0;
+    int parameter = 0;
+    int sign = 0;
+    // The whole units near the line being moved, and the best pairs of
+    // them so far (a heap), a row of pairs at a time.
+    std::vector<std::vector<BoardCut>> choices;
+    std::vector<std::pair<int, int>> near;
+    std::vector<std::pair<int, int>> far;
+    std::size_t row = 0;
+    std::vector<Pick> kept;
+    // The choices tried together.
+    std::vector<std::size_t> chosen;
+    int round = 0;
+    std::size_t choice = 0;
+    Solution solution;
+};
+
 } // namespace
 
 class RandomSearch::Tries {
@@ -259,57 +310,6 @@ private:
         }
         return cost(segments);
     }
-
-    // A try goes by steps, each of about one cut, so that it can stop between
-    // two and go on later exactly as if it had not. First a compass search
-    // over every line's angle and offset: each step tries both ways along
-    // each parameter, and the steps halve when none helps. It copes with the
-    // cost's plateaus (a wrong part count) and kinks (a line passing a vertex)
-    // where a gradient would not. Then each line is moved onto whole units
-    // on its own, the pairs of ends that follow it most closely kept; then
-    // the choices are tried together, each line in turn, until the score is
-    // perfect or no choice helps.
-    enum class Stage { START, DESCEND, NEAR, FAR, PAIRS, SNAP_START, SNAP_CHECK, SNAP, FINISH, DONE };
-
-    /// A pair of ends for a line, by how far the cut strays from it over
-    /// the level, then by where the ends were found.
-    struct Pick {
-        double distance;
-        std::size_t near;
-        std::size_t far;
-
-        bool operator<(const Pick& other) const
-        {
-            return std::tie(distance, near, far) < std::tie(other.distance, other.near, other.far);
-        }
-    };
-
-    /// A try under way, and where it stands.
-    struct Try {
-        std::uint64_t number = 0;
-        Stage stage = Stage::START;
-        std::vector<Line> lines;
-        // The compass search: its best cost and steps, and the trial next.
-        double best = 0;
-        double angle_step = 0;
-        double offset_step = 0;
-        bool improved = false;
-        std::size_t line = 0;
-        int parameter = 0;
-        int sign = 0;
-        // The whole units near the line being moved, and the best pairs of
-        // them so far (a heap), a row of pairs at a time.
-        std::vector<std::vector<BoardCut>> choices;
-        std::vector<std::pair<int, int>> near;
-        std::vector<std::pair<int, int>> far;
-        std::size_t row = 0;
-        std::vector<Pick> kept;
-        // The choices tried together.
-        std::vector<std::size_t> chosen;
-        int round = 0;
-        std::size_t choice = 0;
-        Solution solution;
-    };
 
     std::vector<BoardCut> cuts_of(const Try& t, const std::vector<std::size_t>& picks) const
     {

@@ -1,16 +1,22 @@
 #include "game/menu.h"
 
 #include "game/game.h"
+#include "support/game_child.h"
 #include "support/headless.h"
+#include "support/watchdog.h"
 
 #include <SDL.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -107,6 +113,69 @@ TEST(MenuGrid, EachCellRectangleLiesInItsOwnZoneTwoPixelsFromItsEdges)
             EXPECT_EQ(grid.level_at(thumbnail.x, thumbnail.y), int(i));
         }
     }
+}
+
+TEST(MenuGrid, APackOfMoreThanTwentyFiveLevelsIsShownAPageAtATime)
+{
+    struct Case {
+        std::size_t levels, page;
+        std::size_t pages, shown_page, first_level;
+        unsigned on_page, side;
+    };
+    const Case cases[] = {
+        {0, 0, 1, 0, 0, 0, 3},
+        {25, 3, 1, 0, 0, 25, 5},
+        {26, 0, 2, 0, 0, 25, 5},
+        {26, 1, 2, 1, 25, 1, 5},
+        {26, 9, 2, 1, 25, 1, 5},
+        {50, 1, 2, 1, 25, 25, 5},
+        {51, 2, 3, 2, 50, 1, 5},
+        {160001, 0, 6401, 0, 0, 25, 5},
+        {160001, 6400, 6401, 6400, 160000, 1, 5},
+    };
+    const MenuGrid full(25);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.levels) + " levels, page " + std::to_string(c.page));
+        const MenuGrid grid(c.levels, c.page);
+        EXPECT_EQ(grid.pages, c.pages);
+        EXPECT_EQ(grid.page, c.shown_page);
+        EXPECT_EQ(grid.first_level, c.first_level);
+        EXPECT_EQ(grid.levels, c.on_page);
+        EXPECT_EQ(grid.side, c.side);
+        if (c.levels > 25) {
+            // Every page has the cells of a pack of 25 levels.
+            EXPECT_EQ(grid.cell_width, full.cell_width);
+            EXPECT_EQ(grid.cell_height, full.cell_height);
+            EXPECT_EQ(grid.width, full.width);
+            EXPECT_EQ(grid.height, full.height);
+        }
+        // Cells give the levels of the page; past its last, nothing.
+        const ScreenRect first = grid.cell_rect(0);
+        EXPECT_EQ(grid.level_at(first.x, first.y), c.on_page > 0 ? int(c.first_level) : -1);
+        const ScreenRect after = grid.cell_rect(c.on_page);
+        if (c.on_page < grid.side * grid.side) {
+            EXPECT_EQ(grid.level_at(after.x, after.y), -1);
+        }
+        // Page buttons only where there are pages to step through.
+        EXPECT_EQ(grid.on_previous_page_button(PREVIOUS_PAGE_BUTTON.x, PREVIOUS_PAGE_BUTTON.y), c.pages > 1);
+        EXPECT_EQ(grid.on_next_page_button(NEXT_PAGE_BUTTON.x, NEXT_PAGE_BUTTON.y), c.pages > 1);
+        EXPECT_EQ(MenuGrid::page_of(c.levels, c.first_level), c.shown_page);
+    }
+}
+
+TEST(MenuGrid, ThePageButtonsStandClearOfTheGridTheNoticeAndTheCompletion)
+{
+    const MenuGrid grid(26);
+    const ScreenRect last_cell = grid.cell_rect(24);
+    for (const ScreenRect& button : {PREVIOUS_PAGE_BUTTON, NEXT_PAGE_BUTTON}) {
+        EXPECT_GT(button.y, last_cell.y + last_cell.height);
+        EXPECT_GT(button.y, grid.previous_button().y + grid.previous_button().height);
+        EXPECT_LE(button.y + button.height, 600);
+        EXPECT_LT(button.x + button.width, MENU_NOTICE_AT.x - 120);
+        EXPECT_LE(button.x + button.width, COMPLETION_AT.x - 100);
+    }
+    EXPECT_LT(PREVIOUS_PAGE_BUTTON.x + PREVIOUS_PAGE_BUTTON.width, PAGE_LABEL_AT.x);
+    EXPECT_GT(NEXT_PAGE_BUTTON.x, PAGE_LABEL_AT.x);
 }
 
 // The menu on screen. Its events are pushed before it opens; the last one
@@ -350,6 +419,9 @@ TEST_F(Menu, BandsShowNumbersStarsAndTheNextLevelAndTheCompletionFits)
         {"[5|6]", {5, false, false}, {5, true, false}, "91%"},
         {"[6|3]", {5, true, false}, {3, false, false}, "75%"},
         {"[6|6]", {5, true, false}, {5, true, false}, "100%"},
+        // Values the game never records are no result, and draw no stars.
+        {"[4194304|6]", {0, false, true}, {5, true, false}, "50%"},
+        {"[2147483647|7]", {0, false, true}, {0, false, false}, "0%"},
     };
     write_levels(2);
     const MenuGrid grid(2);
@@ -567,6 +639,136 @@ TEST_F(Menu, LevelThatCannotBeScaledGetsAnEmptyCell)
     EXPECT_TRUE(is(colour_at(290, 68), LIGHT_GREY));
     // Nothing above the second cell's band, where its thumbnail would be.
     EXPECT_FALSE(any_black(290, 68, 507, MenuGrid(2).band_rect(1).y - 1));
+}
+
+TEST_F(Menu, ALargePackIsBrowsedAPageAtATime)
+{
+    struct Case {
+        const char* name;
+        std::vector<SDL_Event> events;
+        int page;
+        /// The level a left click on the first cell chose, or -1.
+        int chosen;
+    };
+    const SDL_Event next_page = button_event(SDL_BUTTON_LEFT, NEXT_PAGE_BUTTON.x, NEXT_PAGE_BUTTON.y);
+    const SDL_Event previous_page = button_event(SDL_BUTTON_LEFT, PREVIOUS_PAGE_BUTTON.x, PREVIOUS_PAGE_BUTTON.y);
+    const MenuGrid grid(30);
+    const ScreenRect first_cell = grid.cell_rect(0);
+    const SDL_Event over_first = motion_event(first_cell.x + 10, first_cell.y + 10);
+    const SDL_Event click_first = button_event(SDL_BUTTON_LEFT, first_cell.x + 10, first_cell.y + 10);
+    const Case cases[] = {
+        {"no event", {}, 0, -1},
+        {"the next page button", {next_page}, 1, -1},
+        {"the previous page button wraps round", {previous_page}, 1, -1},
+        {"next, then previous", {next_page, previous_page}, 0, -1},
+        {"Page Down", {key_event(SDLK_PAGEDOWN)}, 1, -1},
+        {"Page Down twice wraps round", {key_event(SDLK_PAGEDOWN), key_event(SDLK_PAGEDOWN)}, 0, -1},
+        {"Page Up wraps round", {key_event(SDLK_PAGEUP)}, 1, -1},
+        {"a cell of the first page", {over_first, click_first}, 0, 0},
+        {"a cell of the second page", {next_page, over_first, click_first}, 1, 25},
+        // The cell under the mouse shows another level once the page turns.
+        {"a page turned under the mouse", {over_first, key_event(SDLK_PAGEDOWN), click_first}, 1, 25},
+        // A click on a page button chooses nothing, even with a cell hovered last.
+        {"a page button clicked while a cell is hovered", {over_first, next_page}, 1, -1},
+    };
+    write_levels(30);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game& game = restart();
+        for (const SDL_Event& event : c.events)
+            push(event);
+        if (c.chosen < 0)
+            push_key(SDLK_RETURN);
+        game.show_menu();
+        if (c.chosen >= 0) {
+            EXPECT_FALSE(game.quit());
+            EXPECT_EQ(game.play_state().level_index(), std::uint32_t(c.chosen));
+            continue;
+        }
+        EXPECT_TRUE(text_shown("page " + std::to_string(c.page + 1) + " of 2", PAGE_LABEL_AT, TextSize::TINY,
+                               Anchor::CENTRE));
+        const int on_page = c.page == 0 ? 25 : 5;
+        for (unsigned i = 0; i < 25; ++i) {
+            SCOPED_TRACE("cell " + std::to_string(i));
+            // Grey, or lighter under the mouse, where the page has a level.
+            EXPECT_EQ(is(cell_colour(grid, i), WHITE), int(i) >= on_page);
+        }
+        const ScreenRect band = grid.band_rect(0);
+        EXPECT_TRUE(text_shown(std::to_string(25 * c.page + 1), {band.x + 4, band.y + 1}, TextSize::TINY));
+        EXPECT_TRUE(is(colour_at(PREVIOUS_PAGE_BUTTON.x, PREVIOUS_PAGE_BUTTON.y), GREY));
+        EXPECT_TRUE(is(colour_at(NEXT_PAGE_BUTTON.x, NEXT_PAGE_BUTTON.y), GREY));
+        EXPECT_EQ(game.library().menu_pack, 0u);
+    }
+}
+
+TEST_F(Menu, ALargePackOpensOnThePageOfItsNextLevel)
+{
+    write_levels(30);
+    std::string won = "0|[";
+    for (int i = 0; i < 27; ++i)
+        won += i > 0 ? "|6" : "6";
+    write_file(".quandrel", won + "]\n");
+    Game& game = start_game();
+    push_key(SDLK_RETURN);
+    game.show_menu();
+    EXPECT_TRUE(text_shown("page 2 of 2", PAGE_LABEL_AT, TextSize::TINY, Anchor::CENTRE));
+    // Level 28, the first without a result, is the third cell of the page.
+    const MenuGrid grid(30, 1);
+    EXPECT_TRUE(is(colour_at(grid.band_rect(2).x + 1, grid.band_rect(2).y), NEXT_BLUE));
+}
+
+TEST_F(Menu, APackOfTwentyFiveLevelsHasNoPageButtons)
+{
+    menu_of(25);
+    for (const ScreenRect& button : {PREVIOUS_PAGE_BUTTON, NEXT_PAGE_BUTTON})
+        EXPECT_TRUE(is(colour_at(button.x + button.width / 2, button.y + button.height / 2), WHITE));
+    EXPECT_FALSE(text_shown("page 1 of 1", PAGE_LABEL_AT, TextSize::TINY, Anchor::CENTRE));
+}
+
+TEST_F(Menu, APackOfAnySizeStartsBrowsesAndQuitsWithItsResultsSaved)
+{
+    // 160,001 levels made the cells 0 pixels high. A few files, each linked
+    // under many names, so that the disk holds few copies; a file system
+    // gives one file some 65,000 names at most.
+    constexpr int LEVELS = 160001;
+    constexpr int NAMES_PER_FILE = 50000;
+    std::filesystem::remove_all("levels");
+    std::filesystem::create_directory("levels");
+    const auto name = [](int i) {
+        std::string digits = std::to_string(i);
+        return "levels/l" + std::string(6 - digits.size(), '0') + digits;
+    };
+    for (int i = 0; i < LEVELS; ++i) {
+        const int copy = i - i % NAMES_PER_FILE;
+        if (i == copy)
+            write_file(name(i), "1 1 2 4 100 100 300 100 300 300 100 300");
+        else
+            ASSERT_EQ(link(name(copy).c_str(), name(i).c_str()), 0) << name(i);
+    }
+    EXPECT_EXIT(
+        {
+            alarm(WATCHDOG_SECONDS);
+            // The loading lines, one per level, go nowhere.
+            if (!std::freopen("/dev/null", "w", stdout))
+                std::_Exit(4);
+            run_game([] {
+                // The last page, by wrapping round from the first; its only
+                // level won with one cut across the square; then the menu
+                // again, and the window closed.
+                push_key(SDLK_PAGEUP);
+                push_motion(177, 143);
+                push_button(SDL_BUTTON_LEFT, 177, 143);
+                push_button(SDL_BUTTON_LEFT, 50, 300);
+                push_button(SDL_BUTTON_LEFT, 750, 300);
+                push_key(SDLK_SPACE);
+                push_quit();
+            });
+        },
+        testing::ExitedWithCode(0), "^$");
+    std::string saved = "0|[";
+    for (int i = 0; i < LEVELS - 1; ++i)
+        saved += "-1|";
+    EXPECT_EQ(read_file(".quandrel"), saved + "6]\n");
 }
 
 TEST_F(Menu, ReopensOnThePackLastShown)

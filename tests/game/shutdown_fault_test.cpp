@@ -2,6 +2,9 @@
 
 #include "support/game_child.h"
 #include "support/headless.h"
+#include "support/small_disk.h"
+#include "support/special_files.h"
+#include "support/watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +15,6 @@
 #include <string>
 
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,6 +52,7 @@ protected:
                                   + literally(std::strerror(error)) + "\n$";
         EXPECT_EXIT(
             {
+                alarm(WATCHDOG_SECONDS);
                 if (unprivileged)
                     become_nobody();
                 setenv("HOME", home.c_str(), 1);
@@ -80,13 +83,11 @@ struct Fault {
 TEST_F(ShutdownFault, TheOldFileStaysAndThePathIsNamed)
 {
     const Fault faults[] = {
-        {"a read-only home folder",
+        // With a progress file there, it is written in place instead.
+        {"a read-only home folder without a progress file",
          [](const TempFolder& root) {
              const std::string home = root / "read-only";
-             write_file(home + "/.quandrel", OLD_PROGRESS);
-             // The file itself could be written in place: only the folder
-             // stands in the way of a new file beside it.
-             chmod((home + "/.quandrel").c_str(), 0666);
+             std::filesystem::create_directories(home);
              chmod(home.c_str(), 0555);
              return home;
          },
@@ -110,6 +111,15 @@ TEST_F(ShutdownFault, TheOldFileStaysAndThePathIsNamed)
          EISDIR, false},
         {"a home folder that does not exist", [](const TempFolder& root) { return root / "nowhere"; }, ENOENT,
          false},
+        // Neither read at the start nor waited for at the end.
+        {"a progress path that is a FIFO with no reader",
+         [](const TempFolder& root) {
+             const std::string home = root / "fifo";
+             std::filesystem::create_directories(home);
+             EXPECT_TRUE(make_fifo(home + "/.quandrel"));
+             return home;
+         },
+         ENXIO, false},
         {"a home that is a file",
          [](const TempFolder& root) {
              write_file(root / "plain", OLD_PROGRESS);
@@ -130,46 +140,6 @@ TEST_F(ShutdownFault, TheOldFileStaysAndThePathIsNamed)
     }
 }
 
-// A tmpfs of its own, unmounted when done; mounting needs root.
-class SmallDisk {
-public:
-    explicit SmallDisk(const std::string& folder) : folder_(folder)
-    {
-        fs::create_directories(folder);
-        if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k,mode=0755") == 0)
-            mounted_ = true;
-        else
-            error_ = errno;
-    }
-    ~SmallDisk()
-    {
-        if (mounted_)
-            umount2(folder_.c_str(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-
-    bool mounted() const { return mounted_; }
-    int error() const { return error_; }
-
-    /// Writes a file until the disk has no room left.
-    void fill() const
-    {
-        const int fd = open((folder_ + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ASSERT_GE(fd, 0);
-        const std::string block(4096, 'x');
-        while (write(fd, block.data(), block.size()) > 0) {
-        }
-        EXPECT_EQ(errno, ENOSPC);
-        close(fd);
-    }
-
-private:
-    std::string folder_;
-    bool mounted_ = false;
-    int error_ = 0;
-};
-
 TEST_F(ShutdownFault, AFullDiskKeepsTheOldFile)
 {
     const std::string home = root_ / "full";
@@ -182,6 +152,52 @@ TEST_F(ShutdownFault, AFullDiskKeepsTheOldFile)
     expect_save_refused(home, home + "/.quandrel", ENOSPC, false);
     EXPECT_EQ(snapshot(home), before);
     EXPECT_EQ(read_file(home + "/.quandrel"), OLD_PROGRESS);
+}
+
+TEST_F(ShutdownFault, AReadOnlyHomeFolderHasItsProgressFileWrittenInPlace)
+{
+    // No new file can be made beside the progress file, which may be written.
+    const std::string home = root_ / "read-only";
+    write_file(home + "/.quandrel", OLD_PROGRESS);
+    chmod((home + "/.quandrel").c_str(), 0666);
+    chmod(home.c_str(), 0555);
+    EXPECT_EXIT(
+        {
+            become_nobody();
+            setenv("HOME", home.c_str(), 1);
+            run_game(win_and_leave);
+        },
+        testing::ExitedWithCode(0), "^$");
+    EXPECT_EQ(read_file(home + "/.quandrel"), "0|[6]\n");
+    EXPECT_EQ(snapshot(home).size(), 1u);
+}
+
+TEST_F(ShutdownFault, AProgressFileThatIsADeviceIsNeitherReadNorReplaced)
+{
+    // ~/.quandrel a link to a device, here a node of the test's own that
+    // reads as zeros and swallows what is written: the game starts, saves
+    // into it, and the node stays.
+    const std::string home = root_ / "home";
+    const std::string node = root_ / "zero";
+    if (!make_device(node, MEMORY_DEVICES, ZERO_DEVICE))
+        GTEST_SKIP() << "no device node can be made here (" << std::strerror(errno) << "): needs root";
+    std::filesystem::create_directories(home);
+    std::filesystem::create_symlink(node, home + "/.quandrel");
+    struct stat before {};
+    ASSERT_EQ(stat(node.c_str(), &before), 0);
+    EXPECT_EXIT(
+        {
+            alarm(WATCHDOG_SECONDS);
+            setenv("HOME", home.c_str(), 1);
+            run_game(win_and_leave);
+        },
+        testing::ExitedWithCode(0), "^$");
+    struct stat after {};
+    ASSERT_EQ(stat(node.c_str(), &after), 0);
+    EXPECT_TRUE(S_ISCHR(after.st_mode));
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_rdev, before.st_rdev);
+    EXPECT_EQ(snapshot(home).size(), 1u);
 }
 
 TEST_F(ShutdownFault, WithRoomTheSameGameSavesItsWin)

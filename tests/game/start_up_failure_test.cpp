@@ -2,6 +2,8 @@
 
 #include "support/game_child.h"
 #include "support/headless.h"
+#include "support/special_files.h"
+#include "support/watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +116,21 @@ TEST_F(StartUpFailure, EachGivesItsMessageAndStatusOneAndWritesNothing)
         {"a file that is no font", [] { replace_font("not a font"); }, "^Error while loading font\n$",
          false},
         {"an empty font file", [] { replace_font(""); }, "^Error while loading font\n$", false},
+        // Neither is opened: nothing writes to the FIFO, the device never ends.
+        {"a font that is a FIFO",
+         [] {
+             fs::remove("font.ttf");
+             if (!make_fifo("font.ttf"))
+                 std::_Exit(4);
+         },
+         "^font \\./font\\.ttf is a FIFO, not a regular file: not read\nError while loading font\n$", false},
+        {"a font that is a device",
+         [] {
+             fs::remove("font.ttf");
+             make_zero_device("font.ttf");
+         },
+         "^font \\./font\\.ttf is a character device, not a regular file: not read\nError while loading font\n$",
+         false},
         // SDL is asked for X11, which finds no display; the retry without
         // sound fails the same way. SDL 1.2 fails to start its video, and
         // sdl12-compat then fails to open the window.
@@ -145,6 +162,7 @@ TEST_F(StartUpFailure, EachGivesItsMessageAndStatusOneAndWritesNothing)
         const auto before = snapshot(home());
         EXPECT_EXIT(
             {
+                alarm(WATCHDOG_SECONDS);
                 failure.spoil();
                 if (failure.unprivileged)
                     become_nobody();

@@ -4,6 +4,7 @@
 
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -39,6 +40,28 @@ TEST(GeometryDiagnostics, ScopesNestAndRestoreInTurn)
     EXPECT_EQ(&geometry_diagnostics(), &std::cerr);
     EXPECT_EQ(outer.str(), "ac");
     EXPECT_EQ(inner.str(), "b");
+}
+
+} // namespace
+
+namespace {
+
+TEST(GeometryDiagnostics, AQuietThreadHearsNothingWhileOthersStillReport)
+{
+    std::ostringstream out;
+    const ScopedDiagnostics routed(out);
+    std::thread quiet_one([] {
+        const QuietThread quiet;
+        geometry_diagnostics() << "from the search";
+        {
+            const QuietThread again;
+        }
+        // Still quiet after a nested one ends.
+        geometry_diagnostics() << " and more";
+    });
+    quiet_one.join();
+    geometry_diagnostics() << "from the game";
+    EXPECT_EQ(out.str(), "from the game");
 }
 
 } // namespace

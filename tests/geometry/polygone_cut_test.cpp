@@ -1,4 +1,5 @@
 #include "geometry/diagnostics.h"
+#include "geometry/direct_cut.h"
 #include "geometry/polygone.h"
 
 #include "support/geometry_printing.h"
@@ -105,6 +106,61 @@ TEST(PolygoneCut, PiecesOfASquareKeepItsArea)
         ASSERT_EQ(pieces.size(), c.areas.size());
         for (std::size_t i = 0; i < pieces.size(); ++i)
             EXPECT_EQ(pieces[i].area(), c.areas[i]);
+    }
+}
+
+TEST(PolygoneCut, FoundCutsKeepTheArea)
+{
+    // The fuzz target's bound: a thousandth of the polygon's area, and an
+    // eighth for each crossing, which rounding moves off its edge.
+    constexpr double AREA_TOLERANCE = 1e-3;
+    constexpr double AREA_ROUNDING = 0.125;
+    struct Case {
+        const char* label;
+        std::vector<Point> polygon;
+        Point start;
+        Point end;
+    };
+    // Cuts that long fuzzing found.
+    const Case cases[] = {
+        // The x of its last edge differ by a denormal step: the edge's slope
+        // overflowed, and the polygon's area was NaN.
+        {"an edge all but vertical",
+         {{0, 171.999985f}, {25.9999981f, 183}, {89.9999084f, 26}, {0.999999821f, 172}, {25.9999981f, 0},
+          {531, 61.9999962f}, {26.0000286f, 337}, {2.1019477e-44f, 317.000092f}},
+         {-10, 50}, {110, 453}},
+        // Its first edge's slope is finite but overflowed the crossing's
+        // products to infinity, which lost the cut; an infinite crossing
+        // must not count as nearly coinciding with the other either.
+        {"an edge all but vertical near the origin",
+         {{9.62964915e-35f, 5.4208054e-39f}, {512, 176}, {1.27708737e-40f, 305}},
+         {-100, 250.001221f}, {700, -100}},
+        // The cut crosses both edges of a spike 0.00001 apart; the middle
+        // between the crossings fell outside the spike, and the rings were
+        // chained across it into pieces of 30.7 and 941.8.
+        {"across a slit",
+         {{61.9999504f, 109.000053f}, {61.9999504f, 21}, {0, 229.999802f}, {61.9999504f, 20.9999752f},
+          {70.0000763f, 274}},
+         {-34.59375f, -1.21875f}, {235.3125f, 182.671875f}},
+        // The same, where the position cut answered first: 8,576.3 for 7,153.5.
+        {"across a slit, among other crossings",
+         {{113.000015f, 241.000122f}, {61.9999504f, 20.9999752f}, {61.9999504f, 303.000488f},
+          {61.999958f, 75.0001144f}, {118.000092f, 360.000366f}, {112.999901f, 395}, {159, 229.999802f}},
+         {-34.59375f, 145.90625f}, {352.890625f, 378.984375f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Polygone polygon(c.polygon);
+        const Segment cut(c.start, c.end);
+        const std::vector<Polygone> pieces = polygon.cut(cut);
+        EXPECT_GE(pieces.size(), 2u);
+        double sum = 0;
+        for (const Polygone& piece : pieces)
+            sum += piece.area();
+        const double whole = polygon.area();
+        const double crossings = double(polygon.add_intersection(cut).intersections.size());
+        EXPECT_NEAR(sum, whole, AREA_TOLERANCE * whole + AREA_ROUNDING * crossings);
+        EXPECT_EQ(exact(pieces), exact(cut_directly(polygon, cut)));
     }
 }
 

@@ -95,6 +95,9 @@ TEST(Polygone, AreaIsPositiveWhicheverWayTheVerticesRun)
     EXPECT_EQ(Polygone(reversed(SQUARE)).area(), 100.0);
     EXPECT_EQ(Polygone({{0, 0}, {4, 0}, {0, 3}}).area(), 6.0);
     EXPECT_EQ(Polygone().area(), 0.0);
+    // A side whose x differ by a denormal step counts as the vertical side
+    // it nearly is, rather than making the area NaN.
+    EXPECT_EQ(Polygone({{0, 0}, {10, 0}, {10, 10}, {1e-45f, 10}}).area(), 100.0);
 }
 
 TEST(Polygone, RepeatedConsecutiveVerticesMakeNullEdges)

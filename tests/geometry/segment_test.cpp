@@ -110,6 +110,9 @@ TEST(Segment, SameLine)
         {"two parallel diagonals", {{0, 0}, {1, 1}}, {{0, 1}, {1, 2}}, false},
         {"vertical and slanted", {{1, 0}, {1, 5}}, {{1, 0}, {2, 5}}, false},
         {"slanted and vertical", {{1, 0}, {2, 5}}, {{1, 0}, {1, 5}}, false},
+        // Both slopes overflow to infinity and both intercepts to minus
+        // infinity: equal, though the lines are not one.
+        {"two leaning by denormal steps", {{1e-44f, 0}, {2e-44f, 10}}, {{1e-44f, 20}, {2e-44f, 30}}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -131,6 +134,13 @@ TEST(Segment, Intersection)
         {"two diagonals", {{0, 0}, {10, 10}}, {{0, 10}, {10, 0}}, CROSSING, {5, 5}},
         {"a vertical edge", {{5, 0}, {5, 10}}, {{0, 0}, {10, 10}}, CROSSING, {5, 5}},
         {"a vertical cut", {{0, 0}, {10, 10}}, {{5, -1}, {5, 11}}, CROSSING, {5, 5}},
+        // Its slope overflows to infinity: the crossing of a vertical edge.
+        {"an edge leaning by a denormal step", {{0, 0}, {1e-44f, 10}}, {{-5, 4}, {5, 4}}, CROSSING, {0, 4}},
+        {"an edge and a cut leaning by denormal steps", {{1e-44f, 0}, {3e-44f, 10}}, {{2e-44f, -5}, {2e-44f, 15}},
+         CROSSING, {2e-44f, 5}},
+        // A slope of -3e36 overflows the products of Cramer's rule.
+        {"an edge all but vertical near the origin", {{9.62964915e-35f, 0}, {1.27708737e-40f, 305}},
+         {{-100, 250}, {700, -100}}, CROSSING, {9.62964915e-35f, 206.25f}},
         {"the cut only touches the edge's line", {{0, 0}, {10, 0}}, {{5, 0}, {5, 5}}, NOT_CROSSING, {}},
         {"the edge's end on the cut's line", {{0, 0}, {10, 0}}, {{0, -5}, {0, 5}}, CROSSING, {0, 0}},
         // Solving the two line equations would give x = 349.729614.
@@ -176,6 +186,8 @@ TEST(Segment, Integral)
         {"flat, leftward", {{10, 10}, {0, 10}}, -100},
         {"rising from the origin", {{0, 0}, {10, 10}}, 50},
         {"vertical", {{3, 0}, {3, 9}}, 0},
+        // Its slope overflows to infinity, and once made the integral NaN.
+        {"leaning by a denormal step", {{2.1019477e-44f, 317}, {0, 172}}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

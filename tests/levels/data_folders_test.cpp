@@ -1,5 +1,6 @@
 #include "levels/data_folders.h"
 
+#include "support/special_files.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 
@@ -134,6 +135,21 @@ TEST(FindFont, PassesOverAFontItMayNotRead)
         return find_font(locked + "/:" + open + "/") == open + "//font.ttf"
             && find_font(locked + "/") == "./font.ttf";
     }));
+}
+
+TEST(FindFont, PassesOverAFontThatIsNotARegularFile)
+{
+    TempFolder root;
+    const std::string fifo = root / "fifo";
+    const std::string device = root / "device";
+    const std::string good = root / "good";
+    std::filesystem::create_directories(fifo);
+    std::filesystem::create_directories(device);
+    ASSERT_TRUE(make_fifo(fifo + "/font.ttf"));
+    make_zero_device(device + "/font.ttf");
+    write_file(good + "/font.ttf", "a font");
+    EXPECT_EQ(find_font(fifo + "/:" + device + "/:" + good + "/"), good + "//font.ttf");
+    EXPECT_EQ(find_font(fifo + "/:" + device + "/"), "./font.ttf");
 }
 
 } // namespace

@@ -1,13 +1,20 @@
 #include "levels/level.h"
 
+#include "levels/read_trace.h"
 #include "support/geometry_printing.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
 #include <limits>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -121,6 +128,94 @@ TEST(LevelFormat, RefusedFiles)
         Level level(1, 0);
         EXPECT_THROW(level.read_from(in), Polygone::Bad_Polygone);
     }
+}
+
+// A stream that cannot seek, and so cannot tell how much it still holds:
+// what a pipe or a terminal gives.
+class UnseekableBuffer : public std::streambuf {
+public:
+    explicit UnseekableBuffer(std::string text) : text_(std::move(text))
+    {
+        setg(text_.data(), text_.data(), text_.data() + text_.size());
+    }
+
+private:
+    std::string text_;
+};
+
+/// A square of side 10 at (x, 0), as a polygon of the format.
+std::string square_at(int x)
+{
+    return " 4 " + std::to_string(x) + " 0 " + std::to_string(x + 10) + " 0 " + std::to_string(x + 10) + " 10 " +
+           std::to_string(x) + " 10";
+}
+
+TEST(LevelFormat, AStreamThatCannotTellItsSizeReadsGoodLevelsAndRefusesShortOnes)
+{
+    std::string many_vertices = "1 1 1 1000";
+    for (int i = 0; i < 1000; ++i)
+        many_vertices += " " + std::to_string(i % 600) + " " + std::to_string(i % 2 ? 0 : 400);
+    std::string many_polygons = "300 1 300";
+    for (int i = 0; i < 300; ++i)
+        many_polygons += square_at(i);
+    struct Case {
+        const char* label;
+        std::string text;
+        ReadTrace::Refusal refusal;
+        std::uint64_t count;
+    };
+    const Case cases[] = {
+        {"the example", "2 3 5\n4\n250 150   350 150\n350 250   250 250\n3   100 300   200 300   150 380\n",
+         ReadTrace::Refusal::NONE, 0},
+        {"no polygons", "0 2 1", ReadTrace::Refusal::NONE, 0},
+        {"more vertices than are made room for", many_vertices, ReadTrace::Refusal::NONE, 0},
+        {"more polygons than are made room for", many_polygons, ReadTrace::Refusal::NONE, 0},
+        {"a huge vertex count", "1 1 1 4000000000 0 0 10 0 0 10", ReadTrace::Refusal::MORE_VERTICES_THAN_THE_FILE_HOLDS,
+         4000000000u},
+        {"fewer vertices than counted", "1 1 1 6 0 0 10 0 0 10 5 5",
+         ReadTrace::Refusal::MORE_VERTICES_THAN_THE_FILE_HOLDS, 6},
+        {"a huge polygon count", "4000000000 1 1 3 0 0 10 0 0 10", ReadTrace::Refusal::FEWER_THAN_THREE_VERTICES, 0},
+        {"a point off the board", "1 1 1 3 0 0 10 0 0 1e50", ReadTrace::Refusal::OFF_THE_BOARD, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        UnseekableBuffer buffer(c.text);
+        std::istream unseekable(&buffer);
+        ASSERT_EQ(unseekable.tellg(), std::istream::pos_type(-1));
+        Level level(1, 0);
+        ReadTrace trace;
+        if (c.refusal != ReadTrace::Refusal::NONE) {
+            EXPECT_THROW(level.read_from(unseekable, &trace), Polygone::Bad_Polygone);
+            EXPECT_EQ(trace.refusal, c.refusal);
+            EXPECT_EQ(trace.count, c.count);
+            continue;
+        }
+        ASSERT_NO_THROW(level.read_from(unseekable, &trace));
+        // The same level as from a stream that can tell its size.
+        const Level seekable = read_level(c.text);
+        EXPECT_EQ(level.parts().size(), seekable.parts().size());
+        for (std::size_t i = 0; i < level.parts().size() && i < seekable.parts().size(); ++i)
+            EXPECT_EQ(exact(level.parts()[i].vertices()), exact(seekable.parts()[i].vertices())) << "polygon " << i;
+        EXPECT_EQ(level.lines_left(), seekable.lines_left());
+        EXPECT_EQ(level.wanted_parts(), seekable.wanted_parts());
+    }
+}
+
+TEST(LevelFormat, APipeWithAWriterReadsAGoodLevel)
+{
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const std::string text = "1 1 2" + square_at(100) + "\n";
+    ASSERT_EQ(write(ends[1], text.data(), text.size()), ssize_t(text.size()));
+    close(ends[1]);
+    std::ifstream pipe_stream("/proc/self/fd/" + std::to_string(ends[0]));
+    close(ends[0]);
+    ASSERT_TRUE(pipe_stream.is_open());
+    Level level(1, 0);
+    ASSERT_NO_THROW(level.read_from(pipe_stream));
+    ASSERT_EQ(level.parts().size(), 1u);
+    EXPECT_EQ(exact(level.parts()[0].vertices()), (Ring{{100, 0}, {110, 0}, {110, 10}, {100, 10}}));
+    EXPECT_EQ(level.wanted_parts(), 2u);
 }
 
 TEST(LevelFormat, PolygonReaderStopsAtTheFirstPointOffTheBoard)

@@ -1,8 +1,10 @@
 #include "levels/level_library.h"
 
 #include "support/scoped_home.h"
+#include "support/special_files.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
+#include "support/watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +179,28 @@ TEST_F(LevelLibraryLoading, ProgressIsReadAfterTheLevels)
                       "loading progress for pack default\n"
                       "loading progress for pack easy\n");
     EXPECT_EQ(library_.packs[1].progress.results(), std::vector<std::int32_t>{4});
+}
+
+TEST_F(LevelLibraryLoading, AnEntryThatIsNotARegularFileIsNotRead)
+{
+    // Nothing writes to the FIFO and the device never ends: each is named
+    // once and becomes a level without parts, as a file that cannot be read.
+    write_file("levels/easy/good", level_text(2));
+    ASSERT_TRUE(make_fifo("levels/easy/fifo"));
+    make_zero_device("levels/easy/zero");
+    EXPECT_TRUE(without_hanging([this] {
+        const std::string said = load();
+        return said == "pack 0 : \n"
+                       "pack 1 : easy\n"
+                       "loading ./levels/easy/fifo\n"
+                       "level ./levels/easy/fifo is a FIFO, not a regular file: not read\n"
+                       "loading ./levels/easy/good\n"
+                       "loading ./levels/easy/zero\n"
+                       "level ./levels/easy/zero is a character device, not a regular file: not read\n"
+                       "no progression file found\n"
+            && wanted_parts(1) == std::vector<unsigned>{1, 2, 1} && library_.packs[1].levels[0].parts().empty()
+            && library_.packs[1].levels[2].parts().empty();
+    }));
 }
 
 TEST_F(LevelLibraryLoading, AMissingLevelsFolderEndsTheProgram)

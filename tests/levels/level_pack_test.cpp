@@ -70,8 +70,11 @@ TEST(Progress, CompletionPercent)
         {"a short list counts as no results", 3, {6}, 33},
         {"negative values count as 0", 2, {-7, 6}, 50},
         {"no levels looks at entry 0", 0, {3}, 50},
-        // Hand-edited values of any size must not overflow the sum.
-        {"huge values", 3, {INT_MAX, INT_MAX, INT_MAX}, INT_MAX},
+        // Hand-edited values the game would never record count as no result.
+        {"huge values", 3, {INT_MAX, INT_MAX, INT_MAX}, 0},
+        {"a value of 2^22 beside a perfect one", 2, {4194304, 6}, 50},
+        {"0 and 7", 2, {0, 7}, 0},
+        {"the smallest value", 1, {INT_MIN}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -82,6 +85,47 @@ TEST(Progress, CompletionPercent)
     LevelPack empty(std::vector<Level>{}, "empty");
     EXPECT_EQ(empty.completion_percent(), 0);
     EXPECT_EQ(empty.progress.results(), Results{NO_RESULT});
+}
+
+TEST(Progress, OnlyTheGamesOwnResultsAreShown)
+{
+    struct Case {
+        std::int32_t value;
+        bool own;
+    };
+    const Case cases[] = {
+        {NO_RESULT, true}, {1, true},  {MAX_SCORE, true},   {0, false},       {-2, false},
+        {7, false},        {4194304, false}, {INT_MAX, false}, {INT_MIN, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(is_game_result(c.value), c.own);
+        EXPECT_EQ(shown_result(c.value), c.own ? c.value : NO_RESULT);
+    }
+}
+
+TEST(Progress, AWinReplacesAValueTheGameNeverRecords)
+{
+    struct Case {
+        const char* label;
+        Results before;
+        std::int32_t score;
+        Results after;
+    };
+    const Case cases[] = {
+        {"2^22", {4194304}, 1, {1}},
+        {"0", {0}, 3, {3}},
+        {"a negative value", {-5}, 2, {2}},
+        {"the largest value", {INT_MAX}, 6, {6}},
+        // The game's own results still only give way to better ones.
+        {"a better score stays", {5}, 4, {5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Progress progress = progress_of(c.before);
+        progress.record(0, c.score);
+        EXPECT_EQ(progress.results(), c.after);
+    }
 }
 
 TEST(Progress, WriteTo)

@@ -1,17 +1,29 @@
 #include "levels/progress_file.h"
 
 #include "support/scoped_home.h"
+#include "support/small_disk.h"
+#include "support/special_files.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
+#include "support/watchdog.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <functional>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -123,28 +135,84 @@ TEST_F(ProgressFile, ALineForAMissingPackIsKeptAndWrittenBack)
     EXPECT_TRUE(back.stray_progress.empty());
 }
 
-TEST_F(ProgressFile, ReadingStopsAtTheFirstBadNumber)
+TEST_F(ProgressFile, AMalformedLineCostsOnlyItself)
 {
+    // Each line that cannot be read is kept as it was, with its number, and
+    // written back after the others (the last line of a file without its
+    // line feed, as it was); the lines after it are read.
     struct Case {
         const char* label;
-        const char* text;
+        std::string text;
         Results default_pack;
         Results easy;
+        std::vector<std::pair<int, std::string>> unreadable;
+        std::string saved;
     };
     const Case cases[] = {
-        {"a malformed result", "0|[6|x]\n4|easy[3]\n", {6}, {-1}},
-        {"a malformed name length", "0|[6|6]\nx|easy[3]\n", {6, 6}, {-1}},
-        {"the file ends inside a name", "0|[5|5]\n999999999999|eas", {5, 5}, {-1}},
-        {"the file ends inside the results", "4|easy[2|", {-1, -1}, {2}},
+        {"a malformed result", "0|[6|x]\n4|easy[3]\n", {-1, -1}, {3}, {{1, "0|[6|x]"}},
+         "0|[-1|-1]\n4|easy[3]\n0|[6|x]\n"},
+        {"a malformed name length", "0|[6|6]\nx|easy[3]\n", {6, 6}, {-1}, {{2, "x|easy[3]"}},
+         "0|[6|6]\n4|easy[-1]\nx|easy[3]\n"},
+        {"the file ends inside a name", "0|[5|5]\n999999999999|eas", {5, 5}, {-1}, {{2, "999999999999|eas"}},
+         "0|[5|5]\n4|easy[-1]\n999999999999|eas"},
+        {"the file ends inside the results", "4|easy[2|", {-1, -1}, {-1}, {{1, "4|easy[2|"}},
+         "0|[-1|-1]\n4|easy[-1]\n4|easy[2|"},
+        {"a result beyond 32 bits", "0|[99999999999]\n4|easy[3]\n", {-1, -1}, {3}, {{1, "0|[99999999999]"}},
+         "0|[-1|-1]\n4|easy[3]\n0|[99999999999]\n"},
+        {"a name length beyond 64 bits", "99999999999999999999|x[1]\n4|easy[3]\n0|[6|6]\n", {6, 6}, {3},
+         {{1, "99999999999999999999|x[1]"}}, "0|[6|6]\n4|easy[3]\n99999999999999999999|x[1]\n"},
+        {"stray bytes before the first line", "\x01\x02junk\n0|[6|5]\n4|easy[2]\n", {6, 5}, {2},
+         {{1, "\x01\x02junk"}}, "0|[6|5]\n4|easy[2]\n\x01\x02junk\n"},
+        {"a result that is not a number, between good lines", "0|[6|6]\n4|easy[three]\n4|gone[1]\n", {6, 6},
+         {-1}, {{2, "4|easy[three]"}}, "0|[6|6]\n4|easy[-1]\n4|gone[1]\n4|easy[three]\n"},
+        {"a line without its ]", "0|[6|6\n4|easy[3]\n", {-1, -1}, {3}, {{1, "0|[6|6"}},
+         "0|[-1|-1]\n4|easy[3]\n0|[6|6\n"},
+        {"a name longer than the rest of the file", "0|[6|6]\n50|x[1]\n4|easy[3]\n", {6, 6}, {3},
+         {{2, "50|x[1]"}}, "0|[6|6]\n4|easy[3]\n50|x[1]\n"},
+        {"bad lines in a row", "x\n\ny\n0|[1]\n", {1}, {-1}, {{1, "x"}, {3, "y"}}, "0|[1]\n4|easy[-1]\nx\ny\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         write_file(progress_file(), c.text);
         LevelLibrary library = library_of({{"", 2}, {"easy", 1}});
-        load(library);
+        const std::string said = load(library);
         EXPECT_EQ(library.packs[0].progress.results(), c.default_pack);
         EXPECT_EQ(library.packs[1].progress.results(), c.easy);
+        std::vector<std::string> unreadable;
+        for (const auto& [number, line] : c.unreadable) {
+            // Kept with its line feed, when it has one.
+            unreadable.push_back(c.text.find(line + "\n") != std::string::npos ? line + "\n" : line);
+            EXPECT_NE(said.find("progress line " + std::to_string(number) + " of " + progress_file() +
+                                " cannot be read: kept as it is\n"),
+                      std::string::npos)
+                << said;
+        }
+        EXPECT_EQ(library.unreadable_progress, unreadable);
+
+        save_progress(library);
+        EXPECT_EQ(read_file(progress_file()), c.saved);
+        // Read back, the saved file gives the same.
+        LevelLibrary again = library_of({{"", 2}, {"easy", 1}});
+        load(again);
+        EXPECT_EQ(again.packs[0].progress.results(), c.default_pack);
+        EXPECT_EQ(again.packs[1].progress.results(), c.easy);
+        EXPECT_EQ(again.unreadable_progress, unreadable);
     }
+}
+
+TEST_F(ProgressFile, AResultTheGameNeverRecordsIsKeptAsRead)
+{
+    write_file(progress_file(), "0|[4194304|-7|0]\n");
+    LevelLibrary library = library_of({{"", 3}});
+    load(library);
+    EXPECT_EQ(library.packs[0].progress.results(), (Results{4194304, -7, 0}));
+    EXPECT_EQ(library.packs[0].completion_percent(), 0);
+    save_progress(library);
+    EXPECT_EQ(read_file(progress_file()), "0|[4194304|-7|0]\n");
+    // A win takes its place.
+    library.packs[0].progress.record(0, 2);
+    save_progress(library);
+    EXPECT_EQ(read_file(progress_file()), "0|[2|-7|0]\n");
 }
 
 TEST_F(ProgressFile, SavingReplacesTheFileWholeAndKeepsItsMode)
@@ -190,25 +258,287 @@ TEST_F(ProgressFile, AFailedSaveLeavesWhatWasThere)
     EXPECT_EQ(std::distance(fs::directory_iterator(home_.path()), fs::directory_iterator()), 1);
 }
 
-TEST_F(ProgressFile, AFolderThatCannotBeWrittenKeepsTheOldFile)
+TEST_F(ProgressFile, AFolderThatCannotBeWrittenHasTheFileWrittenInPlace)
 {
-    const std::string folder = home_ / "locked";
-    const std::string path = folder + "/.quandrel";
-    write_file(path, "0|[3]\n");
+    // No new file can be made beside the progress file: it is written in
+    // place when it may be, and only then does saving fail.
+    struct Case {
+        const char* label;
+        std::optional<std::string> old_text;
+        mode_t mode;
+        std::string said;
+        std::optional<std::string> saved;
+    };
+    const Case cases[] = {
+        {"a file that may be written", "0|[3]\n", 0666, "", "0|[6]\n"},
+        {"a file that may be written, longer than the new one", "0|[3]\n4|gone[1|1|1|1|1|1|1|1]\n", 0666, "",
+         "0|[6]\n4|gone[1|1|1|1|1|1|1|1]\n"},
+        {"a file that may not be written", "0|[3]\n", 0444, "Permission denied", "0|[3]\n"},
+        {"no file", std::nullopt, 0, "Permission denied", std::nullopt},
+    };
     chmod(home_.path().c_str(), 0755);
-    chmod(path.c_str(), 0666);
-    chmod(folder.c_str(), 0555);
-    EXPECT_TRUE(run_unprivileged([&] {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string folder = home_ / "locked";
+        const std::string path = folder + "/.quandrel";
+        fs::create_directories(folder);
+        chmod(folder.c_str(), 0755);
+        fs::remove(path);
+        if (c.old_text) {
+            write_file(path, *c.old_text);
+            chmod(path.c_str(), c.mode);
+        }
+        struct stat before {};
+        stat(path.c_str(), &before);
+        chmod(folder.c_str(), 0555);
+        EXPECT_TRUE(run_unprivileged([&] {
+            setenv("HOME", folder.c_str(), 1);
+            LevelLibrary library = library_of({{"", 1}});
+            load(library);
+            library.packs[0].progress.record(0, 6);
+            testing::internal::CaptureStderr();
+            save_progress(library);
+            const std::string said = testing::internal::GetCapturedStderr();
+            return said == (c.said.empty() ? "" : "could not save progress to " + path + ": " + c.said + "\n");
+        }));
+        EXPECT_EQ(fs::exists(path), c.saved.has_value());
+        if (c.saved) {
+            EXPECT_EQ(read_file(path), *c.saved);
+            // The same file, its mode as it was.
+            struct stat after {};
+            ASSERT_EQ(stat(path.c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mode & 07777, c.mode);
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), c.old_text ? 1 : 0);
+    }
+}
+
+TEST_F(ProgressFile, ANewFileThatFindsNoRoomLeavesTheOldTextInPlace)
+{
+    // No room for a lock file or a new file beside the old one: the file is
+    // written in place, and when it cannot grow, the old text is put back.
+    const std::string folder = home_ / "full";
+    SmallDisk disk(folder, "size=64k,nr_inodes=3,mode=0755");
+    if (!disk.mounted())
+        GTEST_SKIP() << "no tmpfs could be mounted here (" << std::strerror(disk.error()) << "): needs root";
+    const std::string path = folder + "/.quandrel";
+    write_file(path, "0|[2]\n");
+    disk.fill();
+    const ScopedHome home(folder);
+    LevelLibrary library = library_of({{"", 3000}});
+    load(library);
+    for (std::uint32_t i = 0; i < 3000; ++i)
+        library.packs[0].progress.record(i, 1);
+    testing::internal::CaptureStderr();
+    save_progress(library);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "could not save progress to " + path + ": " + std::strerror(ENOSPC) + "\n");
+    EXPECT_EQ(read_file(path), "0|[2]\n");
+}
+
+TEST_F(ProgressFile, ManyLinesOfPacksThatAreGoneReadAndSaveInLinearTime)
+{
+    // Read in quadratic time, a tenth of these took half a minute.
+    constexpr int GONE_PACKS = 1000000;
+    std::string text;
+    for (int i = 0; i < GONE_PACKS; ++i) {
+        const std::string name = "gone " + std::to_string(i);
+        text += std::to_string(name.size()) + "|" + name + "[" + std::to_string(i % 6 + 1) + "|-1]\n";
+    }
+    write_file(progress_file(), text);
+    EXPECT_TRUE(without_hanging([&] {
         LevelLibrary library = library_of({{"", 1}});
-        library.progress_path = path;
-        library.packs[0].progress.set(0, 6);
-        testing::internal::CaptureStderr();
+        load(library);
+        if (library.stray_progress.size() != std::size_t(GONE_PACKS))
+            return false;
         save_progress(library);
-        const std::string said = testing::internal::GetCapturedStderr();
-        return said == "could not save progress to " + path + ": Permission denied\n";
+        return read_file(progress_file()) == "0|[-1]\n" + text;
     }));
-    EXPECT_EQ(read_file(path), "0|[3]\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+TEST_F(ProgressFile, TwoGamesOnOneHomeKeepEachOthersResults)
+{
+    write_file(progress_file(), "0|[-1|-1]\n4|gone[2]\njunk\n");
+    LevelLibrary first = library_of({{"", 2}});
+    LevelLibrary second = library_of({{"", 2}, {"extra", 1}});
+    load(first);
+    load(second);
+    first.packs[0].progress.record(0, 5);
+    second.packs[0].progress.record(0, 3);
+    second.packs[0].progress.record(1, 4);
+    second.packs[1].progress.record(0, 6);
+
+    // The first to quit finds the file as it read it.
+    save_progress(first);
+    EXPECT_EQ(read_file(progress_file()), "0|[5|-1]\n4|gone[2]\njunk\n");
+    // The second keeps the better result of each level, and every line.
+    save_progress(second);
+    EXPECT_EQ(read_file(progress_file()), "0|[5|4]\n5|extra[6]\n4|gone[2]\njunk\n");
+    // And the first again keeps what the second added.
+    save_progress(first);
+    EXPECT_EQ(read_file(progress_file()), "0|[5|4]\n4|gone[2]\n5|extra[6]\njunk\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(home_.path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(ProgressFile, ASaveWaitsForTheLockOfAnotherGame)
+{
+    write_file(progress_file(), "0|[-1|-1]\n");
+    LevelLibrary late = library_of({{"", 2}});
+    load(late);
+    late.packs[0].progress.record(1, 4);
+
+    // Another game holds the lock while it writes its own win.
+    const std::string lock_path = progress_file() + ".lock";
+    const int lock = open(lock_path.c_str(), O_RDONLY | O_CREAT, 0600);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(WATCHDOG_SECONDS);
+        save_progress(late);
+        _exit(0);
+    }
+    write_file(progress_file(), "0|[6|-1]\n");
+    // As a game leaves the lock when it is done.
+    unlink(lock_path.c_str());
+    close(lock);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(read_file(progress_file()), "0|[6|4]\n");
+    EXPECT_FALSE(fs::exists(lock_path));
+}
+
+TEST_F(ProgressFile, TheTemporariesOfKilledSavesAreRemoved)
+{
+    // Files named like a temporary and last written before this process
+    // started; only the regular one goes.
+    struct Entry {
+        const char* name;
+        bool old;
+        bool removed;
+    };
+    const Entry entries[] = {
+        {".quandrel.AbC123", true, true},    {".quandrel.Zz9Zz9", false, false}, {".quandrel.backup1", true, false},
+        {".quandrel.ab!123", true, false},   {".quandrel.bak", true, false},     {"quandrel.AbC123", true, false},
+        {".quandrel.folder", true, false},
+    };
+    for (const Entry& entry : entries) {
+        const std::string path = home_ / entry.name;
+        if (std::string(entry.name) == ".quandrel.folder")
+            fs::create_directory(path);
+        else
+            write_file(path, "0|[1]\n");
+        if (entry.old) {
+            const timespec an_hour_ago[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+            ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), an_hour_ago, 0), 0);
+        }
+    }
+    LevelLibrary library = library_of({{"", 1}});
+    load(library);
+    save_progress(library);
+    for (const Entry& entry : entries) {
+        SCOPED_TRACE(entry.name);
+        EXPECT_EQ(fs::exists(home_ / entry.name), !entry.removed);
+    }
+    EXPECT_EQ(read_file(progress_file()), "0|[-1]\n");
+}
+
+TEST_F(ProgressFile, AProgressFileThatIsNotARegularFileIsNotRead)
+{
+    struct Case {
+        const char* label;
+        std::function<void(const std::string&)> make;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"a FIFO with nothing writing to it", [](const std::string& path) { ASSERT_TRUE(make_fifo(path)); },
+         "a FIFO"},
+        {"a device that never ends", make_zero_device, "a character device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove(progress_file());
+        c.make(progress_file());
+        EXPECT_TRUE(without_hanging([&] {
+            LevelLibrary library = library_of({{"", 2}});
+            const std::string said = load(library);
+            return said == "progress file " + progress_file() + " is " + c.kind + ", not a regular file: not read\n"
+                && library.packs[0].progress.results() == Results{-1, -1};
+        }));
+    }
+}
+
+TEST_F(ProgressFile, AProgressFileThatIsNotARegularFileIsNeverReplaced)
+{
+    // Through a link, as ~/.quandrel -> /dev/... would be; each node is the
+    // test's own.
+    struct Case {
+        const char* label;
+        std::function<bool(const std::string&)> make;
+        mode_t type;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"a character device", [](const std::string& path) { return make_device(path, MEMORY_DEVICES, NULL_DEVICE); },
+         S_IFCHR, ""},
+        {"a FIFO with no reader", make_fifo, S_IFIFO, std::strerror(ENXIO)},
+        {"a block device", [](const std::string& path) { return make_device(path, LOOP_DEVICES, 0, true); }, S_IFBLK,
+         std::strerror(ENOTSUP)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string folder = home_ / "nodes";
+        fs::remove_all(folder);
+        fs::remove(progress_file());
+        fs::create_directories(folder);
+        const std::string node = folder + "/node";
+        if (!c.make(node)) {
+            std::cout << "cannot make " << c.label << " here: " << std::strerror(errno) << std::endl;
+            continue;
+        }
+        fs::create_symlink(node, progress_file());
+        struct stat before {};
+        ASSERT_EQ(lstat(node.c_str(), &before), 0);
+        EXPECT_TRUE(without_hanging([&] {
+            LevelLibrary library = library_of({{"", 1}});
+            load(library);
+            library.packs[0].progress.record(0, 6);
+            testing::internal::CaptureStderr();
+            save_progress(library);
+            const std::string said = testing::internal::GetCapturedStderr();
+            return said == (c.said.empty() ? "" : "could not save progress to " + progress_file() + ": " + c.said + "\n");
+        }));
+        struct stat after {};
+        ASSERT_EQ(lstat(node.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode & S_IFMT, c.type);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_rdev, before.st_rdev);
+        EXPECT_TRUE(fs::is_symlink(progress_file()));
+        // Nothing was made beside the node, nor beside the link.
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+        EXPECT_EQ(std::distance(fs::directory_iterator(home_.path()), fs::directory_iterator()), 2);
+    }
+}
+
+TEST_F(ProgressFile, AFifoWithAReaderIsWrittenThrough)
+{
+    ASSERT_TRUE(make_fifo(progress_file()));
+    // The reader is there before the game saves, so the save does not wait.
+    const int reader = open(progress_file().c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    LevelLibrary library = library_of({{"", 2}});
+    library.progress_path = progress_file();
+    library.packs[0].progress.record(1, 3);
+    testing::internal::CaptureStderr();
+    save_progress(library);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    char received[64] = {};
+    EXPECT_EQ(read(reader, received, sizeof received - 1), 9);
+    EXPECT_STREQ(received, "0|[-1|3]\n");
+    close(reader);
+    EXPECT_TRUE(fs::is_fifo(progress_file()));
 }
 
 } // namespace

@@ -140,7 +140,8 @@ protected:
     std::string path() const { return home_ / ".quandrel"; }
 
     /// The temporaries beside the progress file; anything else found there
-    /// fails the test.
+    /// fails the test, but for the lock file of a save under way or killed,
+    /// which holds nothing.
     std::vector<std::string> temporaries() const
     {
         const std::string prefix = ".quandrel.";
@@ -149,6 +150,10 @@ protected:
             const std::string name = entry.path().filename().string();
             if (name == ".quandrel")
                 continue;
+            if (name == ".quandrel.lock") {
+                EXPECT_EQ(fs::file_size(entry.path()), 0u);
+                continue;
+            }
             EXPECT_TRUE(name.compare(0, prefix.size(), prefix) == 0 && name.size() == prefix.size() + 6)
                 << "a stray file: " << name;
             found.push_back(entry.path().string());

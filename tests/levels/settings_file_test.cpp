@@ -1,11 +1,15 @@
 #include "levels/settings_file.h"
 
 #include "support/scoped_home.h"
+#include "support/special_files.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
+#include "support/watchdog.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -90,6 +94,45 @@ TEST(SettingsFile, AFailedSaveLeavesTheOldFile)
     }));
     EXPECT_EQ(read_file(path), "sound=off\n");
     EXPECT_NE(SettingsFile().save(""), 0);
+}
+
+TEST(SettingsFile, AFolderThatCannotBeWrittenHasTheFileWrittenInPlace)
+{
+    // No new file can be made beside it; the file itself may be written.
+    TempFolder root;
+    const std::string folder = root / "locked";
+    const std::string path = folder + "/settings";
+    write_file(path, "sound=off\nscale=2\n");
+    chmod(root.path().c_str(), 0755);
+    chmod(path.c_str(), 0666);
+    chmod(folder.c_str(), 0555);
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    EXPECT_TRUE(run_unprivileged([&] {
+        std::ostringstream messages;
+        SettingsFile settings = SettingsFile::load(path, messages);
+        settings.erase("scale");
+        return settings.save(path) == 0;
+    }));
+    EXPECT_EQ(read_file(path), "sound=off\n");
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
+TEST(SettingsFile, AFifoIsNeitherReadNorReplaced)
+{
+    TempFolder root;
+    const std::string path = root / "settings";
+    ASSERT_TRUE(make_fifo(path));
+    EXPECT_TRUE(without_hanging([&] {
+        std::ostringstream messages;
+        SettingsFile settings = SettingsFile::load(path, messages);
+        settings.set("sound", "on");
+        return messages.str() == "settings: " + path + " is a FIFO, not a regular file: not read\n" &&
+               settings.text() == "sound=on\n" && settings.save(path) == ENXIO;
+    }));
+    EXPECT_TRUE(std::filesystem::is_fifo(path));
 }
 
 } // namespace

@@ -200,9 +200,9 @@ TEST(HumanCut, NotablePointsOfASquare)
     // Four corners, four middles of edges, and the centroid, which is the
     // level's too.
     EXPECT_EQ(points.size(), 9u);
-    for (const auto& [x, y] : {std::pair<float, float>{100, 100}, {300, 300}, {200, 100}, {100, 200}, {200, 200}}) {
-        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
-        EXPECT_TRUE(std::any_of(points.begin(), points.end(), [&](const Point& p) { return p.equals(Point(x, y)); }));
+    for (const Point& expected : {Point(100, 100), Point(300, 300), Point(200, 100), Point(100, 200), Point(200, 200)}) {
+        SCOPED_TRACE(std::to_string(expected.x()) + "," + std::to_string(expected.y()));
+        EXPECT_TRUE(std::any_of(points.begin(), points.end(), [&](const Point& p) { return p.equals(expected); }));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "solver/level_solver.h"
 
 #include "levels/level_pack.h"
+#include "solver/hint_search.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,27 @@ TEST(LevelSolver, ReplayStopsWhenTheLinesAreUsedUp)
     EXPECT_EQ(level.parts().size(), 2u);
     Level unfinished = read("1 2 3 4 100 100 300 100 300 300 100 300");
     EXPECT_EQ(replay(unfinished, {{-100, 200, 699, 200}}), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(LevelSolver, LevelsOfMoreLinesThanTheSearchesTakeAreLeftAtOnce)
+{
+    // A square with a hundred million lines and parts enough for them: not
+    // impossible, but more than any search keeps in memory.
+    const Level level = read("1 100000000 100000001 4 100 100 300 100 300 300 100 300");
+    SolveOptions options;
+    options.seconds = 1000;
+    const Solution solution = solve_level(level, options);
+    EXPECT_EQ(solution.unsearched, "100000000 lines, more than the search takes (64)");
+    EXPECT_FALSE(solution.won());
+    HintSearch search(level);
+    EXPECT_TRUE(search.finished());
+    EXPECT_EQ(search.result().status, Hint::Status::NOT_FOUND);
+    // At the bound, the search goes ahead.
+    EXPECT_EQ(unsearched_reason(read("1 64 65 4 100 100 300 100 300 300 100 300")), "");
 }
 
 } // namespace

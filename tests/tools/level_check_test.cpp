@@ -1,12 +1,16 @@
 #include "level_check.h"
+#include "level_paths.h"
 
 #include "levels/level_file.h"
+#include "support/special_files.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
+#include "support/watchdog.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -30,6 +34,17 @@ TEST(LevelCheck, ReportLines)
          "f: refused at line 2, column 1: polygon 1 has 0 vertices, fewer than three"},
         {"a vertex count the file cannot hold", "1 1 2\n4000000000 0 0 10 0 0 10\n",
          "f: refused at line 2, column 11: polygon 1 counts 4000000000 vertices, more than the file holds"},
+        {"a line count beyond 32 bits", "1 99999999999 2\n3 0 0 10 0 0 10\n",
+         "f: refused at line 1, column 14: the line count 99999999999 is beyond what the game reads (4294967295 at "
+         "most)"},
+        {"a wanted count beyond 32 bits", "1 1 0004294967296\n3 0 0 10 0 0 10\n",
+         "f: refused at line 1, column 18: the wanted part count 0004294967296 is beyond what the game reads "
+         "(4294967295 at most)"},
+        {"a vertex count beyond 32 bits", "1 1 2\n99999999999 0 0 10 0 0 10\n",
+         "f: refused at line 2, column 12: the vertex count 99999999999 is beyond what the game reads (4294967295 at "
+         "most)"},
+        {"a coordinate beyond the board, however large", "1 1 2\n3 0 0 99999999999 0 0 10\n",
+         "f: refused at line 2, column 20: polygon 1, vertex 2 (1e+11, 0) is off the board"},
         {"a polygon count the file cannot hold", "900 1 2\n3 0 0 10 0 0 10\n",
          "f: refused at line 1, column 8: the level counts 900 polygons, more than the file holds"},
         // What follows a malformed number stays 0: here a vertex like the first.
@@ -105,13 +120,68 @@ TEST(LevelCheck, ReadsEveryKindOfFileAsTheGameDoes)
     chmod(locked.c_str(), 0);
 
     EXPECT_TRUE(read_alike(good, good + ": warning: no polygons"));
-    // A device is read as a stream, which gives no place for a report.
-    EXPECT_TRUE(read_alike("/dev/null", "/dev/null: warning: a number is missing or malformed, read as 0; no polygons; "
-                                        "no lines to draw"));
+    // A device is not read: the game makes a level without parts of it,
+    // and the tool refuses it.
+    EXPECT_EQ(describe(check_level_file("/dev/null")),
+              "/dev/null: refused: a character device, not a regular file: not read");
+    EXPECT_TRUE(read_level_file("/dev/null").parts().empty());
     // The game loads a file it may not read as a level without polygons.
     EXPECT_TRUE(run_unprivileged([&] {
         return read_alike(locked, locked + ": warning: cannot be read: Permission denied; no polygons; no lines to draw");
     }));
+}
+
+TEST(LevelCheck, AFifoOrADeviceInALevelsFolderIsRefusedUnread)
+{
+    // Nothing writes to the FIFO and the device never ends: the check, like
+    // the game, reads neither.
+    TempFolder root;
+    const std::string levels = root / "levels";
+    write_file(levels + "/good", "1 1 2\n4 0 0 100 0 100 100 0 100\n");
+    ASSERT_TRUE(make_fifo(levels + "/fifo"));
+    make_zero_device(levels + "/zero");
+    EXPECT_TRUE(without_hanging([&] {
+        std::vector<std::string> files;
+        std::string error;
+        if (!expand_paths({levels}, files, error))
+            return false;
+        std::vector<std::string> reports;
+        for (const std::string& file : files)
+            reports.push_back(describe(check_level_file(file)));
+        return reports == std::vector<std::string>{
+                              levels + "/fifo: refused: a FIFO, not a regular file: not read",
+                              levels + "/good: ok",
+                              levels + "/zero: refused: a character device, not a regular file: not read",
+                          };
+    }));
+}
+
+} // namespace
+
+namespace {
+
+/// A level of n small squares in rows, with lines enough for nothing.
+std::string squares(int n, const std::string& tail = "", int extra = 0)
+{
+    std::string text = std::to_string(n + extra) + " 1 " + std::to_string(n + extra + 1) + "\n";
+    for (int i = 0; i < n; ++i) {
+        const int x = i % 200 * 3, y = i / 200 * 4;
+        text += "4 " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(x + 2) + " " +
+                std::to_string(y) + " " + std::to_string(x + 2) + " " + std::to_string(y + 2) + " " +
+                std::to_string(x) + " " + std::to_string(y + 2) + "\n";
+    }
+    return text + tail;
+}
+
+TEST(LevelCheck, ALevelOfManyPolygonsIsCheckedPairByPairOnlyWhereTheyMeet)
+{
+    // 19,000 squares apart, in rows down to y 378: ok. Then a bow tie below
+    // them and a square over the last one: those warnings, and no other.
+    EXPECT_EQ(describe(check_level_text("f", squares(19000))), "f: ok");
+    const std::string tail = "4 500 385 510 395 510 385 500 395\n4 598 377 600 377 600 379 598 379\n";
+    EXPECT_EQ(describe(check_level_text("f", squares(19000, tail, 2))),
+              "f: warning: polygon 19001 crosses itself; polygon 19001 has an area below 1; polygons 19000 and 19002 "
+              "overlap");
 }
 
 } // namespace

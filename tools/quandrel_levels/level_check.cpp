@@ -5,7 +5,13 @@
 #include "levels/level_file.h"
 #include "levels/read_trace.h"
 
+#include <algorithm>
 #include <cctype>
+#include <utility>
+#include <cstdint>
+#include <cmath>
+#include <unordered_map>
+#include <set>
 #include <cstring>
 #include <locale>
 #include <sstream>
@@ -92,35 +98,149 @@ bool cross_properly(const Point& a, const Point& b, const Point& c, const Point&
     return turn(a, b, c) * turn(a, b, d) < 0 && turn(c, d, a) * turn(c, d, b) < 0;
 }
 
-bool crosses_itself(const std::vector<Point>& v)
+/// Whether edges i and j of a polygon of n vertices cross, touch or fold
+/// back along each other: a polygon with such a pair crosses itself.
+bool edges_cross(const std::vector<Point>& v, std::size_t i, std::size_t j)
 {
     const std::size_t n = v.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const Point& a = v[i];
-        const Point& b = v[(i + 1) % n];
-        for (std::size_t j = i + 1; j < n; ++j) {
-            const Point& c = v[j];
-            const Point& d = v[(j + 1) % n];
-            const bool next = j == i + 1;
-            const bool previous = i == 0 && j == n - 1;
-            if (!next && !previous) {
-                if (touch(a, b, c, d))
-                    return true;
+    if (i > j)
+        std::swap(i, j);
+    const Point& a = v[i];
+    const Point& b = v[(i + 1) % n];
+    const Point& c = v[j];
+    const Point& d = v[(j + 1) % n];
+    const bool next = j == i + 1;
+    const bool previous = i == 0 && j == n - 1;
+    if (!next && !previous)
+        return touch(a, b, c, d);
+    // Neighbouring edges meet at their shared vertex; they cross only by
+    // folding back along each other.
+    const Point& shared = next ? b : a;
+    const Point& one = next ? a : b;
+    const Point& other = next ? d : c;
+    return turn(one, shared, other) == 0 &&
+           (double(one.x()) - shared.x()) * (double(other.x()) - shared.x()) +
+                   (double(one.y()) - shared.y()) * (double(other.y()) - shared.y()) > 0;
+}
+
+/// A box around points, bounds included.
+struct Box {
+    double left, top, right, bottom;
+
+    bool meets(const Box& other) const
+    {
+        return left <= other.right && other.left <= right && top <= other.bottom && other.top <= bottom;
+    }
+};
+
+Box box_of(const Point& a, const Point& b)
+{
+    return {std::min<double>(a.x(), b.x()), std::min<double>(a.y(), b.y()), std::max<double>(a.x(), b.x()),
+            std::max<double>(a.y(), b.y())};
+}
+
+Box box_of(const std::vector<Point>& v)
+{
+    Box box{v[0].x(), v[0].y(), v[0].x(), v[0].y()};
+    for (const Point& p : v)
+        box = {std::min<double>(box.left, p.x()), std::min<double>(box.top, p.y()),
+               std::max<double>(box.right, p.x()), std::max<double>(box.bottom, p.y())};
+    return box;
+}
+
+// The pairs of edges whose boxes meet, among every edge of the polygons
+// given, each pair once: two edges can only touch where their boxes do.
+// Edges go into the cells of a grid that their boxes cover, and a pair is
+// met in the cell that holds the corner of the two boxes' common part; an
+// edge that would fill too many cells is tried against every edge instead.
+// On levels of many small polygons this is near-linear where trying every
+// pair is quadratic.
+class EdgeGrid {
+public:
+    struct Edge {
+        std::uint32_t polygon;
+        std::uint32_t index;
+        Box box;
+    };
+
+    EdgeGrid(const std::vector<Polygone>& parts, const std::vector<bool>& included)
+    {
+        double extent = 0;
+        for (std::size_t p = 0; p < parts.size(); ++p) {
+            if (!included[p])
+                continue;
+            const std::vector<Point>& v = parts[p].vertices();
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                edges_.push_back({std::uint32_t(p), std::uint32_t(i), box_of(v[i], v[(i + 1) % v.size()])});
+                const Box& box = edges_.back().box;
+                extent += std::max(box.right - box.left, box.bottom - box.top);
+            }
+        }
+        if (edges_.empty())
+            return;
+        // Cells about the size of an edge.
+        cell_ = std::max(1e-3, 2 * extent / double(edges_.size()));
+        for (std::uint32_t e = 0; e < edges_.size(); ++e) {
+            const Box& box = edges_[e].box;
+            const std::int64_t x0 = cell(box.left), x1 = cell(box.right), y0 = cell(box.top), y1 = cell(box.bottom);
+            if ((x1 - x0 + 1) * (y1 - y0 + 1) > MOST_CELLS) {
+                large_.push_back(e);
                 continue;
             }
-            // Neighbouring edges meet at their shared vertex; they cross only
-            // by folding back along each other.
-            const Point& shared = next ? b : a;
-            const Point& one = next ? a : b;
-            const Point& other = next ? d : c;
-            if (turn(one, shared, other) == 0 &&
-                (double(one.x()) - shared.x()) * (double(other.x()) - shared.x()) +
-                        (double(one.y()) - shared.y()) * (double(other.y()) - shared.y()) > 0)
-                return true;
+            for (std::int64_t x = x0; x <= x1; ++x) {
+                for (std::int64_t y = y0; y <= y1; ++y)
+                    cells_[key(x, y)].push_back(e);
+            }
         }
     }
-    return false;
-}
+
+    const Edge& edge(std::uint32_t e) const { return edges_[e]; }
+
+    /// visit(a, b) for every pair of edges whose boxes meet, once.
+    template <typename Visit>
+    void each_meeting_pair(Visit visit) const
+    {
+        for (const auto& [where, list] : cells_) {
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                for (std::size_t j = i + 1; j < list.size(); ++j) {
+                    const Box& a = edges_[list[i]].box;
+                    const Box& b = edges_[list[j]].box;
+                    if (!a.meets(b))
+                        continue;
+                    if (key(cell(std::max(a.left, b.left)), cell(std::max(a.top, b.top))) == where)
+                        visit(list[i], list[j]);
+                }
+            }
+        }
+        std::vector<bool> is_large(edges_.size(), false);
+        for (const std::uint32_t e : large_)
+            is_large[e] = true;
+        for (const std::uint32_t e : large_) {
+            for (std::uint32_t other = 0; other < edges_.size(); ++other) {
+                // A pair of two large edges is met once, from its first.
+                if (other == e || (is_large[other] && other < e))
+                    continue;
+                if (edges_[e].box.meets(edges_[other].box))
+                    visit(e, other);
+            }
+        }
+    }
+
+private:
+    /// More cells than this for one edge, and it is tried against every edge.
+    static constexpr std::int64_t MOST_CELLS = 64;
+
+    std::int64_t cell(double v) const { return std::int64_t(std::floor(v / cell_)); }
+    static std::uint64_t key(std::int64_t x, std::int64_t y)
+    {
+        return std::uint64_t(x) * 0x9E3779B97F4A7C15ULL ^ (std::uint64_t(y) + 0x632BE59BD9B4E019ULL);
+    }
+
+    std::vector<Edge> edges_;
+    std::vector<std::uint32_t> large_;
+    double cell_ = 1;
+    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
+};
 
 bool on_boundary(const Polygone& polygon, const Point& p)
 {
@@ -152,19 +272,6 @@ bool reaches_into(const Polygone& a, const Polygone& b)
     return strictly_inside(a, mean) && strictly_inside(b, mean);
 }
 
-bool overlap(const Polygone& a, const Polygone& b)
-{
-    const std::vector<Point>& u = a.vertices();
-    const std::vector<Point>& v = b.vertices();
-    for (std::size_t i = 0; i < u.size(); ++i) {
-        for (std::size_t j = 0; j < v.size(); ++j) {
-            if (cross_properly(u[i], u[(i + 1) % u.size()], v[j], v[(j + 1) % v.size()]))
-                return true;
-        }
-    }
-    return reaches_into(a, b) || reaches_into(b, a);
-}
-
 /// The polygon's first pair of tolerantly equal consecutive vertices, which
 /// make the game's cutting and thumbnails fail, as "a and b" from 1.
 std::string equal_neighbours(const std::vector<Point>& v)
@@ -181,25 +288,68 @@ void check_geometry(const Level& level, std::vector<std::string>& warnings)
     const std::vector<Polygone>& parts = level.parts();
     // Polygons with a null edge cannot be measured by the game's rules.
     std::vector<bool> measurable(parts.size(), true);
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        measurable[i] = equal_neighbours(parts[i].vertices()).empty();
+
+    // Every pair of edges that may touch, once: a polygon's own pairs say
+    // whether it crosses itself, two polygons' whether they overlap.
+    const EdgeGrid grid(parts, measurable);
+    std::vector<bool> crosses(parts.size(), false);
+    std::set<std::pair<std::uint32_t, std::uint32_t>> overlapping;
+    grid.each_meeting_pair([&](std::uint32_t e, std::uint32_t f) {
+        const EdgeGrid::Edge& a = grid.edge(e);
+        const EdgeGrid::Edge& b = grid.edge(f);
+        if (a.polygon == b.polygon) {
+            if (!crosses[a.polygon] && edges_cross(parts[a.polygon].vertices(), a.index, b.index))
+                crosses[a.polygon] = true;
+            return;
+        }
+        const std::pair<std::uint32_t, std::uint32_t> pair = std::minmax(a.polygon, b.polygon);
+        if (overlapping.count(pair))
+            return;
+        const std::vector<Point>& u = parts[a.polygon].vertices();
+        const std::vector<Point>& v = parts[b.polygon].vertices();
+        if (cross_properly(u[a.index], u[(a.index + 1) % u.size()], v[b.index], v[(b.index + 1) % v.size()]))
+            overlapping.insert(pair);
+    });
+    // Without a crossing, one polygon may still lie in the other: only where
+    // their boxes meet, found by a sweep along x.
+    std::vector<std::uint32_t> order;
+    std::vector<Box> boxes(parts.size());
+    for (std::uint32_t i = 0; i < parts.size(); ++i) {
+        if (measurable[i]) {
+            boxes[i] = box_of(parts[i].vertices());
+            order.push_back(i);
+        }
+    }
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return boxes[a].left < boxes[b].left; });
+    std::vector<std::uint32_t> active;
+    for (const std::uint32_t i : order) {
+        active.erase(std::remove_if(active.begin(), active.end(),
+                                    [&](std::uint32_t j) { return boxes[j].right < boxes[i].left; }),
+                     active.end());
+        for (const std::uint32_t j : active) {
+            const std::pair<std::uint32_t, std::uint32_t> pair = std::minmax(i, j);
+            if (boxes[i].meets(boxes[j]) && !overlapping.count(pair) &&
+                (reaches_into(parts[i], parts[j]) || reaches_into(parts[j], parts[i])))
+                overlapping.insert(pair);
+        }
+        active.push_back(i);
+    }
+
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const std::string name = "polygon " + std::to_string(i + 1);
-        const std::string pair = equal_neighbours(parts[i].vertices());
-        if (!pair.empty()) {
-            warnings.push_back(name + ": vertices " + pair + " are the same point");
-            measurable[i] = false;
+        if (!measurable[i]) {
+            warnings.push_back(name + ": vertices " + equal_neighbours(parts[i].vertices()) + " are the same point");
             continue;
         }
-        if (crosses_itself(parts[i].vertices()))
+        if (crosses[i])
             warnings.push_back(name + " crosses itself");
         if (parts[i].area() < MIN_PIECE_AREA)
             warnings.push_back(name + " has an area below 1");
     }
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        for (std::size_t j = i + 1; j < parts.size(); ++j) {
-            if (measurable[i] && measurable[j] && overlap(parts[i], parts[j]))
-                warnings.push_back("polygons " + std::to_string(i + 1) + " and " + std::to_string(j + 1) + " overlap");
-        }
-    }
+    for (const auto& [i, j] : overlapping)
+        warnings.push_back("polygons " + std::to_string(i + 1) + " and " + std::to_string(j + 1) + " overlap");
     if (parts.empty())
         warnings.push_back("no polygons");
     if (level.lines_left() <= 0)
@@ -212,6 +362,33 @@ void check_geometry(const Level& level, std::vector<std::string>& warnings)
 } // namespace
 
 namespace {
+
+/// When the number that ends at the offset is a whole number beyond the 32
+/// bits the game reads counts in, what to say of it; empty otherwise.
+std::string count_beyond_range(const std::string& text, std::size_t end)
+{
+    const char* blanks = " \t\n\v\f\r";
+    std::size_t start = end;
+    while (start > 0 && std::strchr(blanks, text[start - 1]) == nullptr)
+        --start;
+    const std::string number = text.substr(start, end - start);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
+        return "";
+    // Beyond 4294967295: more than ten digits once leading zeros are gone,
+    // or ten that sort after it.
+    const std::size_t first = std::min(number.find_first_not_of('0'), number.size());
+    const std::string digits = number.substr(first);
+    if (digits.size() < 10 || (digits.size() == 10 && digits <= "4294967295"))
+        return "";
+    // Which count it is: the first three numbers of the file are the level's.
+    std::size_t index = 0;
+    for (std::size_t i = text.find_first_not_of(blanks); i != std::string::npos && i < start;
+         i = text.find_first_not_of(blanks, text.find_first_of(blanks, i)))
+        ++index;
+    const char* names[] = {"polygon count", "line count", "wanted part count"};
+    const std::string name = index < 3 ? names[index] : "vertex count";
+    return "the " + name + " " + number + " is beyond what the game reads (4294967295 at most)";
+}
 
 /// Checks a level read from the stream; text, when given, is all of it, and
 /// places the reports.
@@ -228,6 +405,13 @@ LevelCheck check_level(const std::string& path, std::istream& in, const std::str
         if (text) {
             const std::streamoff stopped = in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in);
             locate(*text, static_cast<std::size_t>(stopped), check.line, check.column);
+            // A count the game cannot read fails the reading where it ends,
+            // and the refusal that follows speaks of something else.
+            const std::string too_large = trace.refusal == ReadTrace::Refusal::OFF_THE_BOARD
+                                              ? ""
+                                              : count_beyond_range(*text, static_cast<std::size_t>(stopped));
+            if (!too_large.empty())
+                check.refusal = too_large;
         }
         check.level = Level::fresh();
         return check;
@@ -268,6 +452,15 @@ LevelCheck check_level_text(const std::string& path, const std::string& text)
 LevelCheck check_level_file(const std::string& path)
 {
     LevelFile file(path);
+    // The game passes it over unread, as a level without polygons; an
+    // author is told it is no level file.
+    if (file.special()) {
+        LevelCheck check;
+        check.path = path;
+        check.status = LevelCheck::Status::REFUSED;
+        check.refusal = std::string(kind_name(file.kind())) + ", not a regular file: not read";
+        return check;
+    }
     if (file.error() != 0) {
         // The game keeps such a file as a level without polygons.
         LevelCheck check;

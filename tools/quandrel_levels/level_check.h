@@ -31,8 +31,8 @@ LevelCheck check_level_text(const std::string& path, const std::string& text);
 
 /// Reads and checks a level file with the game's own reader (LevelFile). A
 /// file that cannot be opened is a level without polygons to the game, and
-/// a warning here; a pipe or a device is read as a stream, so a refusal of
-/// it says no line or column.
+/// a warning here; a FIFO, a device or another special file is not read,
+/// and is refused, with no line or column.
 LevelCheck check_level_file(const std::string& path);
 
 /// The one line that reports a check: "PATH: ok", "PATH: warning: ..." or

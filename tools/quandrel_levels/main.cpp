@@ -9,9 +9,12 @@
 #include "geometry/diagnostics.h"
 #include "levels/level.h"
 #include "levels/level_pack.h"
+#include "solver/hint_search.h"
 #include "solver/level_solver.h"
 
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -29,14 +32,17 @@ namespace {
 
 const char USAGE[] =
     "usage: quandrel-levels check [--strict] [--format text|json] PATH...\n"
-    "       quandrel-levels solve [--perfect] [--seconds N] [--format text|json] PATH...\n"
-    "PATH is a level file or a levels folder, walked as the game loads it.\n";
+    "       quandrel-levels solve [--perfect] [--seconds N] [--style any|human] [--format text|json] PATH...\n"
+    "PATH is a level file or a levels folder, walked as the game loads it.\n"
+    "--style human solves as the game's hint does: the cuts a person would draw, simplest first.\n";
 
 struct Options {
     std::string command;
     bool strict = false;
     bool perfect = false;
     bool json = false;
+    /// solve: the search of the game's hint rather than the random search.
+    bool human = false;
     double seconds = 10.0;
     std::vector<std::string> paths;
 };
@@ -75,6 +81,13 @@ bool parse(int argc, char** argv, Options& options, std::string& problem)
                 problem = "--seconds needs a positive number";
                 return false;
             }
+        } else if (argument == "--style" && solving && i + 1 < argc) {
+            const std::string style = argv[++i];
+            if (style != "any" && style != "human") {
+                problem = "unknown style " + style;
+                return false;
+            }
+            options.human = style == "human";
         } else if (argument == "--format" && i + 1 < argc) {
             const std::string format = argv[++i];
             if (format != "text" && format != "json") {
@@ -148,10 +161,33 @@ Pixels pixels_of(const BoardCut& cut)
 constexpr CutArea WINDOW_AREA{-BOARD_OFFSET, -BOARD_OFFSET, WINDOW_WIDTH - 1 - BOARD_OFFSET,
                               WINDOW_HEIGHT - 1 - BOARD_OFFSET};
 
+/// The hint search's plan from the start of the level, as a solution.
+Solution solve_like_a_person(const Level& level, const Options& options, std::uint64_t seed)
+{
+    HintOptions hint_options;
+    hint_options.area = WINDOW_AREA;
+    hint_options.seed = seed;
+    hint_options.perfect = options.perfect;
+    hint_options.budget = std::chrono::milliseconds(std::llround(options.seconds * 1000));
+    const Hint hint = find_hint(level, hint_options);
+    Solution solution;
+    solution.unsearched = unsearched_reason(level);
+    if (hint.status == Hint::Status::IMPOSSIBLE) {
+        solution.impossible = describe(hint.impossibility);
+    } else if (hint.found()) {
+        solution.score = hint.score;
+        solution.cuts = hint.plan;
+        solution.result = hint.result;
+    }
+    return solution;
+}
+
 /// What solving one file gave.
 struct Outcome {
     std::string path;
+    /// Why the file was refused, and the check's whole report of it.
     std::string refusal;
+    std::string refusal_report;
     Solution solution;
     unsigned wanted = 0;
 };
@@ -168,10 +204,12 @@ std::string shares_text(const Level& level, const char* separator)
 std::string describe(const Outcome& outcome, bool perfect)
 {
     if (!outcome.refusal.empty())
-        return outcome.path + ": refused: " + outcome.refusal;
+        return outcome.refusal_report;
     const Solution& solution = outcome.solution;
     if (!solution.impossible.empty())
         return outcome.path + ": cannot be won: " + solution.impossible;
+    if (!solution.unsearched.empty())
+        return outcome.path + ": not searched: " + solution.unsearched;
     std::string line = outcome.path + ": ";
     if (!solution.won())
         line += "not won";
@@ -200,6 +238,8 @@ std::string json_of(const Outcome& outcome)
         return json + ",\"refused\":" + json_string(outcome.refusal) + "}";
     if (!solution.impossible.empty())
         return json + ",\"won\":false,\"impossible\":" + json_string(solution.impossible) + "}";
+    if (!solution.unsearched.empty())
+        return json + ",\"won\":false,\"unsearched\":" + json_string(solution.unsearched) + "}";
     json += ",\"won\":" + std::string(solution.won() ? "true" : "false") + ",\"score\":" +
             std::to_string(solution.score) + ",\"parts\":" + std::to_string(solution.result.parts().size()) +
             ",\"wanted\":" + std::to_string(outcome.wanted) + ",\"shares\":[" + shares_text(solution.result, ",") +
@@ -225,14 +265,20 @@ Outcome solve_file(const std::string& path, const Options& options)
     outcome.path = path;
     const LevelCheck read = check_level_file(path);
     if (read.status == LevelCheck::Status::REFUSED) {
-        outcome.refusal = describe(read).substr(path.size() + 2);
+        outcome.refusal = read.refusal;
+        outcome.refusal_report = describe(read);
         return outcome;
     }
     outcome.wanted = read.level.wanted_parts();
+    const std::uint64_t seed = std::hash<std::string>()(path);
+    if (options.human) {
+        outcome.solution = solve_like_a_person(read.level, options, seed);
+        return outcome;
+    }
     SolveOptions solve;
     solve.perfect = options.perfect;
     solve.seconds = options.seconds;
-    solve.seed = std::hash<std::string>()(path);
+    solve.seed = seed;
     solve.area = WINDOW_AREA;
     outcome.solution = solve_level(read.level, solve);
     return outcome;
