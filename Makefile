@@ -7,10 +7,13 @@ ASAN_BUILD_DIR ?= build-asan
 PACKAGE_DIR ?= build-package
 FUZZ_BUILD_DIR ?= build-fuzz
 BENCH_BUILD_DIR ?= build-bench
+WEB_BUILD_DIR ?= build-web
+WEB_PORT ?= 8000
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEPS = scripts/install-deps
 
-.PHONY: all play test test-compat test-asan clean deps build install package fuzz bench bench-build bench-quick
+.PHONY: all play test test-compat test-asan clean deps build install package fuzz bench bench-build bench-quick \
+	web serve-web test-web
 
 all: build
 
@@ -96,5 +99,20 @@ bench: bench-build
 bench-quick: bench-build
 	QUANDREL_BENCH_QUICK=1 ctest --test-dir $(BENCH_BUILD_DIR) -L bench --output-on-failure
 
+# The game as a web page, built with Debian's emscripten from the same
+# sources: the folder to publish is $(WEB_BUILD_DIR)/site.
+web:
+	@$(DEPS) web
+	cmake --preset web -B $(WEB_BUILD_DIR)
+	cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
+
+# The page served on 127.0.0.1:$(WEB_PORT), for playing it locally.
+serve-web: web
+	python3 web/serve.py $(WEB_BUILD_DIR)/site --port $(WEB_PORT)
+
+# The page played in headless Chromium, served from 127.0.0.1.
+test-web: web
+	ctest --test-dir $(WEB_BUILD_DIR) --output-on-failure --no-tests=error
+
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR) $(PACKAGE_DIR) $(FUZZ_BUILD_DIR) $(BENCH_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR) $(PACKAGE_DIR) $(FUZZ_BUILD_DIR) $(BENCH_BUILD_DIR) $(WEB_BUILD_DIR)

@@ -49,6 +49,65 @@ Uint32 mapped(SDL_Surface* surface, const Colour& colour)
                       static_cast<Uint8>(colour.blue));
 }
 
+/// The pixels of one line or polygon of one colour, given as runs along
+/// rows. On the desktop they are written into the surface's memory, locked
+/// meanwhile where it must be. In the browser the surface is a canvas,
+/// which a lock copies whole into memory and back: there the runs are
+/// filled on the canvas, all at once when the drawing is done
+/// (SDL_FillRects, web/canvas_fills.js).
+class PixelRuns {
+public:
+    /// The colour in the target's own layout: red in bits 16 to 23 on the
+    /// desktop's 32-bit surfaces, in the first byte in the browser's.
+    PixelRuns(SDL_Surface* target, const Colour& colour) : target_(target), pixel_(mapped(target, colour))
+    {
+#ifndef __EMSCRIPTEN__
+        ready_ = !SDL_MUSTLOCK(target) || SDL_LockSurface(target) == 0;
+#endif
+    }
+
+    ~PixelRuns()
+    {
+#ifdef __EMSCRIPTEN__
+        if (!runs_.empty())
+            SDL_FillRects(target_, runs_.data(), static_cast<int>(runs_.size()), pixel_);
+#else
+        if (ready_ && SDL_MUSTLOCK(target_))
+            SDL_UnlockSurface(target_);
+#endif
+    }
+
+    PixelRuns(const PixelRuns&) = delete;
+    PixelRuns& operator=(const PixelRuns&) = delete;
+
+    /// Whether the pixels can be written.
+    bool ready() const { return ready_; }
+
+    /// Pixels x to x + width - 1 of row y, all within the target.
+    void run(int x, int y, int width)
+    {
+#ifdef __EMSCRIPTEN__
+        // A run that goes on the last one lengthens it.
+        if (!runs_.empty() && runs_.back().y == y && runs_.back().x + runs_.back().w == x)
+            runs_.back().w += width;
+        else
+            runs_.push_back(SDL_Rect{x, y, width, 1});
+#else
+        Uint8* row = static_cast<Uint8*>(target_->pixels) + y * target_->pitch;
+        for (int i = x; i < x + width; ++i)
+            std::memcpy(row + i * 4, &pixel_, 4);
+#endif
+    }
+
+private:
+    SDL_Surface* target_;
+    Uint32 pixel_;
+    bool ready_ = true;
+#ifdef __EMSCRIPTEN__
+    std::vector<SDL_Rect> runs_;
+#endif
+};
+
 } // namespace
 
 Display* Display::instance()
@@ -306,19 +365,16 @@ void Display::draw_dashed_line(SDL_Surface* target, int x0, int y0, int x1, int 
 {
     if (!target || target->format->BytesPerPixel != 4)
         return;
-    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)
+    PixelRuns pixels(target, colour);
+    if (!pixels.ready())
         return;
-    // Written as is, without mapping: the layout of SDL's default 32-bit
-    // surfaces, red in bits 16 to 23.
-    const Uint32 pixel = (Uint32(colour.red) << 16) + (Uint32(colour.green) << 8) + Uint32(colour.blue);
     // Step k of the line is plotted unless it falls in a gap of the dashes.
-    const auto plot = [target, pixel, dash](int k, int x, int y) {
+    const auto plot = [target, &pixels, dash](int k, int x, int y) {
         if (dash > 0 && (k - 1) / dash % 2 == 1)
             return;
         if (x < 0 || y < 0 || x >= target->w || y >= target->h)
             return;
-        Uint8* row = static_cast<Uint8*>(target->pixels) + y * target->pitch;
-        std::memcpy(row + x * 4, &pixel, 4);
+        pixels.run(x, y, 1);
     };
 
     const int dx = std::abs(x1 - x0);
@@ -350,8 +406,6 @@ void Display::draw_dashed_line(SDL_Surface* target, int x0, int y0, int x1, int 
             plot(k, x, y0 + k * sy);
         }
     }
-    if (SDL_MUSTLOCK(target))
-        SDL_UnlockSurface(target);
 }
 
 void Display::draw_text(const std::string& text, int x, int y)
@@ -428,9 +482,9 @@ void Display::fill_polygon(SDL_Surface* target, const std::vector<std::pair<floa
 {
     if (!target || points.size() < 3 || target->format->BytesPerPixel != 4)
         return;
-    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)
+    PixelRuns pixels(target, colour);
+    if (!pixels.ready())
         return;
-    const Uint32 pixel = mapped(target, colour);
     float top = points[0].second, bottom = top;
     for (const auto& p : points) {
         top = std::min(top, p.second);
@@ -453,13 +507,10 @@ void Display::fill_polygon(SDL_Surface* target, const std::vector<std::pair<floa
         for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
             const int from = std::max(0, int(std::ceil(crossings[k] - 0.5f)));
             const int to = std::min(target->w - 1, int(std::floor(crossings[k + 1] - 0.5f)));
-            Uint8* line = static_cast<Uint8*>(target->pixels) + row * target->pitch;
-            for (int x = from; x <= to; ++x)
-                std::memcpy(line + x * 4, &pixel, 4);
+            if (to >= from)
+                pixels.run(from, row, to - from + 1);
         }
     }
-    if (SDL_MUSTLOCK(target))
-        SDL_UnlockSurface(target);
 }
 
 void Display::frame_rect(SDL_Surface* target, const ScreenRect& rect, int thickness, const Colour& colour)

@@ -1,7 +1,6 @@
 #include "game/game.h"
 
 #include "display/window_layout.h"
-#include "levels/progress_file.h"
 
 #include <algorithm>
 #include <string>
@@ -17,8 +16,7 @@ void Game::run()
             handle(event_);
     }
     hints_.cancel();
-    save_progress(library_);
-    save_settings();
+    save_files();
     // SDL_mixer closes before SDL stops.
     sound_.close();
     display_ = Display::shutdown();
@@ -288,8 +286,11 @@ void Game::apply_cut()
         // The last line's own sound gives way to the verdict's.
         if (score == LEVEL_GOES_ON)
             sound_.play(outcome == Level::CutOutcome::DIVIDED ? SoundEffect::CUT : SoundEffect::REFUSED);
-        if (score != LEVEL_GOES_ON)
+        if (score != LEVEL_GOES_ON) {
+            // The result is in the pack's progress now.
+            tell_changed();
             show_result(score);
+        }
         redraw_board();
         display_->restore_screen();
     } catch (const Polygone::Bad_Polygone&) {

@@ -2,6 +2,7 @@
 
 #include "display/window_layout.h"
 #include "levels/data_folders.h"
+#include "levels/progress_file.h"
 
 #include <algorithm>
 #include <cstring>
@@ -35,8 +36,11 @@ Game::Game(std::int32_t input_mode, const std::string& data_folders, const GameO
         }
     }
     display_ = Display::instance(find_font(data_folders));
-    int scale = options.scale;
-    scale_chosen_ = scale > 0;
+    view_keys_ = options.view_keys;
+    changed_ = options.changed;
+    // Where the view is not the game's, the frame is shown as it is.
+    int scale = view_keys_ ? options.scale : 1;
+    scale_chosen_ = view_keys_ && scale > 0;
     if (scale <= 0) {
         const std::optional<std::string> stored = settings_.get("scale");
         if (stored && stored->size() == 1 && (*stored)[0] >= '1' && (*stored)[0] <= '0' + LARGEST_SCALE) {
@@ -79,11 +83,13 @@ bool Game::wait_event()
             return false;
         }
         if (event_.type == SDL_KEYDOWN && event_.key.keysym.sym == SDLK_F10) {
-            cycle_scale();
+            if (view_keys_)
+                cycle_scale();
             continue;
         }
         if (event_.type == SDL_KEYDOWN && event_.key.keysym.sym == SDLK_F11) {
-            toggle_fullscreen();
+            if (view_keys_)
+                toggle_fullscreen();
             continue;
         }
         if (event_.type == SDL_MOUSEMOTION) {
@@ -123,7 +129,21 @@ void Game::toggle_fullscreen()
 
 std::string Game::toggle_sound()
 {
-    return sound_.toggle() ? "Sound on" : "Sound off";
+    const bool on = sound_.toggle();
+    tell_changed();
+    return on ? "Sound on" : "Sound off";
+}
+
+void Game::tell_changed()
+{
+    if (changed_)
+        changed_(*this);
+}
+
+void Game::save_files()
+{
+    save_progress(library_);
+    save_settings();
 }
 
 void Game::save_settings()

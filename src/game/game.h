@@ -82,6 +82,8 @@ using EventSource = std::function<int(SDL_Event*)>;
 /// The scales F10 cycles through when the desktop's size is unknown.
 constexpr int LARGEST_SCALE = 3;
 
+class Game;
+
 /// How a Game starts, beyond its data folders.
 struct GameOptions {
     /// The window's scale, 1 to LARGEST_SCALE; 0 takes the settings' scale,
@@ -91,6 +93,16 @@ struct GameOptions {
     std::string settings_path;
     /// Makes the sound's output; none makes SDL_mixer's. Tests record.
     std::function<std::unique_ptr<AudioOutput>()> audio;
+    /// Whether the game sets its window's scale and fullscreen (--scale,
+    /// F10, F11). Off where something else shows the frame and scales it,
+    /// as a web page does its canvas: the frame stays at a scale of 1 and
+    /// F10 and F11 do nothing.
+    bool view_keys = true;
+    /// Called, with the game, when something worth keeping has changed: a
+    /// result recorded, the sound switched, the menu's pack chosen. None by
+    /// default: the files are written when the game ends. A browser tab
+    /// closes without a word, so the web page writes them here.
+    std::function<void(Game&)> changed;
 };
 
 class Game {
@@ -137,6 +149,9 @@ public:
     bool idle() { return hints_.idle(); }
     /// Searches hints in slices run by idle() rather than on a thread.
     void search_hints_in_slices() { hints_.set_threaded(false); }
+    /// Writes the progress file and, when it changed, the settings file, as
+    /// run() does at the end.
+    void save_files();
 
 private:
     void handle_key(SDLKey key);
@@ -168,6 +183,8 @@ private:
     void toggle_fullscreen();
     /// Writes the settings file; a failure is reported on standard error.
     void save_settings();
+    /// Tells the options' changed callback, if any, that something changed.
+    void tell_changed();
 
     bool quit_ = false;
     int cut_start_x_ = -1;
@@ -191,4 +208,6 @@ private:
     /// command line): only a chosen scale is kept in the settings.
     int window_scale_ = 1;
     bool scale_chosen_ = false;
+    bool view_keys_ = true;
+    std::function<void(Game&)> changed_;
 };

@@ -35,7 +35,11 @@ void HintRunner::start(const Level& level, std::uint64_t version, const HintOpti
     cancel_ = false;
     running_ = true;
     if (!threaded_) {
-        slices_ = std::make_unique<HintSearch>(level, options);
+        // Slices are for where there are no threads: none is started
+        // beside them either, which gives the same hint.
+        HintOptions alone = options;
+        alone.threads = 1;
+        slices_ = std::make_unique<HintSearch>(level, alone);
         return;
     }
     worker_ = std::thread([this, level, options] {

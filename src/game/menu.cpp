@@ -310,6 +310,8 @@ void Game::show_menu()
         case Menu::Action::SWITCH_PACK:
         case Menu::Action::CHOOSE:
             sound_.play(SoundEffect::CHOICE);
+            // The pack shown is the one the menu opens on next time.
+            tell_changed();
             break;
         case Menu::Action::QUIT:
             quit_ = true;

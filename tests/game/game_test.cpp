@@ -155,6 +155,37 @@ TEST_F(GameView, TheScaleAndTheLastPackAreKeptBetweenRuns)
     EXPECT_EQ(Display::instance()->window_surface()->w, 2400);
 }
 
+TEST_F(GameView, WithoutItsViewKeysTheFrameStaysAtOneAndF10AndF11DoNothing)
+{
+    write_level("one", SQUARE);
+    write_level("two", SQUARE);
+    write_file(settings_path(), "scale=2\n");
+    GameOptions options;
+    options.scale = 3;
+    options.view_keys = false;
+    Game& game = start_game(0, options);
+    Display& display = *Display::instance();
+    display.set_desktop({0, 0});
+    EXPECT_EQ(display.scale(), 1);
+    EXPECT_EQ(display.window_surface()->w, 800);
+    // Taken from every screen all the same: on the result screen they are
+    // not the key that goes on, the a is.
+    game.play_state().select_level(&game.library().packs[0], 0);
+    ASSERT_EQ(game.play_state().cut(Segment(Point(50, -50), Point(50, 150))), MAX_SCORE);
+    push_key(SDLK_F10);
+    push_key(SDLK_F11);
+    push_key(SDLK_a);
+    game.show_result(MAX_SCORE);
+    EXPECT_EQ(game.play_state().level_index(), 1u);
+    SDL_Event left{};
+    EXPECT_EQ(SDL_PollEvent(&left), 0);
+    EXPECT_EQ(display.scale(), 1);
+    EXPECT_FALSE(display.fullscreen());
+    push_quit();
+    game.run();
+    EXPECT_EQ(read_file(settings_path()), "scale=2\n");
+}
+
 TEST_F(GameView, AGameThatChangedNothingWritesNoSettings)
 {
     write_level("one", SQUARE);
@@ -251,6 +282,63 @@ TEST_F(GameSound, TheSKeySwitchesTheSoundAndTheSettingsKeepIt)
     again.show_menu();
     EXPECT_TRUE(again.sound().enabled());
     EXPECT_TRUE(text_shown("Sound on", MENU_NOTICE_AT, TextSize::SMALL, Anchor::CENTRE));
+}
+
+} // namespace
+
+namespace {
+
+// Where a game can end without a word, as a browser tab does, whatever is
+// worth keeping is written as it changes: the options' changed callback.
+using GameChanges = HeadlessTest;
+
+TEST_F(GameChanges, EachResultSoundSwitchAndMenuChoiceIsToldAsItHappens)
+{
+    write_level("one", SQUARE);
+    write_level("two", SQUARE);
+    std::vector<std::string> files;
+    GameOptions options;
+    options.changed = [&files](Game& game) {
+        game.save_files();
+        files.push_back(read_file(".quandrel"));
+    };
+    Game& game = start_game(0, options);
+    push_motion(150, 150);
+    push_button(SDL_BUTTON_LEFT, 150, 150);
+    game.show_menu();
+    ASSERT_EQ(files, std::vector<std::string>{"0|[-1|-1]\n"});
+
+    // The result is in the file before the result screen waits for a key.
+    push_key(SDLK_SPACE);
+    game.handle(button_event(SDL_BUTTON_LEFT, 150, 50));
+    game.handle(button_event(SDL_BUTTON_LEFT, 150, 250));
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[1], "0|[6|-1]\n");
+    EXPECT_EQ(game.play_state().level_index(), 1u);
+
+    game.handle(key_event(SDLK_s));
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(read_file(settings_path()), "sound=off\n");
+}
+
+TEST_F(GameChanges, WithoutACallbackTheFilesAreWrittenWhenTheGameEnds)
+{
+    write_level("one", SQUARE);
+    write_level("two", SQUARE);
+    Game& game = start_game();
+    game.play_state().select_level(&game.library().packs[0], 0);
+    game.redraw_board();
+    push_key(SDLK_SPACE);
+    game.handle(button_event(SDL_BUTTON_LEFT, 150, 50));
+    game.handle(button_event(SDL_BUTTON_LEFT, 150, 250));
+    game.handle(key_event(SDLK_s));
+    EXPECT_EQ(game.library().packs[0].progress.get(0), MAX_SCORE);
+    EXPECT_FALSE(std::filesystem::exists(".quandrel"));
+    EXPECT_FALSE(std::filesystem::exists(settings_path()));
+    push_quit();
+    game.run();
+    EXPECT_EQ(read_file(".quandrel"), "0|[6|-1]\n");
+    EXPECT_EQ(read_file(settings_path()), "sound=off\n");
 }
 
 } // namespace

@@ -1,0 +1,549 @@
+#!/usr/bin/env python3
+"""Plays the web page in headless Chromium, as a player would.
+
+The page is served from 127.0.0.1 by web/serve.py, with its compressed
+copies, and loaded in a fresh profile; the canvas is scaled by the page to a
+size that is no whole multiple of the frame, so that every click goes
+through the mapping back to the game's 800 by 600 pixels. The test reads the
+canvas's pixels back and checks:
+
+- the menu is drawn, its texts in the shipped font (not the serif fallback)
+  at the places the desktop game draws them;
+- the idle page uses next to no CPU;
+- a level is chosen and won perfectly with mouse clicks; the result screen
+  shows the verdict, the smallest part outlined in red; the sounds play
+  through Web Audio once a click has let them; F10 changes nothing;
+- the progress file is in IndexedDB as soon as the result is shown, in the
+  desktop's format, and the settings file once the sound is switched off;
+- on the next level, u and Backspace take a cut back, m switches to the
+  adjust mode, where the right button, the left one and the wheel make a
+  cut, and r starts the level again; a hint is drawn, its search run in
+  slices;
+- after a reload the menu shows the stars won, and the sound is still off;
+- Escape in the menu ends the game, the page says so, and its events are
+  no longer queued;
+- the console shows no error, only 127.0.0.1 was contacted, and a first
+  visit transfers at most a mebibyte.
+
+Usage: play_in_browser.py SITE_FOLDER [--screenshots FOLDER]
+Chromium is found on PATH, or named by QUANDREL_CHROMIUM.
+"""
+
+import argparse
+import base64
+import os
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "..", "web"))
+
+from devtools import Chromium, DevToolsError, find_chromium  # noqa: E402
+from serve import SiteServer  # noqa: E402
+
+# The browser window: the page scales the canvas to its width less margins,
+# 968 pixels, 1.21 times the frame.
+WINDOW_WIDTH = 1000
+WINDOW_HEIGHT = 1000
+FRAME_WIDTH = 800
+FRAME_HEIGHT = 600
+
+# How long one step may take before the run counts as hung, in seconds; a
+# hint's search has a second of its own, and the page's first load may be
+# slow on a busy machine.
+STEP_DEADLINE = 20
+POLL_INTERVAL = 0.05
+# The idle page's share of one core it may use, and how often it may wake to
+# look at the events: it sleeps 16 ms at least between looks, not a busy
+# loop of timers (which browsers space by 4 ms).
+IDLE_CPU_LIMIT = 0.05
+IDLE_WAKES_PER_SECOND = 65
+IDLE_SECONDS = 3
+FIRST_VISIT_LIMIT = 1 << 20
+
+# The game's colours.
+WHITE = "ffffff"
+BLACK = "000000"
+RED = "ff0000"
+GREY = "969696"
+LIGHT_GREY = "c8c8c8"
+GOLD = "f0be14"
+HINT_GREY = "6e6e6e"
+
+# The first two cells of the menu's grid, and the rightmost star of each
+# cell's band; the first cell's band runs from (68, 200) to (285, 218).
+FIRST_CELL = (75, 180)
+SECOND_CELL = (300, 180)
+FIRST_CELL_STAR = (276, 209)
+# The first shipped level, 01-half: a hexagon halved by its stored solution
+# (tests/levels/shipped_solutions.txt), a horizontal line through its side
+# corners; its top edge runs along window y 140 from x 300 to 500.
+HALF_CUT = ((3, 300), (796, 300))
+HALF_TOP_EDGE = (400, 140)
+# The home folder page.js mounts, and the files the game keeps there.
+HOME = "/home/player"
+PROGRESS_FILE = HOME + "/.quandrel"
+SETTINGS_FILE = HOME + "/.config/quandrel/settings"
+# The progress after winning the first level of the default pack perfectly:
+# its nine levels, then the three other packs untouched.
+PROGRESS_AFTER_WIN = ("0|[6|-1|-1|-1|-1|-1|-1|-1|-1]\n"
+                      "10|Apprentice[" + "|".join(["-1"] * 18) + "]\n"
+                      "10|Journeyman[" + "|".join(["-1"] * 18) + "]\n"
+                      "6|Master[" + "|".join(["-1"] * 17) + "]\n")
+
+# Installed in the page before its own scripts, on every load: Web Audio's
+# sources counted as they start, and the canvas's pixels and the browser's
+# storage read for the test.
+PAGE_HELPERS = r"""
+(() => {
+  const test = window.quandrelTest = { contexts: [], started: 0, timers: 0 };
+  // The game's sleeps are timers: counted, to see how often an idle page
+  // wakes.
+  const setTimer = window.setTimeout;
+  window.setTimeout = function (...timer) {
+    test.timers++;
+    return setTimer.apply(this, timer);
+  };
+  const Base = window.AudioContext;
+  window.AudioContext = window.webkitAudioContext = class extends Base {
+    constructor(...options) {
+      super(...options);
+      test.contexts.push(this);
+    }
+    createBufferSource() {
+      const source = super.createBufferSource();
+      const start = source.start.bind(source);
+      source.start = (...when) => { test.started++; return start(...when); };
+      return source;
+    }
+  };
+  const hex = (d, i) => [d[i], d[i + 1], d[i + 2]].map(v => v.toString(16).padStart(2, '0')).join('');
+  // The frame once the game runs: the page makes the canvas's context
+  // itself, with its own settings, before the game starts.
+  test.frame = () => {
+    if (!window.Module || !Module.calledRun)
+      throw new Error('the game has not started');
+    const canvas = document.getElementById('screen');
+    return canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+  };
+  test.pixels = points => {
+    const frame = test.frame();
+    return points.map(([x, y]) => hex(frame.data, 4 * (y * frame.width + x)));
+  };
+  // The pixels of the colour in the rectangle, corners included.
+  test.count = (colour, x0, y0, x1, y1) => {
+    const frame = test.frame();
+    let count = 0;
+    for (let y = y0; y <= y1; y++)
+      for (let x = x0; x <= x1; x++)
+        count += hex(frame.data, 4 * (y * frame.width + x)) === colour;
+    return count;
+  };
+  // Whether the canvas shows the text as the game writes it: in the CSS
+  // family, its box's top at y and its left edge, middle or right edge at x
+  // (anchor l, c or r), in a box as SDL_ttf makes it. Dark pixels (no
+  // channel reaching 100) are compared, so that the text's ground may be
+  // white or grey.
+  test.text = (text, x, y, size, anchor, family) => {
+    const scaled = v => Math.ceil(Math.sign(v) * Math.round(Math.abs(v) * size * 64 / 2048) / 64);
+    const ascent = scaled(1901), height = ascent - scaled(-483) + 1;
+    const font = size + 'px "' + family + '", serif';
+    const measure = new OffscreenCanvas(1, 1).getContext('2d');
+    measure.font = font;
+    const width = measure.measureText(text).width | 0;
+    const left = anchor === 'l' ? x : anchor === 'c' ? x - Math.trunc(width / 2) : x - width;
+    const scratch = new OffscreenCanvas(width, height).getContext('2d');
+    scratch.fillStyle = '#fff';
+    scratch.fillRect(0, 0, width, height);
+    scratch.fillStyle = '#000';
+    scratch.font = font;
+    scratch.fillText(text, 0, ascent);
+    const wanted = scratch.getImageData(0, 0, width, height).data;
+    const frame = test.frame();
+    const dark = (d, i) => d[i] < 100 && d[i + 1] < 100 && d[i + 2] < 100;
+    let inked = 0;
+    for (let row = 0; row < height; row++) {
+      for (let column = 0; column < width; column++) {
+        const i = 4 * (row * width + column);
+        const j = 4 * ((y + row) * frame.width + left + column);
+        if (dark(wanted, i) !== dark(frame.data, j))
+          return false;
+        inked += dark(wanted, i);
+      }
+    }
+    return inked > 0;
+  };
+  // A file of the home folder as the browser's storage holds it, or null.
+  test.stored = path => new Promise((resolve, reject) => {
+    const open = indexedDB.open(path.split('/').slice(0, 3).join('/'));
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) {
+        db.close();
+        resolve(null);
+        return;
+      }
+      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(path);
+      get.onerror = () => reject(get.error);
+      get.onsuccess = () => {
+        db.close();
+        resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
+      };
+    };
+  });
+})();
+"""
+
+# The game's standard error goes to the console's warnings, so that any
+# warning fails the test but emscripten's own notice that its SDL copies a
+# canvas into memory when something is drawn onto a surface other than the
+# screen (the game's back-buffer).
+EXPECTED_WARNINGS = {"WARNING: copying canvas data to memory for compatibility"}
+
+KEYS = {
+    "h": ("h", "KeyH", 72), "s": ("s", "KeyS", 83), " ": (" ", "Space", 32), "u": ("u", "KeyU", 85),
+    "r": ("r", "KeyR", 82), "m": ("m", "KeyM", 77), "Backspace": ("Backspace", "Backspace", 8),
+    "Escape": ("Escape", "Escape", 27), "F10": ("F10", "F10", 121), "F11": ("F11", "F11", 122),
+}
+
+
+class Failure(Exception):
+    pass
+
+
+class Page:
+    """The game's page in the browser: looks at its canvas, clicks and types."""
+
+    def __init__(self, browser, url, screenshots):
+        self.browser = browser
+        self.url = url
+        self.screenshots = screenshots
+        self.console_errors = []
+        self.requests = []
+        self.transferred = 0
+        self.failed_loads = []
+        for domain in ("Page", "Runtime", "Log", "Network", "Performance"):
+            browser.send(domain + ".enable")
+        browser.send("Page.addScriptToEvaluateOnNewDocument", {"source": PAGE_HELPERS})
+
+    def note_events(self):
+        for event in self.browser.take_events():
+            method, params = event.get("method"), event.get("params", {})
+            if method == "Runtime.consoleAPICalled" and params["type"] in ("error", "assert", "warning"):
+                text = " ".join(str(a.get("value", a.get("description"))) for a in params["args"])
+                if params["type"] != "warning" or text not in EXPECTED_WARNINGS:
+                    self.console_errors.append(text)
+            elif method == "Runtime.exceptionThrown":
+                details = params["exceptionDetails"]
+                self.console_errors.append(details.get("exception", {}).get("description", details.get("text")))
+            elif method == "Log.entryAdded" and params["entry"]["level"] == "error":
+                self.console_errors.append(params["entry"]["text"])
+            elif method == "Network.requestWillBeSent":
+                self.requests.append(params["request"]["url"])
+            elif method == "Network.loadingFinished":
+                self.transferred += params["encodedDataLength"]
+            elif method == "Network.loadingFailed":
+                self.failed_loads.append(params.get("errorText"))
+
+    def load(self):
+        self.browser.send("Page.navigate", {"url": self.url})
+
+    def reload(self):
+        self.browser.send("Page.reload")
+
+    def js(self, expression, timeout=30):
+        return self.browser.evaluate(expression, timeout)
+
+    def pixels(self, *points):
+        return self.js(f"quandrelTest.pixels({[list(p) for p in points]})")
+
+    def wait_for(self, what, check, deadline=STEP_DEADLINE):
+        """Polls check() until it returns true; fails with what it said last."""
+        until = time.monotonic() + deadline
+        last = None
+        while True:
+            try:
+                last = check()
+            except DevToolsError as error:
+                last = str(error)
+            if last is True:
+                self.note_events()
+                return
+            if time.monotonic() > until:
+                self.note_events()
+                raise Failure(f"{what}: not shown in {deadline}s; last look: {last}")
+            time.sleep(POLL_INTERVAL)
+
+    def shows(self, expected):
+        """A check: the pixels have those colours ({(x, y): colour})."""
+        def check():
+            points = list(expected)
+            seen = self.pixels(*points)
+            wrong = [f"{p} is {c}, wanted {expected[p]}" for p, c in zip(points, seen) if c != expected[p]]
+            return True if not wrong else "; ".join(wrong)
+        return check
+
+    def page_point(self, x, y):
+        """Where the middle of the frame's pixel (x, y) lies on the page."""
+        rect = self.js("(() => { const r = document.getElementById('screen').getBoundingClientRect();"
+                       " return [r.left, r.top, r.width, r.height]; })()")
+        return (rect[0] + (x + 0.5) * rect[2] / FRAME_WIDTH, rect[1] + (y + 0.5) * rect[3] / FRAME_HEIGHT)
+
+    def mouse(self, kind, x, y, button="none", buttons=0):
+        px, py = self.page_point(x, y)
+        self.browser.send("Input.dispatchMouseEvent", {"type": kind, "x": px, "y": py, "button": button,
+                                                       "buttons": buttons, "clickCount": 1 if button != "none" else 0})
+
+    def move_to(self, x, y):
+        self.mouse("mouseMoved", x, y)
+
+    def click(self, x, y, button="left"):
+        self.move_to(x, y)
+        held = {"left": 1, "right": 2, "middle": 4}[button]
+        self.mouse("mousePressed", x, y, button, held)
+        self.mouse("mouseReleased", x, y, button, 0)
+
+    def wheel(self, x, y):
+        px, py = self.page_point(x, y)
+        self.browser.send("Input.dispatchMouseEvent", {"type": "mouseWheel", "x": px, "y": py, "deltaX": 0,
+                                                       "deltaY": 100})
+
+    def press(self, name):
+        key, code, number = KEYS[name]
+        down = {"type": "keyDown", "key": key, "code": code, "windowsVirtualKeyCode": number,
+                "nativeVirtualKeyCode": number}
+        if len(key) == 1:
+            down["text"] = key
+        self.browser.send("Input.dispatchKeyEvent", down)
+        self.browser.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": code,
+                                                     "windowsVirtualKeyCode": number, "nativeVirtualKeyCode": number})
+
+    def screenshot(self, name):
+        if not self.screenshots:
+            return
+        os.makedirs(self.screenshots, exist_ok=True)
+        shot = self.browser.send("Page.captureScreenshot", {"format": "png"})
+        path = os.path.join(self.screenshots, name)
+        with open(path, "wb") as file:
+            file.write(base64.b64decode(shot["data"]))
+        print(f"  screenshot {path}")
+
+    def text_check(self, text, x, y, size, anchor="l", family="font.ttf"):
+        return lambda: self.js(f"quandrelTest.text({text!r}, {x}, {y}, {size}, {anchor!r}, {family!r})") or \
+            f"no {text!r} at {x},{y} in {size}px {family}"
+
+    def stored(self, path):
+        return self.js(f"quandrelTest.stored({path!r})")
+
+    def task_seconds(self):
+        metrics = self.browser.send("Performance.getMetrics")["metrics"]
+        return next(m["value"] for m in metrics if m["name"] == "TaskDuration")
+
+
+def step(text):
+    print(text, flush=True)
+
+
+def play(page):
+    step("the menu")
+    page.load()
+    page.wait_for("the first menu", page.shows({FIRST_CELL: GREY, SECOND_CELL: GREY, FIRST_CELL_STAR: GREY,
+                                                (5, 300): WHITE}))
+    first_visit = page.transferred
+    if page.js("document.getElementById('loading').hidden") is not True:
+        raise Failure("the page still says it is loading")
+    if page.js("document.fonts.check('40px \"font.ttf\"')") is not True:
+        raise Failure("the page's font face is not loaded")
+    # The title and the completion in the shipped face, where the desktop
+    # writes them; in the serif fallback they would not match.
+    page.wait_for("the menu's title", page.text_check("Default level pack", 66, 0, 40))
+    page.wait_for("the completion", page.text_check("0%", 795, 530, 40, "r"))
+    if page.js("quandrelTest.text('Default level pack', 66, 0, 40, 'l', 'serif')"):
+        raise Failure("the text check cannot tell the shipped face from serif")
+    scale = page.js("document.getElementById('screen').getBoundingClientRect().width") / FRAME_WIDTH
+    if abs(scale - round(scale)) < 0.05:
+        raise Failure(f"the canvas is shown at {scale:.2f}, too near a whole scale to test the mapping")
+    page.screenshot("menu.png")
+
+    step("the idle page")
+    before, timers, start = page.task_seconds(), page.js("quandrelTest.timers"), time.monotonic()
+    time.sleep(IDLE_SECONDS)
+    elapsed = time.monotonic() - start
+    share = (page.task_seconds() - before) / elapsed
+    wakes = (page.js("quandrelTest.timers") - timers) / elapsed
+    print(f"  the idle page's main thread was busy {share:.1%} of the time, woken {wakes:.0f} times a second")
+    if share > IDLE_CPU_LIMIT:
+        raise Failure(f"the idle page keeps the browser busy {share:.1%} of the time")
+    if wakes > IDLE_WAKES_PER_SECOND:
+        raise Failure(f"the idle page wakes {wakes:.0f} times a second")
+
+    step("choosing the first level")
+    if page.js("quandrelTest.started") != 0:
+        raise Failure("a sound started before any click")
+    page.move_to(150, 150)
+    page.wait_for("the first cell hovered", page.shows({FIRST_CELL: LIGHT_GREY, SECOND_CELL: GREY}))
+    page.click(150, 150)
+    page.wait_for("the hexagon on the board", page.shows({FIRST_CELL: WHITE, HALF_TOP_EDGE: BLACK, (400, 300): WHITE}))
+    page.wait_for("the menu's sound", lambda: page.js("quandrelTest.started") >= 1 or "no sound started")
+    state = page.js("quandrelTest.contexts.map(c => c.state).join()")
+    if state != "running":
+        raise Failure(f"the audio is {state} after the first click")
+
+    step("F10 in the browser")
+    page.press("F10")
+    time.sleep(0.2)
+    page.wait_for("the board after F10", page.shows({HALF_TOP_EDGE: BLACK, (400, 300): WHITE}))
+    size = page.js("[document.getElementById('screen').width, document.getElementById('screen').height]")
+    if size != [FRAME_WIDTH, FRAME_HEIGHT]:
+        raise Failure(f"F10 changed the canvas to {size}")
+    page.screenshot("board.png")
+
+    step("F11 in the browser")
+    page.press("F11")
+    page.wait_for("the page in fullscreen",
+                  lambda: page.js("document.fullscreenElement && document.fullscreenElement.id") == "stage"
+                  or "not in fullscreen")
+    # Still the frame's pixels under the mouse, at the fullscreen's scale.
+    page.click(3, 300)
+    page.move_to(150, 300)
+    page.wait_for("the rubber band in fullscreen", page.shows({(100, 300): BLACK, (100, 299): WHITE}))
+    page.mouse("mousePressed", 150, 300, "middle", 4)
+    page.mouse("mouseReleased", 150, 300, "middle", 0)
+    page.wait_for("the cut dropped", page.shows({(100, 300): WHITE}))
+    page.press("F11")
+    page.wait_for("the page out of fullscreen",
+                  lambda: page.js("document.fullscreenElement === null") or "still in fullscreen")
+
+    step("winning it")
+    sounds = page.js("quandrelTest.started")
+    (x0, y0), (x1, y1) = HALF_CUT
+    page.click(x0, y0)
+    page.move_to(150, 300)
+    page.wait_for("the rubber band", page.shows({(100, 300): BLACK, (100, 299): WHITE}))
+    page.click(x1, y1)
+    page.wait_for("the verdict", page.text_check("You win!***** PERFECT!!", 5, 505, 40))
+    page.wait_for("the reason", page.text_check("largest 50%, smallest 50%, target 50%", 5, 556, 20))
+    page.wait_for("the next step", page.text_check("click for the next level", 795, 516, 20, "r"))
+    page.wait_for("the smallest part in red", lambda: page.js(f"quandrelTest.count('{RED}', 0, 0, 799, 499)") > 300
+                  or "too few red pixels")
+    page.wait_for("the verdict's sound", lambda: page.js("quandrelTest.started") > sounds or "no sound")
+    page.screenshot("result.png")
+    # Written at once, before the result screen is left.
+    page.wait_for("the progress in the browser's storage",
+                  lambda: page.stored(PROGRESS_FILE) == PROGRESS_AFTER_WIN or repr(page.stored(PROGRESS_FILE)))
+
+    step("the keys and buttons on the next level")
+    page.press(" ")
+    # 02-thirds: a long rectangle from window (160, 220) to (640, 380); a
+    # cut along x 320 leaves the parts' shared edge there.
+    cut_edge = (320, 300)
+    page.wait_for("the second level", page.shows({(400, 220): BLACK, cut_edge: WHITE}))
+    for undo in ("u", "Backspace"):
+        page.click(320, 200)
+        page.click(320, 400)
+        page.wait_for("a cut", page.shows({cut_edge: BLACK}))
+        page.press(undo)
+        page.wait_for(f"the cut taken back with {undo}", page.shows({cut_edge: WHITE}))
+        page.wait_for("the notice", page.text_check("Took back the last cut", 400, 512, 20, "c"))
+    # Adjust mode: the right button places the start, the left the end, the
+    # wheel cuts; r starts the level again.
+    page.press("m")
+    page.wait_for("the adjust mode", page.text_check("mode: adjust", 795, 572, 20, "r"))
+    page.click(320, 200, "right")
+    page.click(320, 400)
+    page.wheel(320, 400)
+    page.wait_for("a cut made with the wheel", page.shows({cut_edge: BLACK}))
+    page.press("r")
+    page.wait_for("the level started again", page.shows({cut_edge: WHITE}))
+    page.wait_for("the notice", page.text_check("Started the level again", 400, 512, 20, "c"))
+    page.press("m")
+    page.wait_for("the direct mode", page.text_check("mode: direct", 795, 572, 20, "r"))
+
+    step("a hint")
+    page.press("h")
+    page.wait_for("the hint", lambda: page.js(f"quandrelTest.count('{HINT_GREY}', 0, 0, 799, 499)") > 50
+                  or "no hint drawn", deadline=STEP_DEADLINE + 10)
+    page.wait_for("the hint's notice", page.text_check("Hint: this cut leads to a perfect split", 400, 512, 20, "c"))
+    page.screenshot("hint.png")
+
+    step("the sound switched off")
+    page.press("s")
+    page.wait_for("the settings in the browser's storage",
+                  lambda: page.stored(SETTINGS_FILE) == "sound=off\n" or repr(page.stored(SETTINGS_FILE)))
+
+    step("the page reloaded")
+    page.reload()
+    page.wait_for("the reloaded menu with its star", page.shows({FIRST_CELL: GREY, FIRST_CELL_STAR: GOLD}))
+    page.screenshot("reloaded-menu.png")
+    page.move_to(150, 150)
+    page.wait_for("the first cell hovered", page.shows({FIRST_CELL: LIGHT_GREY}))
+    page.click(150, 150)
+    page.wait_for("the hexagon again", page.shows({HALF_TOP_EDGE: BLACK}))
+    time.sleep(0.3)
+    if page.js("quandrelTest.started") != 0:
+        raise Failure("the sound played, though it was switched off before the reload")
+
+    step("leaving from the menu")
+    page.press("Escape")
+    page.wait_for("the menu", page.shows({FIRST_CELL: GREY}))
+    page.press("Escape")
+    page.wait_for("the page's word that the game ended",
+                  lambda: page.js("!document.getElementById('ended').hidden") or "not shown")
+    if page.stored(PROGRESS_FILE) != PROGRESS_AFTER_WIN:
+        raise Failure(f"the progress file changed at the end: {page.stored(PROGRESS_FILE)!r}")
+    # Nothing reads SDL's queue any more: nothing is queued.
+    page.move_to(200, 200)
+    page.press("h")
+    if page.js("SDL.events.length") != 0:
+        raise Failure("events are still queued after the game ended")
+    return first_visit
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Plays the web page in headless Chromium.")
+    parser.add_argument("site")
+    parser.add_argument("--screenshots", help="where to save the pictures of the page")
+    arguments = parser.parse_args()
+    if not os.path.isfile(os.path.join(arguments.site, "index.html")):
+        sys.exit(f"play_in_browser: no index.html in {arguments.site}: build it with make web")
+    binary = find_chromium()
+    if not binary:
+        sys.exit("play_in_browser: no chromium on PATH (scripts/install-deps web), nor QUANDREL_CHROMIUM set")
+
+    server = SiteServer(arguments.site, 0, quiet=True)
+    server.start()
+    origin = f"http://127.0.0.1:{server.port}/"
+    browser = Chromium(binary, WINDOW_WIDTH, WINDOW_HEIGHT)
+    page = Page(browser, origin, arguments.screenshots)
+    failure = None
+    try:
+        first_visit = play(page)
+    except (Failure, DevToolsError) as error:
+        failure = str(error)
+    page.note_events()
+    browser.close()
+    server.shutdown()
+
+    problems = [failure] if failure else []
+    problems += [f"console: {text}" for text in page.console_errors]
+    problems += [f"a load failed: {text}" for text in page.failed_loads]
+    problems += [f"contacted {url}" for url in page.requests
+                 if not url.startswith(origin) and not url.startswith("data:")]
+    if not failure:
+        print(f"a first visit transferred {first_visit} bytes")
+        if first_visit > FIRST_VISIT_LIMIT:
+            problems.append(f"a first visit transferred {first_visit} bytes, more than {FIRST_VISIT_LIMIT}")
+    if problems:
+        for problem in problems:
+            print(f"FAIL: {problem}", file=sys.stderr)
+        if failure:
+            print("---- Chromium's output, last lines", file=sys.stderr)
+            print("\n".join([line for line in browser.output().splitlines() if "dbus" not in line][-30:]), file=sys.stderr)
+        sys.exit(1)
+    print("played the page in Chromium and kept its score")
+
+
+if __name__ == "__main__":
+    main()

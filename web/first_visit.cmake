@@ -1,0 +1,53 @@
+# Adds up what a first visit of the site transfers: each file the page loads
+# in its brotli copy (what a current browser is sent) beside its gzip copy
+# and its own size; the font is sent as it is. Writes the table to REPORT
+# and shows it.
+#
+# Usage: cmake -DSITE=FOLDER -DREPORT=FILE -P first_visit.cmake
+
+# Right-aligns the value in a column of the width.
+function(column variable value width)
+    string(LENGTH "${value}" length)
+    math(EXPR pad "${width} - ${length}")
+    if(pad LESS 1)
+        set(pad 1)
+    endif()
+    string(REPEAT " " ${pad} spaces)
+    set(${variable} "${${variable}}${spaces}${value}" PARENT_SCOPE)
+endfunction()
+
+set(lines "file")
+column(lines bytes 19)
+column(lines gzip 9)
+column(lines brotli 9)
+string(APPEND lines "\n")
+set(total_raw 0)
+set(total_gzip 0)
+set(total_brotli 0)
+foreach(name index.html quandrel.js quandrel.wasm quandrel.data quandrel.svg font.woff2)
+    file(SIZE ${SITE}/${name} raw)
+    if(EXISTS ${SITE}/${name}.br)
+        file(SIZE ${SITE}/${name}.gz gzip)
+        file(SIZE ${SITE}/${name}.br brotli)
+    else()
+        set(gzip ${raw})
+        set(brotli ${raw})
+    endif()
+    math(EXPR total_raw "${total_raw} + ${raw}")
+    math(EXPR total_gzip "${total_gzip} + ${gzip}")
+    math(EXPR total_brotli "${total_brotli} + ${brotli}")
+    string(APPEND lines "${name}")
+    string(LENGTH "${name}" length)
+    math(EXPR first "23 - ${length}")
+    column(lines ${raw} ${first})
+    column(lines ${gzip} 9)
+    column(lines ${brotli} 9)
+    string(APPEND lines "\n")
+endforeach()
+string(APPEND lines "total")
+column(lines ${total_raw} 18)
+column(lines ${total_gzip} 9)
+column(lines ${total_brotli} 9)
+string(APPEND lines "\n")
+file(WRITE ${REPORT} "${lines}")
+message(STATUS "A first visit:\n${lines}")
