@@ -3,9 +3,8 @@
 // folder: one rubber-band frame, one board redraw of a 50-part level, one
 // menu redraw with 25 thumbnails and one result-screen animation of 20
 // frames; beside them the floor, one full-screen fill and one full-screen
-// blit, each with its flip. Then the start-up: building the Game and
-// presenting the first menu frame, with a library of 1,000 levels and with
-// an empty one.
+// blit, each with its flip. The start-up is timed as a whole process, by
+// start_up_bench.
 //
 // The menu and the result screen wait for an event once they have drawn:
 // an event pushed beforehand ends the wait at once.
@@ -85,17 +84,6 @@ bench::GeneratedLibrary& frames_library()
         return true;
     }();
     (void)written;
-    return library;
-}
-
-bench::GeneratedLibrary& library_of(int levels)
-{
-    static bench::GeneratedLibrary large(10, 100);
-    static bench::GeneratedLibrary empty(0, 0);
-    bench::GeneratedLibrary& library = levels > 0 ? large : empty;
-    const std::string font = library.root() + "/font.ttf";
-    if (!std::filesystem::is_symlink(font))
-        std::filesystem::create_symlink(QUANDREL_BENCH_FONT, font);
     return library;
 }
 
@@ -300,36 +288,6 @@ void result_screen(benchmark::State& state)
         benchmark::Counter(double(state.iterations()) * 20, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// The Game built and the first menu frame presented; the display is shut
-// down outside the timing, ready for the next start.
-void start_up(benchmark::State& state, int levels)
-{
-    const bench::GeneratedLibrary& library = library_of(levels);
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(library.root());
-    const bench::HomeAt home(library.root());
-    std::size_t loaded = 0;
-    for (auto _ : state) {
-        std::unique_ptr<Game> game;
-        {
-            const bench::QuietOutput quiet;
-            game = std::make_unique<Game>(0, "");
-        }
-        push(SDL_QUIT);
-        game->show_menu();
-        state.PauseTiming();
-        loaded = 0;
-        for (const LevelPack& pack : game->library().packs)
-            loaded += pack.levels.size();
-        game.reset();
-        Display::shutdown();
-        state.ResumeTiming();
-    }
-    std::filesystem::current_path(before);
-    if (loaded != std::size_t(library.level_count()))
-        state.SkipWithError("the library did not load whole");
-}
-
 } // namespace
 
 BENCHMARK(fill_and_flip)->Name("frame/floor/fill_flip");
@@ -343,8 +301,6 @@ BENCHMARK(rubber_band)->Name("frame/rubber_band");
 BENCHMARK(board_redraw)->Name("frame/board_redraw/50_parts");
 BENCHMARK(menu_redraw)->Name("frame/menu_redraw/25_thumbnails");
 BENCHMARK(result_screen)->Name("frame/result_screen/20_frames")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(start_up, empty, 0)->Name("start_up/empty_library")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(start_up, large, 1000)->Name("start_up/1000_levels")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -368,10 +324,5 @@ int main(int argc, char** argv)
             line(std::string("scaled flip at ") + scale + " / window blit+flip at " + scale,
                  figures.get(std::string("frame/scaled_flip/") + scale),
                  figures.get(std::string("frame/floor/window_blit_flip/") + scale), 2);
-        const double empty = figures.get("start_up/empty_library");
-        const double large = figures.get("start_up/1000_levels");
-        std::cout << "Start-up: empty " << bench::micros(empty) << " us, 1000 levels " << bench::micros(large)
-                  << " us, ratio " << bench::ratio(large / empty) << " (target 1.5)"
-                  << (large <= 1.5 * empty ? "" : "  MISSED") << "\n";
     });
 }

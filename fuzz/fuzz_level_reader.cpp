@@ -1,6 +1,8 @@
 // The bytes as a level file, read as the loader reads one, again with the
-// trace the tools read with, and once more from a stream that cannot seek,
-// which must keep what a file keeps; a level it keeps then goes through
+// trace the tools read with, once more from a stream that cannot seek,
+// which must keep what a file keeps, and by the text reader, which must
+// agree with the stream bit for bit, its numbers read for read with
+// formatted extraction; a level it keeps then goes through
 // what the game does with it: the menu's thumbnail, the centre the result
 // screen drifts from, a few cut lines and the judging. Only the refusal of
 // the file may leave the reading, and only a null edge (which level files
@@ -10,6 +12,8 @@
 
 #include "fuzz_support.h"
 #include "levels/level_pack.h"
+#include "levels/level_text.h"
+#include "levels/number_reader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -102,6 +106,56 @@ bool same_levels(const Level& a, const Level& b)
            same_polygons(a.parts(), b.parts());
 }
 
+bool same_traces(const ReadTrace& a, const ReadTrace& b)
+{
+    return a.refusal == b.refusal && a.polygon == b.polygon && a.vertex == b.vertex && a.count == b.count &&
+           same_bits(a.point.x(), b.point.x()) && same_bits(a.point.y(), b.point.y());
+}
+
+bool read_text(const std::string& text, Level& level, ReadTrace* trace)
+{
+    try {
+        level = read_level_text(text, trace);
+    } catch (const Polygone::Bad_Polygone&) {
+        return false;
+    }
+    return true;
+}
+
+/// The text read number by number, as the pattern says ('u' a count, 'f' a
+/// float, over and over), by the number reader and by extraction, until
+/// both have failed: the same targets, the same place, the same state.
+void compare_numbers(const std::string& text, const char* pattern)
+{
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    NumberReader reader(text);
+    const std::size_t length = std::strlen(pattern);
+    for (std::size_t i = 0;; ++i) {
+        bool same = true;
+        if (pattern[i % length] == 'u') {
+            unsigned streamed = 12345;
+            std::uint32_t read = 12345;
+            in >> streamed;
+            reader.read(read);
+            same = streamed == read;
+        } else {
+            float streamed = -12.5f;
+            float read = -12.5f;
+            in >> streamed;
+            reader.read(read);
+            same = same_bits(streamed, read);
+        }
+        const std::streamoff at = in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in);
+        if (!same)
+            finding("the number reader stores another value than extraction");
+        if (at != reader.position() - text.data() || in.fail() != reader.fail() || in.eof() != reader.eof())
+            finding("the number reader stops elsewhere than extraction, or in another state");
+        if (in.fail())
+            return;
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -120,6 +174,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         finding("a stream that cannot seek keeps a level a file does not, or another one");
     if (kept && !failed && !piped_kept)
         finding("a stream that cannot seek refuses a good level");
+
+    // The loader reads a file held whole with the text reader: the same
+    // verdict, trace and level as the stream over the same text.
+    compare_numbers(text, "f");
+    compare_numbers(text, "u");
+    compare_numbers(text, "uuuuff");
+    Level streamed = Level::fresh();
+    ReadTrace streamed_trace;
+    const bool streamed_kept = read(text, streamed, &streamed_trace);
+    Level from_text = Level::fresh();
+    ReadTrace text_trace;
+    if (read_text(text, from_text, &text_trace) != streamed_kept)
+        finding("the text reader gives another verdict than the stream");
+    if (!same_traces(text_trace, streamed_trace))
+        finding("the text reader gives another trace than the stream");
+    if (streamed_kept && !same_levels(from_text, streamed))
+        finding("the text reader gives another level than the stream");
 
     // The tools read with a trace to explain a refusal: the same verdict and
     // the same level, and a reason exactly when the file is refused.

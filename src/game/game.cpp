@@ -5,6 +5,8 @@
 #include "levels/progress_file.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <optional>
@@ -14,6 +16,21 @@ namespace {
 /// The two lines of the welcome frame.
 constexpr ScreenPoint WELCOME_AT{300, 5};
 constexpr ScreenPoint GAME_NAME_AT{400, 45};
+
+/// For benchmarks and tests that time the start-up as a whole process: set
+/// to anything but empty or "0", the game ends with status 0 as soon as it
+/// first waits for an event, with the menu's first frame presented and
+/// nothing saved.
+constexpr char EXIT_AT_FIRST_FRAME[] = "QUANDREL_EXIT_AT_FIRST_FRAME";
+
+bool exits_at_first_frame()
+{
+    static const bool set = [] {
+        const char* value = std::getenv(EXIT_AT_FIRST_FRAME);
+        return value && *value && std::strcmp(value, "0") != 0;
+    }();
+    return set;
+}
 
 } // namespace
 
@@ -77,6 +94,11 @@ void Game::toggle_input_mode()
 
 bool Game::wait_event()
 {
+    if (exits_at_first_frame()) {
+        std::cout.flush();
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
     for (;;) {
         if (event_source_(&event_) != 1) {
             quit_ = true;

@@ -65,8 +65,13 @@ std::string not_read_line(const std::string& what, FileKind kind)
 
 WholeFile read_whole_file(const std::string& path)
 {
+    return read_whole_file(path, file_kind(path));
+}
+
+WholeFile read_whole_file(const std::string& path, FileKind kind)
+{
     WholeFile file;
-    file.kind = file_kind(path);
+    file.kind = kind;
     // A device is not opened at all: opening some has effects of its own.
     if (is_special(file.kind))
         return file;
@@ -76,10 +81,12 @@ WholeFile read_whole_file(const std::string& path)
         file.error = errno;
         return file;
     }
-    file.kind = file_kind_of(fd);
+    // One status of the open file gives both its kind and its size.
+    struct stat status;
+    const bool known = fstat(fd, &status) == 0;
+    file.kind = known ? kind_of_mode(status.st_mode) : FileKind::UNKNOWN;
     if (file.kind == FileKind::REGULAR) {
-        struct stat status;
-        const std::size_t size = fstat(fd, &status) == 0 ? static_cast<std::size_t>(status.st_size) : 0;
+        const std::size_t size = static_cast<std::size_t>(status.st_size);
         // A byte more than the size: a regular file reads short only at its end.
         file.text.resize(size + 1);
         std::size_t done = 0;

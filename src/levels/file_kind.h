@@ -54,3 +54,6 @@ struct WholeFile {
 /// tells. Not whole when the file cannot be opened (error set) or fails to
 /// read.
 WholeFile read_whole_file(const std::string& path);
+/// The same for a path whose kind was just read (by a folder's listing), so
+/// that its status is not read twice before it is opened.
+WholeFile read_whole_file(const std::string& path, FileKind kind);

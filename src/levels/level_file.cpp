@@ -1,12 +1,15 @@
 #include "levels/level_file.h"
 
+#include "levels/level_text.h"
+
 #include <cerrno>
 #include <locale>
 #include <utility>
 
-LevelFile::LevelFile(const std::string& path)
+LevelFile::LevelFile(const std::string& path) : LevelFile(path, read_whole_file(path)) {}
+
+LevelFile::LevelFile(const std::string& path, WholeFile file)
 {
-    WholeFile file = read_whole_file(path);
     whole_ = file.whole;
     error_ = file.error;
     kind_ = file.kind;
@@ -14,9 +17,9 @@ LevelFile::LevelFile(const std::string& path)
         // Not read, never waited for: an empty stream, a level without parts.
         stream_ = &memory_;
     } else if (whole_) {
+        // The stream over the text waits until it is asked for: a copy of
+        // the text, which the text reader does without.
         text_ = std::move(file.text);
-        memory_.str(text_);
-        stream_ = &memory_;
     } else {
         errno = 0;
         file_.open(path);
@@ -26,13 +29,31 @@ LevelFile::LevelFile(const std::string& path)
             error_ = 0;
         stream_ = &file_;
     }
-    stream_->imbue(std::locale::classic());
+    if (stream_)
+        stream_->imbue(std::locale::classic());
+}
+
+std::istream& LevelFile::stream()
+{
+    if (!stream_) {
+        memory_.str(text_);
+        memory_.imbue(std::locale::classic());
+        stream_ = &memory_;
+    }
+    return *stream_;
 }
 
 Level read_level_file(const std::string& path, ReadTrace* trace)
 {
-    LevelFile file(path);
+    return read_level_file(path, read_whole_file(path), trace);
+}
+
+Level read_level_file(const std::string& path, WholeFile file, ReadTrace* trace)
+{
+    if (file.whole)
+        return read_level_text(file.text, trace);
+    LevelFile unread(path, std::move(file));
     Level level = Level::fresh();
-    level.read_from(file.stream(), trace);
+    level.read_from(unread.stream(), trace);
     return level;
 }

@@ -16,14 +16,18 @@
 // any other special file is not read at all: a FIFO without a writer would
 // block, a device may never end. It reads as an empty stream, like a file
 // that cannot be opened, which the reader makes a level without parts of.
+// A file read whole is best read from text() with read_level_text: the
+// stream over it is made only when asked for.
 class LevelFile {
 public:
     explicit LevelFile(const std::string& path);
+    /// The file as read_whole_file(path) has just read it.
+    LevelFile(const std::string& path, WholeFile file);
     LevelFile(const LevelFile&) = delete;
     LevelFile& operator=(const LevelFile&) = delete;
 
     /// The stream to read the level from, in the classic locale.
-    std::istream& stream() { return *stream_; }
+    std::istream& stream();
     /// Whether the file was read whole: text() then is all of it.
     bool whole() const { return whole_; }
     const std::string& text() const { return text_; }
@@ -45,6 +49,9 @@ private:
 };
 
 /// Reads the level file into a fresh Level (wanting 1 part, with 0 lines),
-/// as the game loads it. Throws Polygone::Bad_Polygone when the format
+/// as the game loads it: from its text when read whole, else from the
+/// stream. Throws Polygone::Bad_Polygone when the format
 /// refuses the file; a trace, when given, says why.
 Level read_level_file(const std::string& path, ReadTrace* trace = nullptr);
+/// The same for the file as read_whole_file(path) has just read it.
+Level read_level_file(const std::string& path, WholeFile file, ReadTrace* trace = nullptr);

@@ -1,6 +1,8 @@
 // The level file format: the readers of Level and Polygone, kept together
 // so that every rule of the format, and every reason for a refusal, stands
-// in one place.
+// in one place. They are the rule: a file read whole is read by the fast
+// tier (level_text.cpp) first, which must agree with them bit for bit on a
+// string stream of the same text.
 
 #include "levels/level.h"
 

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -200,6 +202,56 @@ TEST_F(LevelLibraryLoading, AnEntryThatIsNotARegularFileIsNotRead)
                        "no progression file found\n"
             && wanted_parts(1) == std::vector<unsigned>{1, 2, 1} && library_.packs[1].levels[0].parts().empty()
             && library_.packs[1].levels[2].parts().empty();
+    }));
+}
+
+TEST_F(LevelLibraryLoading, ALargeLibraryIsReportedAndKeptInOrder)
+{
+    // Enough files for the loader to read them on several threads: the
+    // messages and the levels still come in the order of the files, each
+    // refusal and each special file said after its own "loading" line.
+    constexpr int PACKS = 3;
+    constexpr int FILES = 150;
+    std::string expected = "pack 0 : \n";
+    std::vector<std::vector<unsigned>> kept(PACKS + 1);
+    fs::create_directory("levels");
+    ASSERT_TRUE(make_fifo("levels/a-fifo"));
+    expected += "loading ./levels/a-fifo\nlevel ./levels/a-fifo is a FIFO, not a regular file: not read\n";
+    kept[0].push_back(1);
+    for (int p = 1; p <= PACKS; ++p) {
+        const std::string pack = "pack" + std::to_string(p);
+        expected += "pack " + std::to_string(p) + " : " + pack + "\n";
+        for (int f = 0; f < FILES; ++f) {
+            const int wanted = 1000 * p + f;
+            const std::string path = "./levels/" + pack + "/level" + std::to_string(1000 + f);
+            const bool refused = f % 7 == 3;
+            write_file(path, refused ? "1 1 1 2 0 0 10 10" : level_text(wanted));
+            expected += "loading " + path + "\n";
+            if (refused)
+                expected += "level " + path + "incorrect\n";
+            else
+                kept[std::size_t(p)].push_back(unsigned(wanted));
+        }
+    }
+    expected += "no progression file found\n";
+    // Checked in the watchdog's child, which says where it went wrong.
+    EXPECT_TRUE(without_hanging([&] {
+        const std::string said = load();
+        if (said != expected) {
+            const std::size_t at = std::mismatch(said.begin(), said.end(), expected.begin(), expected.end()).first -
+                                   said.begin();
+            std::cerr << "the messages differ from byte " << at << ": " << said.substr(at, 80) << "\n";
+            return false;
+        }
+        if (library_.packs.size() != kept.size())
+            return false;
+        for (std::size_t p = 0; p < kept.size(); ++p) {
+            if (wanted_parts(p) != kept[p]) {
+                std::cerr << "pack " << p << " holds other levels\n";
+                return false;
+            }
+        }
+        return true;
     }));
 }
 
