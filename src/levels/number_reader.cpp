@@ -21,6 +21,7 @@ bool is_digit(char c)
     return c >= '0' && c <= '9';
 }
 
+#ifdef __cpp_lib_to_chars
 /// Beyond this, an exponent can no longer move a number across the float
 /// range, whatever the digits before it.
 constexpr std::int64_t EXPONENT_LIMIT = std::int64_t(1) << 50;
@@ -62,12 +63,14 @@ std::int64_t decimal_magnitude(const char* p, const char* end)
     }
     return (whole_digits > 0 ? whole_digits : -zeros_after_point) + (negative_exponent ? -exponent : exponent);
 }
+#endif
 
 /// The well-formed number as formatted extraction converts it: rounded to
 /// the nearest float; true, with the largest float of its sign, when it is
 /// beyond the float range; a zero of its sign below it.
 bool convert(const char* first, const char* last, float& value)
 {
+#ifdef __cpp_lib_to_chars
     const bool negative = *first == '-';
     // from_chars takes no "+"; it rounds to the nearest as strtof does.
     const char* digits = *first == '+' ? first + 1 : first;
@@ -88,8 +91,10 @@ bool convert(const char* first, const char* last, float& value)
         value = negative ? -0.0f : 0.0f;
         return false;
     }
-    // Every form the scan lets through is one from_chars takes whole; were
-    // one not, the extraction itself converts it.
+#endif
+    // A library without from_chars for floats (the browser's) takes this
+    // way for every number. Every form the scan lets through is one
+    // from_chars takes whole; were one not, the extraction converts it.
     std::istringstream in(std::string(first, last));
     in.imbue(std::locale::classic());
     in >> value;
