@@ -136,6 +136,7 @@ void Game::ask_for_hint()
     HintOptions options;
     // Two cores: the person's search and the random one side by side.
     options.threads = 2;
+    options.budget = hint_budget_;
     // Ends a little way off the parts, so that the line drawn is the cut to
     // draw and does not run through the texts at the window's edges.
     const Level& level = play_state_.current_level();

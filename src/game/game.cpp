@@ -54,6 +54,7 @@ Game::Game(std::int32_t input_mode, const std::string& data_folders, const GameO
     }
     display_ = Display::instance(find_font(data_folders));
     view_keys_ = options.view_keys;
+    hint_budget_ = options.hint_budget;
     changed_ = options.changed;
     // Where the view is not the game's, the frame is shown as it is.
     int scale = view_keys_ ? options.scale : 1;

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -103,6 +104,11 @@ struct GameOptions {
     /// default: the files are written when the game ends. A browser tab
     /// closes without a word, so the web page writes them here.
     std::function<void(Game&)> changed;
+    /// How long a hint may be searched for. A second is what the game
+    /// promises; a slow machine, or a build under the sanitizers, may be
+    /// given more (QUANDREL_HINT_MILLISECONDS) so that its hints are the
+    /// same as a fast one's.
+    std::chrono::milliseconds hint_budget{1000};
 };
 
 class Game {
@@ -204,6 +210,7 @@ private:
     SettingsFile settings_;
     SoundPlayer sound_;
     HintRunner hints_;
+    std::chrono::milliseconds hint_budget_{1000};
     /// The windowed scale, and whether the player chose it (F10 or the
     /// command line): only a chosen scale is kept in the settings.
     int window_scale_ = 1;

@@ -1,6 +1,8 @@
 #include "game/game.h"
 #include "levels/data_folders.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -31,6 +33,13 @@ int main(int argc, char** argv)
             std::cerr << "quandrel: unknown option " << argument << "\n" << USAGE;
             return 2;
         }
+    }
+    // Whole milliseconds, for machines slower than the second was made for.
+    if (const char* budget = std::getenv("QUANDREL_HINT_MILLISECONDS")) {
+        char* end = nullptr;
+        const long milliseconds = std::strtol(budget, &end, 10);
+        if (end != budget && *end == '\0' && milliseconds > 0)
+            options.hint_budget = std::chrono::milliseconds(milliseconds);
     }
     Game game(0, DATA_FOLDERS, options);
     game.run();

@@ -53,6 +53,9 @@ font=$(realpath -e -- "$3") || fail "no font at $3"
 sounds=$(realpath -e -- "$5") || fail "no sounds at $5"
 # The pixel reader renders the texts it looks for in the game's font.
 export QUANDREL_FONT=$font
+# A hint may take longer than its second on a loaded machine or under the
+# sanitizers; with time to spare it is the same hint as on a fast one.
+export QUANDREL_HINT_MILLISECONDS=20000
 for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed (scripts/install-deps installs it)"
 done
@@ -327,7 +330,7 @@ wait_for_screen "the level started again" "$(parts 1/3)" "$(notice "Started the 
 # through a corner of the triangle that leave three parts of a third each.
 for step in first second; do
     press h
-    wait_for_screen "the $step hint" "$(notice "Hint: this cut leads to a perfect split")"
+    STEP_DEADLINE=30 wait_for_screen "the $step hint" "$(notice "Hint: this cut leads to a perfect split")"
     read -r _ start end <<<"$("$window_pixels" "$window" marks:$HINT_GREY)"
     [ -n "$end" ] || fail "the $step hint's ends are not marked"
     move_to "${start%,*}" "${start#*,}"

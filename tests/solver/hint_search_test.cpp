@@ -83,9 +83,10 @@ TEST(HintSearch, EveryShippedLevelIsWonFromItsStartWithinTheGamesBound)
 {
     HintOptions game = options(GAME_BOUND, 2);
 #ifdef QUANDREL_SANITIZE
-    // The sanitizers slow the search several times over: a win is enough
-    // there, with a tenth of the tries for a perfect one and time to spare.
-    game.budget = 10 * GAME_BOUND;
+    // The sanitizers slow the search many times over, the more so on a
+    // loaded machine: a win is enough there, with a tenth of the tries for a
+    // perfect one and all the time it needs.
+    game.budget = AMPLE;
     game.human_tries /= 10;
     game.perfect = false;
 #endif
