@@ -92,6 +92,29 @@ TEST(LevelSolver, GivesUpWhenTheTimeIsUp)
     EXPECT_TRUE(solution.impossible.empty());
 }
 
+TEST(LevelSolver, TheSeedComesFromTheLevelsNumbersAlone)
+{
+    const char SQUARE[] = "1 1 2 4 100 100 300 100 300 300 100 300";
+    // FNV-1a of the counts and the vertices' bits, low byte first: the same
+    // number on every machine.
+    EXPECT_EQ(level_seed(read(SQUARE)), 0xF327849771CE55EBull);
+    EXPECT_EQ(level_seed(read(SQUARE)), level_seed(read("1\n1 2\n4\n100 100   300 100\n300 300 100 300\n")));
+    struct Case {
+        const char* label;
+        const char* level;
+    };
+    const Case others[] = {
+        {"another line count", "1 2 2 4 100 100 300 100 300 300 100 300"},
+        {"another wanted count", "1 1 3 4 100 100 300 100 300 300 100 300"},
+        {"a vertex moved by a tenth", "1 1 2 4 100 100 300 100 300 300.1 100 300"},
+        {"the vertices in another order", "1 1 2 4 300 100 300 300 100 300 100 100"},
+    };
+    for (const Case& c : others) {
+        SCOPED_TRACE(c.label);
+        EXPECT_NE(level_seed(read(c.level)), level_seed(read(SQUARE)));
+    }
+}
+
 TEST(LevelSolver, ReplayStopsWhenTheLinesAreUsedUp)
 {
     const Level square = read("1 1 2 4 100 100 300 100 300 300 100 300");

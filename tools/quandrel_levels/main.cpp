@@ -16,7 +16,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <iostream>
 #include <locale>
 #include <mutex>
@@ -270,7 +269,9 @@ Outcome solve_file(const std::string& path, const Options& options)
         return outcome;
     }
     outcome.wanted = read.level.wanted_parts();
-    const std::uint64_t seed = std::hash<std::string>()(path);
+    // From the level's numbers, not its path: every spelling of the path and
+    // every checkout gives the same search.
+    const std::uint64_t seed = level_seed(read.level);
     if (options.human) {
         outcome.solution = solve_like_a_person(read.level, options, seed);
         return outcome;
