@@ -7,7 +7,6 @@
 #include <cmath>
 #include <limits>
 #include <random>
-#include <set>
 #include <tuple>
 #include <utility>
 
@@ -27,6 +26,18 @@ constexpr double WRONG_COUNT = 1e3;
 constexpr double REACH = 1200.0;
 /// The whole units tried for each end, nearest the line first.
 constexpr std::size_t CHOICES_PER_LINE = 24;
+
+/// The compass search ends once its offset step is below this, in board
+/// units: far finer than the whole units the ends then move to.
+constexpr double FINEST_OFFSET_STEP = 1e-3;
+/// Or once the shares are this close: a squared deviation of 1e-10 leaves
+/// every share within 1e-5 of equal, a hundredth of the tenth of a percent
+/// the score rounds to.
+constexpr double CLOSE_ENOUGH = 1e-10;
+/// Or after so many sweeps over the lines, so that every try ends within a
+/// bounded number of cuts: a search still creeping by then seldom reaches
+/// equal shares, and a fresh try does better.
+constexpr int MOST_SWEEPS = 100;
 
 /// A plane vector, in board units.
 struct Vec {
@@ -80,11 +91,15 @@ Vec area_centroid(const Level& level)
 // A try goes by steps, each of about one cut, so that it can stop between
 // two and go on later exactly as if it had not. First a compass search
 // over every line's angle and offset: each step tries both ways along
-// each parameter, and the steps halve when none helps. It copes with the
-// cost's plateaus (a wrong part count) and kinks (a line passing a vertex)
-// where a gradient would not. Then each line is moved onto whole units
-// on its own, the pairs of ends that follow it most closely kept; then
-// the choices are tried together, each line in turn, until the score is
+// each parameter, and the steps halve when a sweep over them all does not
+// help; a sweep that helps is followed by a jump as far again the same way
+// (Hooke and Jeeves' pattern move), so that the search follows a narrow
+// valley across the parameters instead of creeping along it. It copes with
+// the cost's plateaus (a wrong part count) and kinks (a line passing a
+// vertex) where a gradient would not. A try whose lines end with a wrong
+// part count ends there. Otherwise each line is moved onto whole units on
+// its own, the pairs of ends that follow it most closely kept; then the
+// choices are tried together, each line in turn, until the score is
 // perfect or no choice helps.
 enum class Stage { START, DESCEND, NEAR, FAR, PAIRS, SNAP_START, SNAP_CHECK, SNAP, FINISH, DONE };
 
@@ -125,11 +140,18 @@ struct Try {
     std::uint64_t number = 0;
     Stage stage = Stage::START;
     std::vector<Line> lines;
-    // The compass search: its best cost and steps, and the trial next.
+    // The compass search: the cost of the lines, its steps, and the trial
+    // next; the best lines so far and the ones before them, whose
+    // difference makes the jump; whether the sweep goes round a jump's
+    // lines, and the jump wanted next.
     double best = 0;
     double angle_step = 0;
     double offset_step = 0;
-    bool improved = false;
+    std::vector<Line> base;
+    double base_cost = 0;
+    bool from_jump = false;
+    bool jump_due = false;
+    int sweeps = 0;
     std::size_t line = 0;
     int parameter = 0;
     int sign = 0;
@@ -216,9 +238,11 @@ public:
 private:
     double uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
 
-    Vec point_on(const Line& line, double t) const
+    Vec point_on(const Line& line, double t) const { return point_on(line, direction(line.angle), t); }
+
+    /// The same, given the line's direction.
+    Vec point_on(const Line& line, const Vec& d, double t) const
     {
-        const Vec d = direction(line.angle);
         return {anchor_.x - d.y * line.offset + d.x * t, anchor_.y + d.x * line.offset + d.y * t};
     }
 
@@ -377,16 +401,25 @@ private:
         // About three units across the line for each unit along it.
         units.reserve(std::size_t(3 * std::min(diagonal_, REACH)));
         const Vec d = direction(line.angle);
-        const Vec middle = point_on(line, 0);
+        const Vec middle = point_on(line, d, 0);
         const double sign = far_side ? 1 : -1;
         bool looked = false;
         int last_x = 0, last_y = 0;
         for (double t = 0; t < REACH; t += 0.5) {
-            const Vec p = point_on(line, sign * t);
+            const Vec p = point_on(line, d, sign * t);
             const int cx = int(std::lround(p.x));
             const int cy = int(std::lround(p.y));
             if (looked && cx == last_x && cy == last_y)
                 continue;
+            // A window wholly off the area holds no end: it counts as looked
+            // at all the same, which is true of what it holds.
+            if (cx + HALF_WINDOW < area_.left || cx - HALF_WINDOW > area_.right || cy + HALF_WINDOW < area_.top ||
+                cy - HALF_WINDOW > area_.bottom) {
+                looked = true;
+                last_x = cx;
+                last_y = cy;
+                continue;
+            }
             for (int y = cy - HALF_WINDOW; y <= cy + HALF_WINDOW; ++y) {
                 for (int x = cx - HALF_WINDOW; x <= cx + HALF_WINDOW; ++x) {
                     if (looked && std::abs(x - last_x) <= HALF_WINDOW && std::abs(y - last_y) <= HALF_WINDOW)
@@ -426,6 +459,8 @@ private:
                 return;
             }
             t.best = cost_moving(t, t.lines, 0);
+            t.base = t.lines;
+            t.base_cost = t.best;
             t.angle_step = 0.25;
             t.offset_step = radius_ / 4;
             t.stage = Stage::DESCEND;
@@ -477,16 +512,30 @@ private:
         }
     }
 
-    /// One trial of the compass search.
+    /// One trial of the compass search, or its jump.
     void descend(Try& t) const
     {
+        if (t.jump_due) {
+            std::vector<Line> before = std::move(t.base);
+            t.base = t.lines;
+            t.base_cost = t.best;
+            for (std::size_t i = 0; i < t.lines.size(); ++i) {
+                t.lines[i].angle += t.base[i].angle - before[i].angle;
+                t.lines[i].offset += t.base[i].offset - before[i].offset;
+            }
+            t.best = cost_moving(t, t.lines, 0);
+            t.from_jump = true;
+            t.jump_due = false;
+            return;
+        }
         if (t.line == 0 && t.parameter == 0 && t.sign == 0) {
             // A sweep over the lines begins.
-            if (!(t.offset_step > 1e-7 && t.best > 1e-14)) {
-                t.stage = Stage::NEAR;
+            if (!(t.offset_step > FINEST_OFFSET_STEP && std::min(t.best, t.base_cost) > CLOSE_ENOUGH) ||
+                t.sweeps == MOST_SWEEPS) {
+                end_descent(t);
                 return;
             }
-            t.improved = false;
+            ++t.sweeps;
         }
         std::vector<Line> trial = t.lines;
         double& value = t.parameter == 0 ? trial[t.line].angle : trial[t.line].offset;
@@ -496,7 +545,6 @@ private:
         if (trial_cost < t.best) {
             t.best = trial_cost;
             t.lines = std::move(trial);
-            t.improved = true;
         } else {
             next_parameter = ++t.sign == 2;
         }
@@ -510,13 +558,36 @@ private:
         if (t.line < t.lines.size())
             return;
         t.line = 0;
-        if (!t.improved) {
+        if (t.best < t.base_cost) {
+            t.jump_due = true;
+        } else if (t.from_jump) {
+            // Nothing round the jump's lines beats the lines it came from.
+            t.lines = t.base;
+            t.best = t.base_cost;
+            t.from_jump = false;
+        } else {
             t.angle_step /= 2;
             t.offset_step /= 2;
         }
         // A wrong part count is a plateau that no small step leaves.
-        if (t.best >= WRONG_COUNT && t.offset_step < radius_ / 64)
-            t.stage = Stage::NEAR;
+        if (t.base_cost >= WRONG_COUNT && t.offset_step < radius_ / 64)
+            end_descent(t);
+    }
+
+    /// The compass search's best lines go on to whole units, unless they
+    /// cannot make the wanted parts: then snapping them cannot either.
+    static void end_descent(Try& t)
+    {
+        if (t.base_cost < t.best) {
+            t.lines = t.base;
+            t.best = t.base_cost;
+        }
+        if (t.best >= WRONG_COUNT) {
+            t.solution.score = std::numeric_limits<std::int32_t>::min() + 1;
+            t.stage = Stage::DONE;
+            return;
+        }
+        t.stage = Stage::NEAR;
     }
 
     /// Orders the units for the pairs: rows from the near units that lie
