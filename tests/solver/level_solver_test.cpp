@@ -47,6 +47,8 @@ TEST(LevelSolver, SolvesKnownLevelsPerfectly)
         {"two separate squares with one line", "2 1 4 4 50 100 250 100 250 300 50 300 4 350 100 550 100 550 300 350 300"},
         {"an L in three with two lines", "1 2 3 6 100 50 300 50 300 150 200 150 200 350 100 350"},
         {"a triangle in six with three lines", "1 3 6 3 100 350 500 350 300 30"},
+        // Units near each line on either side meet round so small a level.
+        {"a square of three units in four", "1 2 4 4 300 200 303 200 303 203 300 203"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
