@@ -1,10 +1,13 @@
 // The solver of quandrel-levels on the shipped library, as it stands when
 // the benchmark runs: for each level, the time to a perfect solution with
-// the seed the tool gives it (from its path, as the shipped levels' test
-// names it), then with further seeds, one level at a time on one core. Then
-// the game's hint from the start of each level, with the game's bound of a
-// second, on one thread and on two. The summary gives the median and the
-// worst over the levels, and the hint's median against the solver's.
+// the seed the tool gives it (from the level's numbers), then with the
+// seeds after it, one search at a time on one core. Then the peak memory
+// of the tool's way of solving, one level per core at once, and of every
+// level at once, each in a child process of its own. Then the game's hint
+// from the start of each level, with the game's bound of a second, on one
+// thread and on two. The summary gives the median, the 99th percentile and
+// the worst over each level's seeds and over all searches, the peak
+// memory, and the hint's median against the solver's.
 
 #include "bench_support.h"
 
@@ -14,30 +17,43 @@
 #include "solver/level_solver.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <iostream>
 #include <locale>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
-/// Seeds tried per level: the tool's own, then its neighbours.
-constexpr int SEEDS = 5;
+/// Seeds tried per level: the tool's own, then the ones after it.
+constexpr int SEEDS = 20;
 constexpr int QUICK_SEEDS = 1;
 /// A search stops after this long, perfect or not.
 constexpr double SEARCH_LIMIT_SECONDS = 30;
+/// The tool's own time per level, for the memory runs.
+constexpr double TOOL_SECONDS = 10;
+/// The targets, for the summary.
+constexpr double MEDIAN_TARGET_MS = 50;
+constexpr double WORST_TARGET_MS = 2000;
+constexpr double MEMORY_TARGET_MIB = 64;
 /// The hint's search runs as the game runs it: within a second.
 constexpr std::chrono::milliseconds HINT_BOUND{1000};
 /// Hints per level: the search is the same each time, only the machine varies.
 constexpr int HINT_RUNS = 3;
 
 struct Timing {
-    std::string path;
-    double mean_seconds = 0;
-    double worst_seconds = 0;
+    std::string name;
+    /// Each seed's search, in seconds, in the order of the seeds.
+    std::vector<double> seconds;
     /// Seeds whose search ran out of time without a perfect solution.
     int unsolved = 0;
 };
@@ -73,6 +89,11 @@ std::vector<std::string> shipped_files()
     return files;
 }
 
+std::string short_name(const std::string& path)
+{
+    return path.substr(std::string(QUANDREL_SHIPPED_LEVELS).size() + 1);
+}
+
 /// Discards the geometry's diagnostics for the many odd lines tried.
 class QuietErrors {
 public:
@@ -103,9 +124,10 @@ void solve(benchmark::State& state, const std::string& path)
         state.SkipWithError("the level file is refused");
         return;
     }
-    Timing timing{path};
-    // As the tool seeds it, so that the first try is the tool's own run.
-    const std::uint64_t seed = std::hash<std::string>()(path);
+    Timing timing;
+    timing.name = short_name(path);
+    // As the tool seeds it, so that the first search is the tool's own run.
+    const std::uint64_t seed = level_seed(level);
     std::uint64_t attempt = 0;
     for (auto _ : state) {
         SolveOptions options;
@@ -118,15 +140,18 @@ void solve(benchmark::State& state, const std::string& path)
             const QuietErrors quiet;
             solution = solve_level(level, options);
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        timing.mean_seconds += seconds;
-        timing.worst_seconds = std::max(timing.worst_seconds, seconds);
+        timing.seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         // A search that runs out of time is a figure too, the worst one: the
         // shipped levels' own test says whether the tool solves them.
         if (solution.score != MAX_SCORE)
             ++timing.unsolved;
+        // Sound as well as fast: the cuts replay to the score they claim.
+        Level replayed = level;
+        if (solution.won() && replay(replayed, solution.cuts) != solution.score) {
+            state.SkipWithError("a solution does not replay to its score");
+            return;
+        }
     }
-    timing.mean_seconds /= double(attempt);
     timings().push_back(timing);
 }
 
@@ -139,7 +164,7 @@ void hint(benchmark::State& state, const std::string& path, unsigned threads)
         state.SkipWithError("the level file is refused");
         return;
     }
-    HintTiming timing{path, threads};
+    HintTiming timing{short_name(path), threads};
     std::vector<double> times;
     for (auto _ : state) {
         HintOptions options;
@@ -173,27 +198,132 @@ double median(std::vector<double> values)
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-void summarise()
+/// The nearest-rank percentile: the smallest value that at least that share
+/// of the values do not exceed.
+double percentile(std::vector<double> values, double share)
 {
-    std::vector<double> means, worsts;
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const std::size_t rank = std::size_t(std::ceil(share * double(values.size())));
+    return values[std::min(values.size(), std::max<std::size_t>(rank, 1)) - 1];
+}
+
+double worst(const std::vector<double>& values)
+{
+    return values.empty() ? -1 : *std::max_element(values.begin(), values.end());
+}
+
+/// Peak memory, in KiB, of a child process that solves the given levels
+/// perfectly as the tool does, with the tool's seed and time, on so many
+/// threads at once, each taking the next level when done; -1 when the
+/// child could not be made or failed. Nothing solved: the child at rest.
+long child_peak_kib(const std::vector<Level>& levels, unsigned threads)
+{
+    const pid_t child = fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        const QuietErrors quiet;
+        std::atomic<std::size_t> next{0};
+        const auto work = [&] {
+            for (std::size_t i = next++; i < levels.size(); i = next++) {
+                SolveOptions options;
+                options.perfect = true;
+                options.seconds = TOOL_SECONDS;
+                options.seed = level_seed(levels[i]);
+                solve_level(levels[i], options);
+            }
+        };
+        std::vector<std::thread> workers;
+        for (unsigned i = 1; i < std::min<std::size_t>(threads, levels.size()); ++i)
+            workers.emplace_back(work);
+        if (threads > 0)
+            work();
+        for (std::thread& worker : workers)
+            worker.join();
+        _exit(0);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss;
+}
+
+struct Memory {
+    unsigned cores = 1;
+    long at_rest_kib = -1;
+    long per_core_kib = -1;
+    long all_at_once_kib = -1;
+    std::size_t levels = 0;
+};
+
+/// Measured before anything else runs, so that the children start from a
+/// small process, and before any thread exists, so that forking is safe.
+Memory measure_memory()
+{
+    Memory memory;
+    memory.cores = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<Level> levels;
+    for (const std::string& path : shipped_files()) {
+        Level level = Level::fresh();
+        if (read_level(path, level))
+            levels.push_back(level);
+    }
+    memory.levels = levels.size();
+    if (bench::quick())
+        return memory;
+    memory.at_rest_kib = child_peak_kib(levels, 0);
+    memory.per_core_kib = child_peak_kib(levels, memory.cores);
+    memory.all_at_once_kib = child_peak_kib(levels, unsigned(levels.size()));
+    return memory;
+}
+
+std::string mib(long kib)
+{
+    return kib < 0 ? "-" : bench::ratio(double(kib) / 1024.0) + " MiB";
+}
+
+std::string ms(double seconds)
+{
+    return bench::micros(seconds * 1e3) + " ms";
+}
+
+void summarise(const Memory& memory)
+{
+    std::vector<double> all;
     std::string slowest;
     double slowest_time = -1;
+    int seeds = 0;
+    std::cout << "Solver, per level over its seeds (median / 99th percentile / worst):\n";
     for (const Timing& t : timings()) {
+        std::cout << "  " << t.name << ": " << ms(median(t.seconds)) << " / " << ms(percentile(t.seconds, 0.99))
+                  << " / " << ms(worst(t.seconds));
         if (t.unsolved > 0)
-            std::cout << "  " << t.path << ": no perfect solution within " << SEARCH_LIMIT_SECONDS << " s for "
-                      << t.unsolved << " seed(s) of " << (bench::quick() ? QUICK_SEEDS : SEEDS) << "\n";
-        means.push_back(t.mean_seconds);
-        worsts.push_back(t.worst_seconds);
-        if (t.worst_seconds > slowest_time) {
-            slowest_time = t.worst_seconds;
-            slowest = t.path;
+            std::cout << ", no perfect solution within " << SEARCH_LIMIT_SECONDS << " s for " << t.unsolved
+                      << " seed(s)";
+        std::cout << "\n";
+        all.insert(all.end(), t.seconds.begin(), t.seconds.end());
+        seeds = std::max(seeds, int(t.seconds.size()));
+        if (worst(t.seconds) > slowest_time) {
+            slowest_time = worst(t.seconds);
+            slowest = t.name;
         }
     }
-    std::cout << timings().size() << " levels searched for a perfect solution, one at a time on one core\n";
-    std::cout << "  median of the levels' mean times: " << bench::micros(median(means) * 1e3) << " ms (target: under 1 s)\n";
-    std::cout << "  median of the levels' worst times: " << bench::micros(median(worsts) * 1e3) << " ms\n";
-    std::cout << "  worst: " << bench::micros(slowest_time * 1e3) << " ms, " << slowest << " (target: within 5 s)\n";
-    const double solver_median = median(means);
+    std::cout << timings().size() << " levels searched for a perfect solution with " << seeds
+              << " seed(s) each, one search at a time on one core: " << all.size() << " searches\n";
+    std::cout << "  median: " << ms(median(all)) << " (target: within " << MEDIAN_TARGET_MS << " ms)\n";
+    std::cout << "  99th percentile: " << ms(percentile(all, 0.99)) << "\n";
+    std::cout << "  worst: " << ms(slowest_time) << ", " << slowest << " (target: within " << WORST_TARGET_MS
+              << " ms)\n";
+    std::cout << "Peak memory of a process solving the " << memory.levels << " levels perfectly (ru_maxrss):\n";
+    std::cout << "  at rest, nothing solved: " << mib(memory.at_rest_kib) << "\n";
+    std::cout << "  one level per core at once, as the tool does (" << memory.cores
+              << " cores): " << mib(memory.per_core_kib) << " (target: within " << MEMORY_TARGET_MIB << " MiB)\n";
+    std::cout << "  every level at once, as on " << memory.levels << " cores or more: " << mib(memory.all_at_once_kib)
+              << "\n";
+    const double solver_median = median(all);
 
     for (const unsigned threads : {1u, 2u}) {
         std::vector<double> hints;
@@ -214,10 +344,9 @@ void summarise()
         std::cout << hints.size() << " levels given a hint from their start, on " << threads << " thread(s), within "
                   << HINT_BOUND.count() << " ms: " << perfect << " perfect, " << human
                   << " by the person's search\n";
-        std::cout << "  median: " << bench::micros(median(hints) * 1e3) << " ms, "
-                  << bench::ratio(median(hints) / solver_median) << " x the solver's median\n";
-        std::cout << "  worst: " << bench::micros(slowest_hint_time * 1e3) << " ms, " << slowest_hint
-                  << " (target: within the bound)\n";
+        std::cout << "  median: " << ms(median(hints)) << ", " << bench::ratio(median(hints) / solver_median)
+                  << " x the solver's median\n";
+        std::cout << "  worst: " << ms(slowest_hint_time) << ", " << slowest_hint << " (target: within the bound)\n";
     }
 }
 
@@ -225,17 +354,15 @@ void summarise()
 
 int main(int argc, char** argv)
 {
+    const Memory memory = measure_memory();
     const int seeds = bench::quick() ? QUICK_SEEDS : SEEDS;
     for (const std::string& path : shipped_files()) {
-        const std::string name = "solver/perfect/" + path.substr(std::string(QUANDREL_SHIPPED_LEVELS).size() + 1);
-        benchmark::RegisterBenchmark(name.c_str(), solve, path)
-            ->Iterations(seeds)
-            ->Unit(benchmark::kMillisecond);
+        const std::string name = "solver/perfect/" + short_name(path);
+        benchmark::RegisterBenchmark(name.c_str(), solve, path)->Iterations(seeds)->Unit(benchmark::kMillisecond);
     }
     for (const unsigned threads : {1u, 2u}) {
         for (const std::string& path : shipped_files()) {
-            const std::string name = "solver/hint/" + std::to_string(threads) + "/" +
-                                     path.substr(std::string(QUANDREL_SHIPPED_LEVELS).size() + 1);
+            const std::string name = "solver/hint/" + std::to_string(threads) + "/" + short_name(path);
             benchmark::RegisterBenchmark(name.c_str(), hint, path, threads)
                 ->Iterations(bench::quick() ? 1 : HINT_RUNS)
                 ->Unit(benchmark::kMillisecond);
@@ -243,5 +370,5 @@ int main(int argc, char** argv)
     }
     // Each case already runs several seeds.
     return bench::run_all(
-        argc, argv, [](const bench::KeepingReporter&) { summarise(); }, false);
+        argc, argv, [&memory](const bench::KeepingReporter&) { summarise(memory); }, false);
 }

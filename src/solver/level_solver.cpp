@@ -5,6 +5,7 @@
 #include "solver/random_search.h"
 
 #include <chrono>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -17,6 +18,50 @@ std::int32_t replay(Level& level, const std::vector<BoardCut>& cuts)
             return level.compute_score();
     }
     return 0;
+}
+
+namespace {
+
+/// FNV-1a over 32-bit words taken byte by byte from the low end, so that
+/// the hash does not depend on the machine's byte order.
+class StableHash {
+public:
+    void add(std::uint32_t word)
+    {
+        for (int shift = 0; shift < 32; shift += 8) {
+            hash_ ^= (word >> shift) & 0xFFu;
+            hash_ *= 0x100000001B3ull;
+        }
+    }
+    void add(float value)
+    {
+        std::uint32_t bits = 0;
+        static_assert(sizeof bits == sizeof value, "a float of 32 bits");
+        std::memcpy(&bits, &value, sizeof bits);
+        add(bits);
+    }
+    std::uint64_t value() const { return hash_; }
+
+private:
+    std::uint64_t hash_ = 0xCBF29CE484222325ull;
+};
+
+} // namespace
+
+std::uint64_t level_seed(const Level& level)
+{
+    StableHash hash;
+    hash.add(std::uint32_t(level.parts().size()));
+    hash.add(std::uint32_t(level.lines_left()));
+    hash.add(level.wanted_parts());
+    for (const Polygone& part : level.parts()) {
+        hash.add(std::uint32_t(part.vertices().size()));
+        for (const Point& v : part.vertices()) {
+            hash.add(v.x());
+            hash.add(v.y());
+        }
+    }
+    return hash.value();
 }
 
 std::string unsearched_reason(const Level& level)

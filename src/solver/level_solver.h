@@ -48,6 +48,11 @@ struct Solution {
 /// empty when they search it.
 std::string unsearched_reason(const Level& level);
 
+/// A seed from the level's numbers alone: its counts and the bits of every
+/// vertex, hashed the same way on every machine, so that a level gives the
+/// same search wherever its file lies and however its path is spelled.
+std::uint64_t level_seed(const Level& level);
+
 /// Searches the level for winning cuts within the options' time.
 Solution solve_level(const Level& level, const SolveOptions& options);
 

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <limits>
 #include <random>
-#include <set>
 #include <tuple>
 #include <utility>
 
@@ -27,6 +26,18 @@ constexpr double WRONG_COUNT = 1e3;
 constexpr double REACH = 1200.0;
 /// The whole units tried for each end, nearest the line first.
 constexpr std::size_t CHOICES_PER_LINE = 24;
+
+/// The compass search ends once its offset step is below this, in board
+/// units: far finer than the whole units the ends then move to.
+constexpr double FINEST_OFFSET_STEP = 1e-3;
+/// Or once the shares are this close: a squared deviation of 1e-10 leaves
+/// every share within 1e-5 of equal, a hundredth of the tenth of a percent
+/// the score rounds to.
+constexpr double CLOSE_ENOUGH = 1e-10;
+/// Or after so many sweeps over the lines, so that every try ends within a
+/// bounded number of cuts: a search still creeping by then seldom reaches
+/// equal shares, and a fresh try does better.
+constexpr int MOST_SWEEPS = 100;
 
 /// A plane vector, in board units.
 struct Vec {
@@ -80,11 +91,15 @@ Vec area_centroid(const Level& level)
 // A try goes by steps, each of about one cut, so that it can stop between
 // two and go on later exactly as if it had not. First a compass search
 // over every line's angle and offset: each step tries both ways along
-// each parameter, and the steps halve when none helps. It copes with the
-// cost's plateaus (a wrong part count) and kinks (a line passing a vertex)
-// where a gradient would not. Then each line is moved onto whole units
-// on its own, the pairs of ends that follow it most closely kept; then
-// the choices are tried together, each line in turn, until the score is
+// each parameter, and the steps halve when a sweep over them all does not
+// help; a sweep that helps is followed by a jump as far again the same way
+// (Hooke and Jeeves' pattern move), so that the search follows a narrow
+// valley across the parameters instead of creeping along it. It copes with
+// the cost's plateaus (a wrong part count) and kinks (a line passing a
+// vertex) where a gradient would not. A try whose lines end with a wrong
+// part count ends there. Otherwise each line is moved onto whole units on
+// its own, the pairs of ends that follow it most closely kept; then the
+// choices are tried together, each line in turn, until the score is
 // perfect or no choice helps.
 enum class Stage { START, DESCEND, NEAR, FAR, PAIRS, SNAP_START, SNAP_CHECK, SNAP, FINISH, DONE };
 
@@ -101,26 +116,62 @@ struct Pick {
     }
 };
 
+/// A whole unit near a line, with where it lies along the line (t, from
+/// the line's middle by the level) and across it (u).
+struct Unit {
+    int x;
+    int y;
+    double t;
+    double u;
+};
+
+/// The level after the first count cuts of a try, kept while those stay as
+/// they are: trials that move one line need not cut the ones before it
+/// again. Refused when one of those cuts was.
+struct Prefix {
+    Level level = Level::fresh();
+    /// More than any count of lines until the prefix is first made.
+    std::size_t count = std::numeric_limits<std::size_t>::max();
+    bool refused = false;
+};
+
 /// A try under way, and where it stands.
 struct Try {
     std::uint64_t number = 0;
     Stage stage = Stage::START;
     std::vector<Line> lines;
-    // The compass search: its best cost and steps, and the trial next.
+    // The compass search: the cost of the lines, its steps, and the trial
+    // next; the best lines so far and the ones before them, whose
+    // difference makes the jump; whether the sweep goes round a jump's
+    // lines, and the jump wanted next.
     double best = 0;
     double angle_step = 0;
     double offset_step = 0;
-    bool improved = false;
+    std::vector<Line> base;
+    double base_cost = 0;
+    bool from_jump = false;
+    bool jump_due = false;
+    int sweeps = 0;
     std::size_t line = 0;
     int parameter = 0;
     int sign = 0;
     // The whole units near the line being moved, and the best pairs of
     // them so far (a heap), a row of pairs at a time.
     std::vector<std::vector<BoardCut>> choices;
-    std::vector<std::pair<int, int>> near;
-    std::vector<std::pair<int, int>> far;
+    std::vector<Unit> near;
+    std::vector<Unit> far;
+    /// The near units by their place along the line, farthest first, and
+    /// the far ones by their place across it.
+    std::vector<std::size_t> rows;
+    std::vector<std::size_t> across;
+    /// The far units' places along the line, the least and the most.
+    double far_low = 0;
+    double far_high = 0;
     std::size_t row = 0;
     std::vector<Pick> kept;
+    /// The level before the line being moved, by the compass search or
+    /// among the choices.
+    Prefix prefix;
     // The choices tried together.
     std::vector<std::size_t> chosen;
     int round = 0;
@@ -152,6 +203,7 @@ public:
         anchor_ = {(double(left) + right) / 2, (double(top) + bottom) / 2};
         centroid_ = area_centroid(level);
         radius_ = std::max(1.0, std::hypot(double(right) - left, double(bottom) - top) / 2);
+        diagonal_ = std::hypot(double(area.right) - area.left + 1, double(area.bottom) - area.top + 1);
         for (const Polygone& part : level.parts()) {
             const std::vector<Point>& v = part.vertices();
             for (std::size_t i = 0; i < v.size(); ++i) {
@@ -186,9 +238,11 @@ public:
 private:
     double uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
 
-    Vec point_on(const Line& line, double t) const
+    Vec point_on(const Line& line, double t) const { return point_on(line, direction(line.angle), t); }
+
+    /// The same, given the line's direction.
+    Vec point_on(const Line& line, const Vec& d, double t) const
     {
-        const Vec d = direction(line.angle);
         return {anchor_.x - d.y * line.offset + d.x * t, anchor_.y + d.x * line.offset + d.y * t};
     }
 
@@ -218,11 +272,11 @@ private:
         return lines;
     }
 
-    /// The cost of the level after the cuts: 0 for equal shares with the
-    /// wanted parts and every line spent.
-    double cost(const std::vector<Segment>& cuts) const
+    /// The cost of the level after the cuts, made on the start given: 0 for
+    /// equal shares with the wanted parts and every line spent.
+    double cost(const Level& start, const std::vector<Segment>& cuts) const
     {
-        Level level = level_;
+        Level level = start;
         try {
             for (const Segment& cut : cuts)
                 level.cut(cut);
@@ -237,6 +291,7 @@ private:
         if (count != wanted_)
             return WRONG_COUNT * double(count > wanted_ ? count - wanted_ : wanted_ - count);
         std::vector<double> areas;
+        areas.reserve(count);
         double total = 0;
         try {
             for (const Polygone& part : level.parts()) {
@@ -261,12 +316,71 @@ private:
         return Segment(Point(float(a.x), float(a.y)), Point(float(b.x), float(b.y)));
     }
 
-    double cost(const std::vector<Line>& lines) const
+    /// The cut of each line, or of each choice, from the first given on.
+    std::vector<Segment> segments(const std::vector<Line>& lines, std::size_t first) const
     {
         std::vector<Segment> cuts;
-        for (const Line& line : lines)
-            cuts.push_back(continuous_cut(line));
-        return cost(cuts);
+        cuts.reserve(lines.size() - first);
+        for (std::size_t i = first; i < lines.size(); ++i)
+            cuts.push_back(continuous_cut(lines[i]));
+        return cuts;
+    }
+
+    /// Throws Segment::Segment_Null for a choice whose ends are one point.
+    std::vector<Segment> segments(const Try& t, const std::vector<std::size_t>& picks, std::size_t first) const
+    {
+        std::vector<Segment> cuts;
+        cuts.reserve(picks.size() - first);
+        for (std::size_t i = first; i < picks.size(); ++i)
+            cuts.push_back(t.choices[i][picks[i]].segment());
+        return cuts;
+    }
+
+    /// Brings the try's prefix to the level before the line given, cutting
+    /// from the level's start when it holds more lines than that: the lines
+    /// before the one being moved stay as they are between two calls.
+    template <typename CutOf>
+    void advance_prefix(Prefix& prefix, std::size_t line, const CutOf& cut_of) const
+    {
+        if (prefix.count > line) {
+            prefix.level = level_;
+            prefix.count = 0;
+            prefix.refused = false;
+        }
+        for (; prefix.count < line; ++prefix.count) {
+            if (prefix.refused)
+                continue;
+            try {
+                prefix.level.cut(cut_of(prefix.count));
+            } catch (const Polygone::Bad_Polygone&) {
+                prefix.refused = true;
+            } catch (const Segment::Segment_Null&) {
+                prefix.refused = true;
+            }
+        }
+    }
+
+    /// The cost of the lines, of which only the one given differs from
+    /// those the try's prefix was cut with.
+    double cost_moving(Try& t, const std::vector<Line>& lines, std::size_t line) const
+    {
+        advance_prefix(t.prefix, line, [&](std::size_t i) { return continuous_cut(lines[i]); });
+        if (t.prefix.refused)
+            return REFUSED;
+        return cost(t.prefix.level, segments(lines, line));
+    }
+
+    /// The same for the choices.
+    double cost_moving(Try& t, const std::vector<std::size_t>& picks, std::size_t line) const
+    {
+        advance_prefix(t.prefix, line, [&](std::size_t i) { return t.choices[i][picks[i]].segment(); });
+        if (t.prefix.refused)
+            return REFUSED;
+        try {
+            return cost(t.prefix.level, segments(t, picks, line));
+        } catch (const Segment::Segment_Null&) {
+            return REFUSED;
+        }
     }
 
     /// A unit of the area off the box of the level's parts: outside every part.
@@ -275,45 +389,60 @@ private:
         return area_.contains(x, y) && (x < left_ || x > right_ || y < top_ || y > bottom_);
     }
 
-    /// The whole units near the line beyond the parts' box, on one side.
-    std::vector<std::pair<int, int>> units_near(const Line& line, bool far_side) const
+    /// The whole units near the line beyond the parts' box, on one side, in
+    /// the order met going out along the line. The line is walked in half
+    /// units, looking at the units of a window of 5 by 5 around each point;
+    /// as the windows only move on, a unit of the window last looked at has
+    /// been looked at already, and a window that has not moved is skipped.
+    std::vector<Unit> units_near(const Line& line, bool far_side) const
     {
-        std::vector<std::pair<int, int>> units;
-        std::set<std::pair<int, int>> seen;
+        constexpr int HALF_WINDOW = 2;
+        std::vector<Unit> units;
+        // About three units across the line for each unit along it.
+        units.reserve(std::size_t(3 * std::min(diagonal_, REACH)));
         const Vec d = direction(line.angle);
+        const Vec middle = point_on(line, d, 0);
         const double sign = far_side ? 1 : -1;
+        bool looked = false;
+        int last_x = 0, last_y = 0;
         for (double t = 0; t < REACH; t += 0.5) {
-            const Vec p = point_on(line, sign * t);
+            const Vec p = point_on(line, d, sign * t);
             const int cx = int(std::lround(p.x));
             const int cy = int(std::lround(p.y));
-            for (int y = cy - 2; y <= cy + 2; ++y) {
-                for (int x = cx - 2; x <= cx + 2; ++x) {
+            if (looked && cx == last_x && cy == last_y)
+                continue;
+            // A window wholly off the area holds no end: it counts as looked
+            // at all the same, which is true of what it holds.
+            if (cx + HALF_WINDOW < area_.left || cx - HALF_WINDOW > area_.right || cy + HALF_WINDOW < area_.top ||
+                cy - HALF_WINDOW > area_.bottom) {
+                looked = true;
+                last_x = cx;
+                last_y = cy;
+                continue;
+            }
+            for (int y = cy - HALF_WINDOW; y <= cy + HALF_WINDOW; ++y) {
+                for (int x = cx - HALF_WINDOW; x <= cx + HALF_WINDOW; ++x) {
+                    if (looked && std::abs(x - last_x) <= HALF_WINDOW && std::abs(y - last_y) <= HALF_WINDOW)
+                        continue;
                     if (!end_allowed(x, y))
                         continue;
                     const double distance = std::fabs(-d.y * (x - p.x) + d.x * (y - p.y));
-                    if (distance <= 1.5 && seen.insert({x, y}).second)
-                        units.push_back({x, y});
+                    if (distance <= 1.5)
+                        units.push_back({x, y, d.x * (x - middle.x) + d.y * (y - middle.y),
+                                         -d.y * (x - middle.x) + d.x * (y - middle.y)});
                 }
             }
+            looked = true;
+            last_x = cx;
+            last_y = cy;
         }
         return units;
-    }
-
-    double cost(const std::vector<BoardCut>& cuts) const
-    {
-        std::vector<Segment> segments;
-        try {
-            for (const BoardCut& cut : cuts)
-                segments.push_back(cut.segment());
-        } catch (const Segment::Segment_Null&) {
-            return REFUSED;
-        }
-        return cost(segments);
     }
 
     std::vector<BoardCut> cuts_of(const Try& t, const std::vector<std::size_t>& picks) const
     {
         std::vector<BoardCut> cuts;
+        cuts.reserve(picks.size());
         for (std::size_t i = 0; i < picks.size(); ++i)
             cuts.push_back(t.choices[i][picks[i]]);
         return cuts;
@@ -329,7 +458,9 @@ private:
                 t.stage = Stage::SNAP_START;
                 return;
             }
-            t.best = cost(t.lines);
+            t.best = cost_moving(t, t.lines, 0);
+            t.base = t.lines;
+            t.base_cost = t.best;
             t.angle_step = 0.25;
             t.offset_step = radius_ / 4;
             t.stage = Stage::DESCEND;
@@ -343,16 +474,19 @@ private:
             return;
         case Stage::FAR:
             t.far = units_near(t.lines[t.choices.size()], true);
+            order_units(t);
             t.row = 0;
             t.kept.clear();
+            t.kept.reserve(CHOICES_PER_LINE);
             t.stage = Stage::PAIRS;
             return;
         case Stage::PAIRS:
             pair_row(t);
             return;
         case Stage::SNAP_START:
+            t.prefix = Prefix();
             t.chosen.assign(t.lines.size(), 0);
-            t.best = cost(cuts_of(t, t.chosen));
+            t.best = cost_moving(t, t.chosen, 0);
             t.round = 0;
             t.stage = Stage::SNAP_CHECK;
             return;
@@ -378,26 +512,39 @@ private:
         }
     }
 
-    /// One trial of the compass search.
+    /// One trial of the compass search, or its jump.
     void descend(Try& t) const
     {
+        if (t.jump_due) {
+            std::vector<Line> before = std::move(t.base);
+            t.base = t.lines;
+            t.base_cost = t.best;
+            for (std::size_t i = 0; i < t.lines.size(); ++i) {
+                t.lines[i].angle += t.base[i].angle - before[i].angle;
+                t.lines[i].offset += t.base[i].offset - before[i].offset;
+            }
+            t.best = cost_moving(t, t.lines, 0);
+            t.from_jump = true;
+            t.jump_due = false;
+            return;
+        }
         if (t.line == 0 && t.parameter == 0 && t.sign == 0) {
             // A sweep over the lines begins.
-            if (!(t.offset_step > 1e-7 && t.best > 1e-14)) {
-                t.stage = Stage::NEAR;
+            if (!(t.offset_step > FINEST_OFFSET_STEP && std::min(t.best, t.base_cost) > CLOSE_ENOUGH) ||
+                t.sweeps == MOST_SWEEPS) {
+                end_descent(t);
                 return;
             }
-            t.improved = false;
+            ++t.sweeps;
         }
         std::vector<Line> trial = t.lines;
         double& value = t.parameter == 0 ? trial[t.line].angle : trial[t.line].offset;
         value += (t.sign == 0 ? 1 : -1) * (t.parameter == 0 ? t.angle_step : t.offset_step);
-        const double trial_cost = cost(trial);
+        const double trial_cost = cost_moving(t, trial, t.line);
         bool next_parameter = true;
         if (trial_cost < t.best) {
             t.best = trial_cost;
             t.lines = std::move(trial);
-            t.improved = true;
         } else {
             next_parameter = ++t.sign == 2;
         }
@@ -411,32 +558,114 @@ private:
         if (t.line < t.lines.size())
             return;
         t.line = 0;
-        if (!t.improved) {
+        if (t.best < t.base_cost) {
+            t.jump_due = true;
+        } else if (t.from_jump) {
+            // Nothing round the jump's lines beats the lines it came from.
+            t.lines = t.base;
+            t.best = t.base_cost;
+            t.from_jump = false;
+        } else {
             t.angle_step /= 2;
             t.offset_step /= 2;
         }
         // A wrong part count is a plateau that no small step leaves.
-        if (t.best >= WRONG_COUNT && t.offset_step < radius_ / 64)
-            t.stage = Stage::NEAR;
+        if (t.base_cost >= WRONG_COUNT && t.offset_step < radius_ / 64)
+            end_descent(t);
     }
 
-    /// The pairs of one near unit with every far one, keeping the best
+    /// The compass search's best lines go on to whole units, unless they
+    /// cannot make the wanted parts: then snapping them cannot either.
+    static void end_descent(Try& t)
+    {
+        if (t.base_cost < t.best) {
+            t.lines = t.base;
+            t.best = t.base_cost;
+        }
+        if (t.best >= WRONG_COUNT) {
+            t.solution.score = std::numeric_limits<std::int32_t>::min() + 1;
+            t.stage = Stage::DONE;
+            return;
+        }
+        t.stage = Stage::NEAR;
+    }
+
+    /// Orders the units for the pairs: rows from the near units that lie
+    /// farthest out, whose pairs follow the line best and so leave the
+    /// fewest pairs to look at after them; the far units across the line,
+    /// so that a row looks only at those that can still be kept.
+    static void order_units(Try& t)
+    {
+        t.rows.resize(t.near.size());
+        for (std::size_t i = 0; i < t.rows.size(); ++i)
+            t.rows[i] = i;
+        std::sort(t.rows.begin(), t.rows.end(), [&](std::size_t a, std::size_t b) {
+            return std::make_pair(t.near[a].t, a) < std::make_pair(t.near[b].t, b);
+        });
+        t.across.resize(t.far.size());
+        for (std::size_t i = 0; i < t.across.size(); ++i)
+            t.across[i] = i;
+        std::sort(t.across.begin(), t.across.end(), [&](std::size_t a, std::size_t b) {
+            return std::make_pair(t.far[a].u, a) < std::make_pair(t.far[b].u, b);
+        });
+        t.far_low = std::numeric_limits<double>::infinity();
+        t.far_high = -t.far_low;
+        for (const Unit& unit : t.far) {
+            t.far_low = std::min(t.far_low, unit.t);
+            t.far_high = std::max(t.far_high, unit.t);
+        }
+    }
+
+    /// The pairs of one near unit with the far ones, keeping the best
     /// CHOICES_PER_LINE: the cuts that follow the line most closely over
-    /// the level.
+    /// the level, by the larger distance of the cut's line from the points
+    /// of the line a radius either side of the level's middle. The best
+    /// kept are the same whatever the order of the rows.
     void pair_row(Try& t) const
     {
         const Line& line = t.lines[t.choices.size()];
-        if (t.row < t.near.size()) {
+        if (t.row < t.rows.size()) {
             const Vec r1 = point_on(line, -radius_);
             const Vec r2 = point_on(line, radius_);
-            const auto [ax, ay] = t.near[t.row];
-            for (std::size_t f = 0; f < t.far.size(); ++f) {
-                const auto [bx, by] = t.far[f];
+            const std::size_t n = t.rows[t.row];
+            const Unit& a = t.near[n];
+            const double ax = a.x, ay = a.y;
+            std::size_t first = 0, last = t.across.size();
+            double bound = std::numeric_limits<double>::infinity();
+            if (t.kept.size() == CHOICES_PER_LINE) {
+                // Those two points are 2 radius apart along the line, so a
+                // cut at an angle s to it strays at least radius * sin s
+                // from one of them: a far unit too far across the line from
+                // this one makes too steep a cut to be kept. The slack
+                // covers the rounding of the units' places.
+                bound = t.kept.front().distance;
+                const double reach = std::max(std::fabs(t.far_high - a.t), std::fabs(t.far_low - a.t));
+                const double across = bound * (1 + 1e-9) * std::sqrt(reach * reach + 16) / radius_ + 1e-7;
+                first = std::size_t(std::lower_bound(t.across.begin(), t.across.end(), a.u - across,
+                                                     [&](std::size_t f, double u) { return t.far[f].u < u; }) -
+                                    t.across.begin());
+                last = std::size_t(std::upper_bound(t.across.begin(), t.across.end(), a.u + across,
+                                                    [&](double u, std::size_t f) { return u < t.far[f].u; }) -
+                                   t.across.begin());
+            }
+            const double bound2 = bound * bound * (1 + 1e-9);
+            for (std::size_t k = first; k < last; ++k) {
+                const std::size_t f = t.across[k];
+                const double bx = t.far[f].x, by = t.far[f].y;
                 const double ex = bx - ax, ey = by - ay;
-                const double length = std::sqrt(ex * ex + ey * ey);
-                const double d1 = std::fabs(ex * (r1.y - ay) - ey * (r1.x - ax)) / length;
-                const double d2 = std::fabs(ex * (r2.y - ay) - ey * (r2.x - ax)) / length;
-                const Pick pick{std::max(d1, d2), t.row, f};
+                const double c1 = ex * (r1.y - ay) - ey * (r1.x - ax);
+                const double c2 = ex * (r2.y - ay) - ey * (r2.x - ax);
+                const double length2 = ex * ex + ey * ey;
+                if (length2 == 0)
+                    continue;
+                // The distances squared, without a root or a division,
+                // leave out at once what cannot be kept.
+                if (std::max(c1 * c1, c2 * c2) > bound2 * length2)
+                    continue;
+                const double length = std::sqrt(length2);
+                const double d1 = std::fabs(c1) / length;
+                const double d2 = std::fabs(c2) / length;
+                const Pick pick{std::max(d1, d2), n, f};
                 if (t.kept.size() < CHOICES_PER_LINE) {
                     t.kept.push_back(pick);
                     std::push_heap(t.kept.begin(), t.kept.end());
@@ -451,9 +680,9 @@ private:
         }
         std::sort_heap(t.kept.begin(), t.kept.end());
         std::vector<BoardCut> cuts;
+        cuts.reserve(t.kept.size());
         for (const Pick& pick : t.kept)
-            cuts.push_back({t.near[pick.near].first, t.near[pick.near].second, t.far[pick.far].first,
-                            t.far[pick.far].second});
+            cuts.push_back({t.near[pick.near].x, t.near[pick.near].y, t.far[pick.far].x, t.far[pick.far].y});
         if (cuts.empty()) {
             t.solution.score = std::numeric_limits<std::int32_t>::min() + 1;
             t.stage = Stage::DONE;
@@ -469,7 +698,7 @@ private:
         if (t.line < t.lines.size()) {
             std::vector<std::size_t> trial = t.chosen;
             trial[t.line] = t.choice;
-            const double trial_cost = cost(cuts_of(t, trial));
+            const double trial_cost = cost_moving(t, trial, t.line);
             if (trial_cost < t.best) {
                 t.best = trial_cost;
                 t.chosen = trial;
@@ -511,6 +740,8 @@ private:
     Vec anchor_{0, 0};
     Vec centroid_{0, 0};
     double radius_ = 1;
+    /// The diagonal of the area of the ends.
+    double diagonal_ = 1;
     std::vector<Vec> vertices_;
     std::vector<double> directions_;
 };

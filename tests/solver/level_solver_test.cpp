@@ -47,6 +47,8 @@ TEST(LevelSolver, SolvesKnownLevelsPerfectly)
         {"two separate squares with one line", "2 1 4 4 50 100 250 100 250 300 50 300 4 350 100 550 100 550 300 350 300"},
         {"an L in three with two lines", "1 2 3 6 100 50 300 50 300 150 200 150 200 350 100 350"},
         {"a triangle in six with three lines", "1 3 6 3 100 350 500 350 300 30"},
+        // Units near each line on either side meet round so small a level.
+        {"a square of three units in four", "1 2 4 4 300 200 303 200 303 203 300 203"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -90,6 +92,29 @@ TEST(LevelSolver, GivesUpWhenTheTimeIsUp)
     const Solution solution = solve_level(level, options);
     EXPECT_LT(solution.score, MAX_SCORE);
     EXPECT_TRUE(solution.impossible.empty());
+}
+
+TEST(LevelSolver, TheSeedComesFromTheLevelsNumbersAlone)
+{
+    const char SQUARE[] = "1 1 2 4 100 100 300 100 300 300 100 300";
+    // FNV-1a of the counts and the vertices' bits, low byte first: the same
+    // number on every machine.
+    EXPECT_EQ(level_seed(read(SQUARE)), 0xF327849771CE55EBull);
+    EXPECT_EQ(level_seed(read(SQUARE)), level_seed(read("1\n1 2\n4\n100 100   300 100\n300 300 100 300\n")));
+    struct Case {
+        const char* label;
+        const char* level;
+    };
+    const Case others[] = {
+        {"another line count", "1 2 2 4 100 100 300 100 300 300 100 300"},
+        {"another wanted count", "1 1 3 4 100 100 300 100 300 300 100 300"},
+        {"a vertex moved by a tenth", "1 1 2 4 100 100 300 100 300 300.1 100 300"},
+        {"the vertices in another order", "1 1 2 4 300 100 300 300 100 300 100 100"},
+    };
+    for (const Case& c : others) {
+        SCOPED_TRACE(c.label);
+        EXPECT_NE(level_seed(read(c.level)), level_seed(read(SQUARE)));
+    }
 }
 
 TEST(LevelSolver, ReplayStopsWhenTheLinesAreUsedUp)

@@ -90,6 +90,48 @@ TEST(RandomSearch, AnotherNumberStartsAfresh)
     expect_same(*search.attempt(4), *fresh.attempt(4));
 }
 
+TEST(RandomSearch, EveryTryIsCutsAPlayerCanDrawThatReplayToTheirScore)
+{
+    const QuietGeometry quiet;
+    struct Case {
+        const char* label;
+        const char* level;
+    };
+    const Case cases[] = {
+        {"a triangle in six", TRIANGLE},
+        {"a square of three units in four", "1 2 4 4 300 200 303 200 303 203 300 203"},
+        {"two squares of different sizes in four", "2 2 4 4 50 50 250 50 250 250 50 250 3 350 100 550 100 450 350"},
+    };
+    for (const Case& c : cases) {
+        const Level level = read(c.level);
+        RandomSearch search(level, WINDOW_CUT_AREA, SEED);
+        for (std::uint64_t number = 0; number < 8; ++number) {
+            SCOPED_TRACE(std::string(c.label) + ", try " + std::to_string(number));
+            // A try that found nothing the game takes may have no cuts.
+            const Solution solution = *search.attempt(number);
+            if (solution.cuts.empty()) {
+                EXPECT_LT(solution.score, 0);
+                continue;
+            }
+            ASSERT_EQ(solution.cuts.size(), std::size_t(level.lines_left()));
+            Level played = level;
+            for (const BoardCut& cut : solution.cuts) {
+                ASSERT_TRUE(cut.x0 != cut.x1 || cut.y0 != cut.y1);
+                EXPECT_TRUE(WINDOW_CUT_AREA.contains(cut.x0, cut.y0) && WINDOW_CUT_AREA.contains(cut.x1, cut.y1));
+                for (const Polygone& part : played.parts()) {
+                    EXPECT_FALSE(part.contains(Point(float(cut.x0), float(cut.y0))));
+                    EXPECT_FALSE(part.contains(Point(float(cut.x1), float(cut.y1))));
+                }
+                played.cut(cut.segment());
+            }
+            if (solution.score >= 0) {
+                Level again = level;
+                EXPECT_EQ(replay(again, solution.cuts), solution.score);
+            }
+        }
+    }
+}
+
 TEST(RandomSearch, ACancelledTryStopsAtOnce)
 {
     const Level level = read(TRIANGLE);

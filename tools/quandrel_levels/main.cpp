@@ -15,8 +15,9 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
-#include <functional>
 #include <iostream>
 #include <locale>
 #include <mutex>
@@ -26,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -188,16 +190,21 @@ struct Outcome {
     /// Why the file was refused, and the check's whole report of it.
     std::string refusal;
     std::string refusal_report;
+    /// The solution without the level it leaves, which is kept only as the
+    /// count and shares of its parts: outcomes wait to be printed, and a
+    /// level of many vertices cut in pieces is large.
     Solution solution;
+    std::size_t parts = 0;
+    std::vector<float> shares;
     unsigned wanted = 0;
 };
 
-std::string shares_text(const Level& level, const char* separator)
+std::string shares_text(const std::vector<float>& shares, const char* separator)
 {
     std::ostringstream out;
     out.imbue(std::locale::classic());
-    for (std::size_t i = 0; i < level.part_percents().size(); ++i)
-        out << (i ? separator : "") << level.part_percents()[i];
+    for (std::size_t i = 0; i < shares.size(); ++i)
+        out << (i ? separator : "") << shares[i];
     return out.str();
 }
 
@@ -219,8 +226,8 @@ std::string describe(const Outcome& outcome, bool perfect)
         line += "won";
     if (solution.cuts.empty())
         return line;
-    line += ", score " + std::to_string(solution.score) + ", " + std::to_string(solution.result.parts().size()) +
-            " parts of " + std::to_string(outcome.wanted) + " wanted (" + shares_text(solution.result, " ") +
+    line += ", score " + std::to_string(solution.score) + ", " + std::to_string(outcome.parts) + " parts of " +
+            std::to_string(outcome.wanted) + " wanted (" + shares_text(outcome.shares, " ") +
             "), cuts";
     for (const BoardCut& cut : solution.cuts) {
         const Pixels p = pixels_of(cut);
@@ -241,8 +248,8 @@ std::string json_of(const Outcome& outcome)
     if (!solution.unsearched.empty())
         return json + ",\"won\":false,\"unsearched\":" + json_string(solution.unsearched) + "}";
     json += ",\"won\":" + std::string(solution.won() ? "true" : "false") + ",\"score\":" +
-            std::to_string(solution.score) + ",\"parts\":" + std::to_string(solution.result.parts().size()) +
-            ",\"wanted\":" + std::to_string(outcome.wanted) + ",\"shares\":[" + shares_text(solution.result, ",") +
+            std::to_string(solution.score) + ",\"parts\":" + std::to_string(outcome.parts) +
+            ",\"wanted\":" + std::to_string(outcome.wanted) + ",\"shares\":[" + shares_text(outcome.shares, ",") +
             "],\"cuts\":[";
     for (std::size_t i = 0; i < solution.cuts.size(); ++i) {
         const Pixels p = pixels_of(solution.cuts[i]);
@@ -270,18 +277,76 @@ Outcome solve_file(const std::string& path, const Options& options)
         return outcome;
     }
     outcome.wanted = read.level.wanted_parts();
-    const std::uint64_t seed = std::hash<std::string>()(path);
+    // From the level's numbers, not its path: every spelling of the path and
+    // every checkout gives the same search.
+    const std::uint64_t seed = level_seed(read.level);
     if (options.human) {
         outcome.solution = solve_like_a_person(read.level, options, seed);
-        return outcome;
+    } else {
+        SolveOptions solve;
+        solve.perfect = options.perfect;
+        solve.seconds = options.seconds;
+        solve.seed = seed;
+        solve.area = WINDOW_AREA;
+        outcome.solution = solve_level(read.level, solve);
     }
-    SolveOptions solve;
-    solve.perfect = options.perfect;
-    solve.seconds = options.seconds;
-    solve.seed = seed;
-    solve.area = WINDOW_AREA;
-    outcome.solution = solve_level(read.level, solve);
+    outcome.parts = outcome.solution.result.parts().size();
+    outcome.shares = outcome.solution.result.part_percents();
+    outcome.solution.result = Level::fresh();
     return outcome;
+}
+
+/// The most levels solved at once, whatever the number of cores: every
+/// search holds 100 to 200 KiB whatever its level (the units near its
+/// lines, its choices, its thread's own), and 64 of them stay small.
+constexpr unsigned MOST_LEVELS_AT_ONCE = 64;
+/// The most bytes of level files solved at once: a search holds ten to
+/// fifteen times its file's size (copies of its level as cut, the cuts'
+/// working lists), so that files of many vertices share the memory rather
+/// than each core taking its own. A larger file is solved alone.
+constexpr std::uintmax_t MOST_BYTES_AT_ONCE = std::uintmax_t(2) << 20;
+
+/// Lets the levels in to be solved in the files' order, each once the
+/// bytes of those under way leave room for it, or none is under way.
+class LevelGate {
+public:
+    /// Waits for the turn of the file of that index and for room for it.
+    void enter(std::size_t index, std::uintmax_t bytes)
+    {
+        std::unique_lock<std::mutex> guard(lock_);
+        changed_.wait(guard, [&] {
+            return index == next_ && (under_way_ == 0 || bytes_ + bytes <= MOST_BYTES_AT_ONCE);
+        });
+        ++next_;
+        ++under_way_;
+        bytes_ += bytes;
+        changed_.notify_all();
+    }
+
+    void leave(std::uintmax_t bytes)
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        --under_way_;
+        bytes_ -= bytes;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::size_t next_ = 0;
+    std::size_t under_way_ = 0;
+    std::uintmax_t bytes_ = 0;
+};
+
+/// The size of the file, or 0 when it has none to tell: such a file is
+/// refused before anything is read from it.
+std::uintmax_t file_bytes(const std::string& path)
+{
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return 0;
+    return std::uintmax_t(status.st_size);
 }
 
 int solve(const Options& options, const std::vector<std::string>& files)
@@ -298,11 +363,16 @@ int solve(const Options& options, const std::vector<std::string>& files)
     std::mutex lock;
     std::size_t printed = 0;
     std::size_t finished = 0;
-    // Levels are independent: one per core at a time. Lines are printed in
-    // the files' order as soon as the ones before them are done.
+    LevelGate gate;
+    // Levels are independent: one per core at a time, as memory allows.
+    // Lines are printed in the files' order as soon as the ones before them
+    // are done.
     const auto work = [&] {
         for (std::size_t i = next++; i < files.size(); i = next++) {
+            const std::uintmax_t bytes = file_bytes(files[i]);
+            gate.enter(i, bytes);
             Outcome outcome = solve_file(files[i], options);
+            gate.leave(bytes);
             std::lock_guard<std::mutex> guard(lock);
             outcomes[i] = std::move(outcome);
             done[i] = true;
@@ -318,7 +388,7 @@ int solve(const Options& options, const std::vector<std::string>& files)
             }
         }
     };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = std::min(MOST_LEVELS_AT_ONCE, std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::thread> workers;
     for (unsigned i = 1; i < std::min<std::size_t>(cores, files.size()); ++i)
         workers.emplace_back(work);
