@@ -272,12 +272,13 @@ SideEdges Polygone::split_sides(const Segment& cut) const
 }
 
 // One pass finds the box around the vertices, and whether the angle sum
-// must answer itself: a null edge, which makes it throw, or a coordinate
-// too large for the containment along the line (a NaN among them). An end
-// farther than LineContainment::NEAR beyond the box is that far from every
-// edge, where the winding number answers, and it is 0 there; the other
-// ends are asked of the containment along the line, which keeps the angle
-// sum for the doubtful ones.
+// must answer itself: a coordinate too large for the containment along the
+// line (a NaN among them), or a null edge, which makes it throw; a polygon
+// known to have no two vertices tolerantly equal has none, and its edges
+// are not looked at. An end farther than LineContainment::NEAR beyond the
+// box is that far from every edge, where the winding number answers, and
+// it is 0 there; the other ends are asked of the containment along the
+// line, which keeps the angle sum for the doubtful ones.
 bool Polygone::contains_an_end(const Segment& line) const
 {
     const Point& a = line.start();
@@ -285,21 +286,29 @@ bool Polygone::contains_an_end(const Segment& line) const
     const std::vector<Point>& v = vertices();
     const std::size_t n = v.size();
     const auto ordinary = [](const Point& p) {
-        return int(std::fabs(p.x()) <= LineContainment::LARGEST) & int(std::fabs(p.y()) <= LineContainment::LARGEST);
+        return std::fabs(p.x()) <= LineContainment::LARGEST && std::fabs(p.y()) <= LineContainment::LARGEST;
     };
-    int usable = ordinary(a) & ordinary(b) & int(n >= 3);
+    bool usable = ordinary(a) && ordinary(b) && n >= 3;
     float left = 0, right = 0, top = 0, bottom = 0;
     if (n > 0) {
         left = right = v[0].x();
         top = bottom = v[0].y();
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        const Point& p = v[i];
-        usable &= ordinary(p) & int(!p.equals(v[i + 1 == n ? 0 : i + 1]));
+    // Branch-free, so that it runs as fast as the vertices can be read.
+    int not_a_number = 0;
+    for (const Point& p : v) {
         left = std::min(left, p.x());
         right = std::max(right, p.x());
         top = std::min(top, p.y());
         bottom = std::max(bottom, p.y());
+        not_a_number |= int(p.x() != p.x()) | int(p.y() != p.y());
+    }
+    // Without a NaN, every coordinate lies within the box.
+    constexpr float LARGEST = LineContainment::LARGEST;
+    usable = usable && !not_a_number && left >= -LARGEST && right <= LARGEST && top >= -LARGEST && bottom <= LARGEST;
+    if (usable && vertices_.facts().apart() != VertexFacts::Apart::YES) {
+        for (std::size_t i = 0; i < n && usable; ++i)
+            usable = !v[i].equals(v[i + 1 == n ? 0 : i + 1]);
     }
     if (!usable)
         return contains(a) || contains(b);

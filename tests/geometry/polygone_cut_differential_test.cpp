@@ -237,6 +237,15 @@ TEST(PolygoneCutDifferential, EndsInsideAsTheAngleSumSays)
             line = mixed.coin() ? Segment(end, other) : Segment(other, end);
         }
         const Polygone polygon(v);
+        // Every other polygon is cut first, so that it knows whether its
+        // vertices lie apart and the ends' pass leaves its edges alone.
+        if (i % 8 >= 4) {
+            try {
+                (void)polygon.cut(Segment(Point(-60, 200), Point(660, 201)));
+            } catch (const Polygone::Bad_Polygone&) {
+            } catch (const Segment::Segment_Null&) {
+            }
+        }
         const std::string fast = ends_outcome(polygon, line, true);
         const std::string slow = ends_outcome(polygon, line, false);
         ASSERT_EQ(fast, slow) << "case " << i;
