@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <utility>
@@ -181,7 +182,11 @@ void check_library(std::vector<LevelCheck>& checks, const std::vector<bool>& in_
         const Level& level = check.level;
         if (!in_default_pack[i] && centre_lines_win(level))
             check.warnings.push_back("the board's centre lines win it, outside the default pack");
+        // One thread and time to spare: the win looked at is then the same
+        // on every machine, the first perfect one in the search's order.
         HintOptions options;
+        options.threads = 1;
+        options.budget = std::chrono::milliseconds(30000);
         const Hint hint = find_hint(level, options);
         if (hint.found()) {
             for (const std::string& clash : result_screen_clashes(level, hint.result))
