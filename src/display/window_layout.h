@@ -18,3 +18,17 @@ inline Point board_point(int window_x, int window_y)
 {
     return Point(static_cast<float>(window_x - BOARD_OFFSET), static_cast<float>(window_y - BOARD_OFFSET));
 }
+
+/// A rectangle of window pixels, both bounds included.
+struct WindowArea {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
+/// Where the result screen writes, which the pieces drifting apart must
+/// leave alone: the counters at the top left, and along the bottom the
+/// verdict, the line that says why and what a click does next.
+constexpr WindowArea RESULT_COUNTERS_AREA{0, 0, 320, 93};
+constexpr WindowArea RESULT_VERDICT_AREA{0, 503, WINDOW_WIDTH - 1, WINDOW_HEIGHT - 1};

@@ -130,6 +130,8 @@ public:
     bool won() const { return best_score_ >= 1; }
     bool perfect() const { return best_score_ >= MAX_SCORE; }
     std::int32_t best_score() const { return best_score_; }
+    /// The tries made by the time the best score was found.
+    std::size_t best_at() const { return best_at_; }
     const std::vector<HumanCut>& best_plan() const { return best_plan_; }
     const Level& best_result() const { return best_result_; }
 
@@ -196,6 +198,7 @@ public:
             }
             if (score > best_score_) {
                 best_score_ = score;
+                best_at_ = tries_;
                 best_plan_ = path_;
                 best_plan_.push_back(cut);
                 best_result_ = child;
@@ -299,6 +302,7 @@ private:
     std::size_t tries_ = 0;
     bool done_ = false;
     std::int32_t best_score_ = 0;
+    std::size_t best_at_ = 0;
     std::vector<HumanCut> best_plan_;
     Level best_result_ = Level::fresh();
 };
@@ -483,6 +487,7 @@ private:
         }
         hint.score = human_.best_score();
         hint.result = human_.best_result();
+        hint.human_tries = human_.best_at();
         result_ = std::move(hint);
     }
 

@@ -69,6 +69,9 @@ struct Hint {
     Level result = Level::fresh();
     /// Whether the plan is the person's search's, not the random search's.
     bool human = false;
+    /// For the person's search's plan: the cuts it tried until it found it,
+    /// a measure of how far a person looks.
+    std::size_t human_tries = 0;
 
     bool found() const { return status == Status::HINT; }
     /// The cut to draw now; only for a found hint.

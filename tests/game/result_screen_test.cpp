@@ -413,3 +413,37 @@ TEST_F(ResultScreen, ALevelWithoutPartsShowsTheCountersAndTheMessageAlone)
 }
 
 } // namespace
+
+namespace {
+
+bool within(const SDL_Rect& box, const WindowArea& area)
+{
+    return box.x >= area.left && box.y >= area.top && box.x + box.w - 1 <= area.right &&
+           box.y + box.h - 1 <= area.bottom;
+}
+
+using ResultLayout = HeadlessTest;
+
+TEST_F(ResultLayout, TheTextsStayInTheAreasThePiecesMustLeaveAlone)
+{
+    open_display();
+    // The longest of each text: counters of two-digit counts, the perfect
+    // verdict, a long reason, the longest next step.
+    const std::pair<SDL_Rect, WindowArea> texts[] = {
+        {text_box("parts : 99/99", PARTS_COUNTER_AT), RESULT_COUNTERS_AREA},
+        {text_box("lines : -99", LINES_COUNTER_AT), RESULT_COUNTERS_AREA},
+        {text_box(result_message(6), VERDICT_AT), RESULT_VERDICT_AREA},
+        {text_box("parts too unequal: 100% and 0.1%", REASON_AT, TextSize::SMALL), RESULT_VERDICT_AREA},
+        {text_box("largest 33.3%, smallest 33.3%, target 33.3%", REASON_AT, TextSize::SMALL),
+         RESULT_VERDICT_AREA},
+        {text_box("click for the next level", NEXT_STEP_AT, TextSize::SMALL, Anchor::RIGHT),
+         RESULT_VERDICT_AREA},
+    };
+    for (const auto& [box, area] : texts) {
+        SCOPED_TRACE(std::to_string(box.x) + ", " + std::to_string(box.y));
+        EXPECT_GT(box.w, 0);
+        EXPECT_TRUE(within(box, area));
+    }
+}
+
+} // namespace

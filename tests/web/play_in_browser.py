@@ -85,12 +85,23 @@ HALF_TOP_EDGE = (400, 140)
 HOME = "/home/player"
 PROGRESS_FILE = HOME + "/.quandrel"
 SETTINGS_FILE = HOME + "/.config/quandrel/settings"
-# The progress after winning the first level of the default pack perfectly:
-# its nine levels, then the three other packs untouched.
-PROGRESS_AFTER_WIN = ("0|[6|-1|-1|-1|-1|-1|-1|-1|-1]\n"
-                      "10|Apprentice[" + "|".join(["-1"] * 18) + "]\n"
-                      "10|Journeyman[" + "|".join(["-1"] * 18) + "]\n"
-                      "6|Master[" + "|".join(["-1"] * 17) + "]\n")
+# The progress after winning the first level of the default pack perfectly,
+# the other levels and packs untouched: one line per pack of the shipped
+# levels, as the game loads them (loose files first, then the folders in
+# byte order).
+def progress_after_win(levels):
+    def files(folder):
+        return sorted(name for name in os.listdir(folder) if os.path.isfile(os.path.join(folder, name)))
+    lines = ["0|[" + "|".join(["6"] + ["-1"] * (len(files(levels)) - 1)) + "]\n"]
+    for pack in sorted(os.listdir(levels), key=lambda name: name.encode()):
+        folder = os.path.join(levels, pack)
+        if os.path.isdir(folder):
+            lines.append(f"{len(pack.encode())}|{pack}[" + "|".join(["-1"] * len(files(folder))) + "]\n")
+    return "".join(lines)
+
+
+PROGRESS_AFTER_WIN = progress_after_win(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                                     "data", "levels"))
 
 # Installed in the page before its own scripts, on every load: Web Audio's
 # sources counted as they start, and the canvas's pixels and the browser's
@@ -436,13 +447,13 @@ def play(page):
 
     step("the keys and buttons on the next level")
     page.press(" ")
-    # 02-thirds: a long rectangle from window (160, 220) to (640, 380); a
-    # cut along x 320 leaves the parts' shared edge there.
-    cut_edge = (320, 300)
-    page.wait_for("the second level", page.shows({(400, 220): BLACK, cut_edge: WHITE}))
+    # 02-pair: a square from window (170, 210) to (350, 390) beside a
+    # diamond; a cut along x 260 leaves the parts' shared edge there.
+    cut_edge = (260, 300)
+    page.wait_for("the second level", page.shows({(300, 210): BLACK, cut_edge: WHITE}))
     for undo in ("u", "Backspace"):
-        page.click(320, 200)
-        page.click(320, 400)
+        page.click(260, 200)
+        page.click(260, 400)
         page.wait_for("a cut", page.shows({cut_edge: BLACK}))
         page.press(undo)
         page.wait_for(f"the cut taken back with {undo}", page.shows({cut_edge: WHITE}))
@@ -451,9 +462,9 @@ def play(page):
     # wheel cuts; r starts the level again.
     page.press("m")
     page.wait_for("the adjust mode", page.text_check("mode: adjust", 795, 572, 20, "r"))
-    page.click(320, 200, "right")
-    page.click(320, 400)
-    page.wheel(320, 400)
+    page.click(260, 200, "right")
+    page.click(260, 400)
+    page.wheel(260, 400)
     page.wait_for("a cut made with the wheel", page.shows({cut_edge: BLACK}))
     page.press("r")
     page.wait_for("the level started again", page.shows({cut_edge: WHITE}))

@@ -3,7 +3,9 @@
 
 #include "json.h"
 #include "level_check.h"
+#include "library_check.h"
 #include "level_paths.h"
+#include "level_rating.h"
 
 #include "display/window_layout.h"
 #include "geometry/diagnostics.h"
@@ -18,6 +20,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <locale>
 #include <mutex>
@@ -35,6 +38,7 @@ namespace {
 const char USAGE[] =
     "usage: quandrel-levels check [--strict] [--format text|json] PATH...\n"
     "       quandrel-levels solve [--perfect] [--seconds N] [--style any|human] [--format text|json] PATH...\n"
+    "       quandrel-levels rate [--format text|json] PATH...\n"
     "PATH is a level file or a levels folder, walked as the game loads it.\n"
     "--style human solves as the game's hint does: the cuts a person would draw, simplest first.\n";
 
@@ -65,7 +69,7 @@ bool parse(int argc, char** argv, Options& options, std::string& problem)
         return false;
     }
     options.command = argv[1];
-    if (options.command != "check" && options.command != "solve") {
+    if (options.command != "check" && options.command != "solve" && options.command != "rate") {
         problem = "unknown command " + options.command;
         return false;
     }
@@ -111,13 +115,17 @@ bool parse(int argc, char** argv, Options& options, std::string& problem)
     return true;
 }
 
-int check(const Options& options, const std::vector<std::string>& files)
+int check(const Options& options, const std::vector<std::string>& files, const std::vector<bool>& in_default_pack)
 {
     int refused = 0;
     int warned = 0;
     std::string json = "{\"files\":[";
+    std::vector<LevelCheck> checks;
+    for (const std::string& file : files)
+        checks.push_back(check_level_file(file));
+    check_library(checks, in_default_pack);
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const LevelCheck result = check_level_file(files[i]);
+        const LevelCheck& result = checks[i];
         refused += result.status == LevelCheck::Status::REFUSED;
         warned += result.status == LevelCheck::Status::WARNING;
         if (!options.json) {
@@ -414,6 +422,71 @@ int solve(const Options& options, const std::vector<std::string>& files)
     return (options.perfect ? perfect : won) == outcomes.size() ? 0 : 1;
 }
 
+/// Runs work(i) for every index on every core, in no set order.
+void for_each_on_all_cores(std::size_t count, const std::function<void(std::size_t)>& work)
+{
+    std::atomic<std::size_t> next{0};
+    const auto run = [&] {
+        for (std::size_t i = next++; i < count; i = next++)
+            work(i);
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> workers;
+    for (unsigned i = 1; i < std::min<std::size_t>(cores, count); ++i)
+        workers.emplace_back(run);
+    run();
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+int rate(const Options& options, const std::vector<std::string>& files)
+{
+    Discard discard;
+    std::ostream discarded(&discard);
+    const ScopedDiagnostics quiet(discarded);
+    std::vector<LevelCheck> checks(files.size());
+    std::vector<Rating> ratings(files.size());
+    for_each_on_all_cores(files.size(), [&](std::size_t i) {
+        checks[i] = check_level_file(files[i]);
+        if (checks[i].status != LevelCheck::Status::REFUSED)
+            ratings[i] = rate_level(checks[i].level);
+    });
+    int refused = 0;
+    std::string json = "{\"levels\":[";
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const Rating& r = ratings[i];
+        if (checks[i].status == LevelCheck::Status::REFUSED) {
+            ++refused;
+            if (options.json)
+                json += std::string(i ? "," : "") + "{\"path\":" + json_string(files[i]) +
+                        ",\"refused\":" + json_string(checks[i].refusal) + "}";
+            else
+                std::cout << describe(checks[i]) << "\n";
+            continue;
+        }
+        if (options.json) {
+            json += std::string(i ? "," : "") + "{\"path\":" + json_string(files[i]) +
+                    ",\"difficulty\":" + std::to_string(r.difficulty) + ",\"natural_cuts\":" +
+                    std::to_string(r.cuts) + ",\"sets\":" + std::to_string(r.sets) + ",\"wins\":" +
+                    std::to_string(r.wins) + ",\"perfects\":" + std::to_string(r.perfects) +
+                    ",\"first_perfect\":" + std::to_string(r.first_perfect) + ",\"search_tries\":" +
+                    std::to_string(r.search_tries) + ",\"search_perfect\":" + (r.search_perfect ? "true" : "false") +
+                    "}";
+            continue;
+        }
+        std::cout << files[i] << ": difficulty " << r.difficulty << " (" << r.cuts << " natural cuts, " << r.sets
+                  << " sets tried: " << r.wins << " win, " << r.perfects << " perfect, "
+                  << (r.first_perfect ? "the first perfect is set " + std::to_string(r.first_perfect)
+                                      : std::string("none perfect"))
+                  << "; the hint search " << (r.search_perfect ? "finds a perfect plan after " : "finds none in ")
+                  << r.search_tries << " cuts)\n";
+    }
+    if (options.json)
+        std::cout << json << "],\"rated\":" << files.size() - std::size_t(refused) << ",\"refused\":" << refused
+                  << "}\n";
+    return refused > 0 ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -423,9 +496,12 @@ int main(int argc, char** argv)
     if (!parse(argc, argv, options, problem))
         return usage(problem);
     std::vector<std::string> files;
-    if (!expand_paths(options.paths, files, problem)) {
+    std::vector<bool> in_default_pack;
+    if (!expand_paths(options.paths, files, in_default_pack, problem)) {
         std::cerr << "quandrel-levels: " << problem << "\n";
         return 2;
     }
-    return options.command == "check" ? check(options, files) : solve(options, files);
+    if (options.command == "rate")
+        return rate(options, files);
+    return options.command == "check" ? check(options, files, in_default_pack) : solve(options, files);
 }
