@@ -1,3 +1,4 @@
+#include "display/window_layout.h"
 #include "game/game.h"
 
 #include "support/geometry_printing.h"
@@ -639,6 +640,22 @@ protected:
         }
         return count;
     }
+
+    /// The two marked ends of the hint on the screen: squares of the hint's grey.
+    static std::vector<std::pair<int, int>> hint_ends()
+    {
+        std::vector<std::pair<int, int>> ends;
+        for (int y = MARK_REACH; y + MARK_REACH < 600 && ends.size() < 2; ++y) {
+            for (int x = MARK_REACH; x + MARK_REACH < 800; ++x) {
+                const ScreenRect mark = end_mark(x, y);
+                if (is(colour_at(mark.x, mark.y), HINT_GREY) && is(colour_at(mark.x + mark.width - 1, mark.y), HINT_GREY) &&
+                    is(colour_at(mark.x, mark.y + mark.height - 1), HINT_GREY) &&
+                    is(colour_at(mark.x + mark.width - 1, mark.y + mark.height - 1), HINT_GREY))
+                    ends.push_back({x, y});
+            }
+        }
+        return ends;
+    }
 };
 
 TEST_F(Hints, AHintIsDrawnDashedAndLeadsToAWinWhenPlayed)
@@ -668,17 +685,7 @@ TEST_F(Hints, TheHintsCutIsTheOneItDraws)
     game.search_hints_in_slices();
     game.handle(key_event(SDLK_h));
     ASSERT_TRUE(deliver_hint(game));
-    // Find the two marked ends on the screen: squares of the hint's grey.
-    std::vector<std::pair<int, int>> ends;
-    for (int y = MARK_REACH; y + MARK_REACH < 600 && ends.size() < 2; ++y) {
-        for (int x = MARK_REACH; x + MARK_REACH < 800; ++x) {
-            const ScreenRect mark = end_mark(x, y);
-            if (is(colour_at(mark.x, mark.y), HINT_GREY) && is(colour_at(mark.x + mark.width - 1, mark.y), HINT_GREY) &&
-                is(colour_at(mark.x, mark.y + mark.height - 1), HINT_GREY) &&
-                is(colour_at(mark.x + mark.width - 1, mark.y + mark.height - 1), HINT_GREY))
-                ends.push_back({x, y});
-        }
-    }
+    const std::vector<std::pair<int, int>> ends = hint_ends();
     ASSERT_EQ(ends.size(), 2u);
     // Played with two clicks there, the level is won perfectly.
     push_key(SDLK_SPACE);
@@ -686,6 +693,25 @@ TEST_F(Hints, TheHintsCutIsTheOneItDraws)
     click(game, {SDL_BUTTON_LEFT, ends[0].first, ends[0].second});
     click(game, {SDL_BUTTON_LEFT, ends[1].first, ends[1].second});
     EXPECT_EQ(game.library().packs[0].progress.results(), std::vector<std::int32_t>{MAX_SCORE});
+}
+
+TEST_F(Hints, TheEndsKeepOffTheCountersAndTheNotice)
+{
+    // A bar the board's height, halved only by the vertical through it: a
+    // level line through its middle would cut the block beside it too,
+    // which leaves no whole unit between them for an end. The hint's ends
+    // stop short of the rows of the counters and of its own notice.
+    Game& game = play(0, "2 1 3 4 50 0 150 0 150 400 50 400 4 151 150 351 150 351 250 151 250");
+    game.search_hints_in_slices();
+    game.handle(key_event(SDLK_h));
+    ASSERT_TRUE(deliver_hint(game));
+    EXPECT_TRUE(notice_shown("Hint: this cut leads to a perfect split"));
+    const std::vector<std::pair<int, int>> ends = hint_ends();
+    ASSERT_EQ(ends.size(), 2u);
+    for (const auto& [x, y] : ends) {
+        EXPECT_GT(y - MARK_REACH, RESULT_COUNTERS_AREA.bottom) << x << "," << y;
+        EXPECT_LT(y + MARK_REACH, NOTICE_AT.y) << x << "," << y;
+    }
 }
 
 TEST_F(Hints, ALostCauseSaysSoAndAStaleHintIsDropped)

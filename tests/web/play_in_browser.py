@@ -71,11 +71,12 @@ LIGHT_GREY = "c8c8c8"
 GOLD = "f0be14"
 HINT_GREY = "6e6e6e"
 
-# The first two cells of the menu's grid, and the rightmost star of each
-# cell's band; the first cell's band runs from (68, 200) to (285, 218).
-FIRST_CELL = (75, 180)
-SECOND_CELL = (300, 180)
-FIRST_CELL_STAR = (276, 209)
+# The first two cells of the menu's 4 by 4 grid (the default pack has 11
+# levels), and the rightmost star of the first cell's band, which runs from
+# (68, 160) to (229, 179).
+FIRST_CELL = (75, 150)
+SECOND_CELL = (240, 150)
+FIRST_CELL_STAR = (220, 170)
 # The first shipped level, 01-half: a hexagon halved by its stored solution
 # (tests/levels/shipped_solutions.txt), a horizontal line through its side
 # corners; its top edge runs along window y 140 from x 300 to 500.
@@ -445,15 +446,21 @@ def play(page):
     page.wait_for("the progress in the browser's storage",
                   lambda: page.stored(PROGRESS_FILE) == PROGRESS_AFTER_WIN or repr(page.stored(PROGRESS_FILE)))
 
-    step("the keys and buttons on the next level")
+    step("the next level, then one of two lines from the menu")
     page.press(" ")
-    # 02-pair: a square from window (170, 210) to (350, 390) beside a
-    # diamond; a cut along x 260 leaves the parts' shared edge there.
-    cut_edge = (260, 300)
-    page.wait_for("the second level", page.shows({(300, 210): BLACK, cut_edge: WHITE}))
+    # 02-pair: a square from window (170, 210) to (350, 390) beside a diamond.
+    page.wait_for("the second level", page.shows({(300, 210): BLACK, (260, 300): WHITE}))
+    page.press("Escape")
+    page.wait_for("the menu", page.shows({FIRST_CELL: GREY, SECOND_CELL: GREY}))
+    # 04-plus, the fourth cell: a cross from window (220, 120) to (580, 480)
+    # with two lines to draw; a cut along x 400 leaves the parts' shared
+    # edge there.
+    page.click(640, 120)
+    cut_edge = (400, 300)
+    page.wait_for("the plus", page.shows({(400, 120): BLACK, cut_edge: WHITE}))
     for undo in ("u", "Backspace"):
-        page.click(260, 200)
-        page.click(260, 400)
+        page.click(400, 100)
+        page.click(400, 500)
         page.wait_for("a cut", page.shows({cut_edge: BLACK}))
         page.press(undo)
         page.wait_for(f"the cut taken back with {undo}", page.shows({cut_edge: WHITE}))
@@ -462,9 +469,9 @@ def play(page):
     # wheel cuts; r starts the level again.
     page.press("m")
     page.wait_for("the adjust mode", page.text_check("mode: adjust", 795, 572, 20, "r"))
-    page.click(260, 200, "right")
-    page.click(260, 400)
-    page.wheel(260, 400)
+    page.click(400, 100, "right")
+    page.click(400, 500)
+    page.wheel(400, 500)
     page.wait_for("a cut made with the wheel", page.shows({cut_edge: BLACK}))
     page.press("r")
     page.wait_for("the level started again", page.shows({cut_edge: WHITE}))
