@@ -2,6 +2,7 @@
 
 #include "geometry/diagnostics.h"
 #include "levels/level_library.h"
+#include "support/level_text.h"
 #include "support/scoped_home.h"
 #include "support/temp_folder.h"
 
@@ -10,7 +11,6 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,14 +22,6 @@ using namespace std::chrono_literals;
 constexpr std::chrono::milliseconds GAME_BOUND = 1000ms;
 /// For the searches that must finish by themselves: far more than they take.
 constexpr std::chrono::milliseconds AMPLE = 60000ms;
-
-Level read(const std::string& text)
-{
-    std::istringstream in(text);
-    Level level = Level::fresh();
-    level.read_from(in);
-    return level;
-}
 
 Level cut_by(Level level, const std::vector<BoardCut>& cuts)
 {
@@ -133,7 +125,7 @@ TEST(HintSearch, StatesThatCannotBeWonSayWhy)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        HintSearch search(cut_by(read(c.level), c.played), options(GAME_BOUND));
+        HintSearch search(cut_by(read_level(c.level), c.played), options(GAME_BOUND));
         // Known before any search.
         EXPECT_TRUE(search.finished());
         const Hint& hint = search.result();
@@ -148,7 +140,7 @@ TEST(HintSearch, ALostLevelFindsNothingWithinItsBudget)
 {
     // A tiny square beside a large one: no third can come near the tiny one's
     // share, though nothing in the counts says so.
-    const Level lost = read("2 1 3 4 100 100 300 100 300 300 100 300 4 400 100 410 100 410 110 400 110");
+    const Level lost = read_level("2 1 3 4 100 100 300 100 300 300 100 300 4 400 100 410 100 410 110 400 110");
     HintSearch search(lost, options(300ms));
     EXPECT_TRUE(search.run_for(AMPLE));
     EXPECT_EQ(search.result().status, Hint::Status::NOT_FOUND);
@@ -178,7 +170,7 @@ TEST(HintSearch, PrefersTheCutsAPersonWouldDraw)
     const QuietGeometry quiet;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const Level level = read(c.level);
+        const Level level = read_level(c.level);
         const Hint hint = find_hint(level, options(AMPLE));
         ASSERT_EQ(hint.status, Hint::Status::HINT);
         EXPECT_TRUE(hint.human);
@@ -191,7 +183,7 @@ TEST(HintSearch, PrefersTheCutsAPersonWouldDraw)
 TEST(HintSearch, TheLastLOfThePreferencesHasNoPerfectLineAcrossOrDown)
 {
     // Else the line through its corner would not be the simplest.
-    const Level l = read("1 1 2 6 100 50 280 50 280 130 160 130 160 210 100 210");
+    const Level l = read_level("1 1 2 6 100 50 280 50 280 130 160 130 160 210 100 210");
     const QuietGeometry quiet;
     for (int x = WINDOW_CUT_AREA.left; x <= WINDOW_CUT_AREA.right; ++x) {
         Level down = l;
@@ -231,7 +223,7 @@ TEST(HintSearch, ContinuesFromThePlayersCuts)
     const QuietGeometry quiet;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const Level state = cut_by(read(c.level), c.played);
+        const Level state = cut_by(read_level(c.level), c.played);
         const Hint hint = find_hint(state, options(c.score == MAX_SCORE ? AMPLE : GAME_BOUND));
         ASSERT_EQ(hint.status, Hint::Status::HINT);
         EXPECT_EQ(play(state, hint), c.score);
@@ -254,7 +246,7 @@ TEST(HintSearch, SlicesGiveTheSameHintAsOneRun)
     int slices = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const Level level = read(c.level);
+        const Level level = read_level(c.level);
         const Hint whole = find_hint(level, options(AMPLE));
         HintSearch sliced(level, options(AMPLE));
         while (!sliced.run_for(1ms))
@@ -272,7 +264,7 @@ TEST(HintSearch, ALesserWinIsKeptWhenNoPerfectOneIsAsked)
 {
     // The person's search halves the zed across its middle for a score of
     // 4; only the random search splits it perfectly.
-    const Level zed = read("1 1 4 10 60 30 420 30 420 110 260 290 540 290 540 370 180 370 180 290 340 110 60 110");
+    const Level zed = read_level("1 1 4 10 60 30 420 30 420 110 260 290 540 290 540 370 180 370 180 290 340 110 60 110");
     const QuietGeometry quiet;
     HintOptions first_win = options(AMPLE);
     first_win.perfect = false;
@@ -289,7 +281,7 @@ TEST(HintSearch, ALesserWinIsKeptWhenNoPerfectOneIsAsked)
 
 TEST(HintSearch, ACancelledSearchStops)
 {
-    const Level lost = read("2 1 3 4 100 100 300 100 300 300 100 300 4 400 100 410 100 410 110 400 110");
+    const Level lost = read_level("2 1 3 4 100 100 300 100 300 300 100 300 4 400 100 410 100 410 110 400 110");
     std::atomic<bool> cancel{true};
     HintSearch search(lost, options(AMPLE, 2));
     EXPECT_FALSE(search.run_for(AMPLE, &cancel));
@@ -304,7 +296,7 @@ TEST(HintSearch, KeepsTheEndsInTheAreaGiven)
     // The board alone, without the window's margin: the ends must find room
     // between the parts and the board's edge.
     const CutArea board{0, 0, BOARD_WIDTH, BOARD_HEIGHT};
-    const Level level = read("1 2 4 4 100 100 300 100 300 300 100 300");
+    const Level level = read_level("1 2 4 4 100 100 300 100 300 300 100 300");
     HintOptions o = options(AMPLE);
     o.area = board;
     const QuietGeometry quiet;

@@ -1,22 +1,15 @@
 #include "solver/human_cut.h"
 
+#include "support/level_text.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
-
-Level read(const std::string& text)
-{
-    std::istringstream in(text);
-    Level level = Level::fresh();
-    level.read_from(in);
-    return level;
-}
 
 const char SQUARE[] = "1 1 2 4 100 100 300 100 300 300 100 300";
 
@@ -57,15 +50,15 @@ bool kept_whole(const Polygone& polygon, const Level& level)
 std::vector<std::pair<std::string, Level>> shapes()
 {
     std::vector<std::pair<std::string, Level>> levels{
-        {"a square", read(SQUARE)},
-        {"an L", read("1 1 2 6 60 20 300 20 300 200 540 200 540 380 60 380")},
-        {"a triangle", read("1 1 2 3 40 360 560 300 200 30")},
-        {"a comb", read("1 1 4 12 90 30 510 30 510 370 410 370 410 80 350 80 350 370 250 370 250 80 190 80 190 370 "
+        {"a square", read_level(SQUARE)},
+        {"an L", read_level("1 1 2 6 60 20 300 20 300 200 540 200 540 380 60 380")},
+        {"a triangle", read_level("1 1 2 3 40 360 560 300 200 30")},
+        {"a comb", read_level("1 1 4 12 90 30 510 30 510 370 410 370 410 80 350 80 350 370 250 370 250 80 190 80 190 370 "
                         "90 370")},
-        {"three parts", read("3 1 6 4 25 225 175 225 175 375 25 375 6 210 200 240 125 360 125 390 200 360 275 240 "
+        {"three parts", read_level("3 1 6 4 25 225 175 225 175 375 25 375 6 210 200 240 125 360 125 390 200 360 275 240 "
                              "275 4 440 25 590 25 560 175 410 175")},
     };
-    Level cut = read("1 3 6 6 520 240 360 370 140 330 80 160 240 30 460 70");
+    Level cut = read_level("1 3 6 6 520 240 360 370 140 330 80 160 240 30 460 70");
     cut.cut(Segment(Point(-100, 150), Point(699, 260)));
     levels.push_back({"a hexagon after a cut", cut});
     return levels;
@@ -130,7 +123,7 @@ TEST(HumanCut, LooksRankAsAPersonSeesThem)
         {"through a corner only", {-98, 34, 694, 298}, CutTier::OTHER, 1, Slant::OTHER, false},
         {"through nothing", {-100, 137, 699, 251}, CutTier::OTHER, 2, Slant::OTHER, false},
     };
-    const Level square = read(SQUARE);
+    const Level square = read_level(SQUARE);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const CutLook look = look_of(c.cut, square);
@@ -147,7 +140,7 @@ TEST(HumanCut, LooksRankAsAPersonSeesThem)
 TEST(HumanCut, SharesOfAPartAreAmongTheCuts)
 {
     // A rectangle in thirds: the vertical lines at x = 220 and x = 380.
-    const Level level = read("1 2 3 4 60 120 540 120 540 280 60 280");
+    const Level level = read_level("1 2 3 4 60 120 540 120 540 280 60 280");
     const std::vector<HumanCut> cuts = human_cuts(level, WINDOW_CUT_AREA, CutTier::AXIS);
     for (const int x : {220, 380}) {
         SCOPED_TRACE(x);
@@ -163,7 +156,7 @@ TEST(HumanCut, CutsRunAcrossSomePartsWithEndsBetweenThem)
 {
     // Three squares in a row: a line across the middle one alone ends in the
     // gaps either side of it.
-    const Level level = read("3 1 4 4 50 150 150 150 150 250 50 250 4 250 150 350 150 350 250 250 250 "
+    const Level level = read_level("3 1 4 4 50 150 150 150 150 250 50 250 4 250 150 350 150 350 250 250 250 "
                              "4 450 150 550 150 550 250 450 250");
     const std::vector<HumanCut> cuts = human_cuts(level, WINDOW_CUT_AREA, CutTier::AXIS);
     const auto middle_alone = std::find_if(cuts.begin(), cuts.end(), [](const HumanCut& c) {
@@ -179,7 +172,7 @@ TEST(HumanCut, CutsRunAcrossSomePartsWithEndsBetweenThem)
 
 TEST(HumanCut, OnlyTheChosenPartsAreCrossed)
 {
-    const Level level = read("2 1 3 4 50 100 250 100 250 300 50 300 4 350 100 550 100 550 300 350 300");
+    const Level level = read_level("2 1 3 4 50 100 250 100 250 300 50 300 4 350 100 550 100 550 300 350 300");
     const std::vector<HumanCut> cuts = human_cuts(level, WINDOW_CUT_AREA, CutTier::OTHER, {false, true});
     ASSERT_FALSE(cuts.empty());
     for (const HumanCut& cut : cuts) {
@@ -196,7 +189,7 @@ TEST(HumanCut, OnlyTheChosenPartsAreCrossed)
 
 TEST(HumanCut, NotablePointsOfASquare)
 {
-    const std::vector<Point> points = notable_points(read(SQUARE));
+    const std::vector<Point> points = notable_points(read_level(SQUARE));
     // Four corners, four middles of edges, and the centroid, which is the
     // level's too.
     EXPECT_EQ(points.size(), 9u);

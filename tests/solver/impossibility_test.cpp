@@ -1,19 +1,12 @@
 #include "solver/impossibility.h"
 
+#include "support/level_text.h"
+
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 namespace {
-
-Level read(const std::string& text)
-{
-    std::istringstream in(text);
-    Level level = Level::fresh();
-    level.read_from(in);
-    return level;
-}
 
 const char SQUARE[] = "4 100 100 300 100 300 300 100 300";
 
@@ -37,7 +30,7 @@ TEST(Impossibility, NamesTheFirstReasonThatApplies)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const Impossibility found = impossibility(read(c.level));
+        const Impossibility found = impossibility(read_level(c.level));
         EXPECT_EQ(found, c.expected);
         // Only a possible level goes without a reason.
         EXPECT_EQ(describe(found).empty(), c.expected == Impossibility::NONE);
@@ -46,7 +39,7 @@ TEST(Impossibility, NamesTheFirstReasonThatApplies)
 
 TEST(Impossibility, FollowsTheLevelAsItIsCut)
 {
-    Level level = read("1 1 3 " + std::string(SQUARE));
+    Level level = read_level("1 1 3 " + std::string(SQUARE));
     EXPECT_EQ(impossibility(level), Impossibility::NONE);
     // One line was all there was, and it made 2 parts of the 3 wanted.
     level.cut(Segment(Point(-100, 200), Point(699, 200)));

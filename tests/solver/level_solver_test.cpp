@@ -3,20 +3,13 @@
 #include "levels/level_pack.h"
 #include "solver/hint_search.h"
 
+#include "support/level_text.h"
+
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 namespace {
-
-Level read(const std::string& text)
-{
-    std::istringstream in(text);
-    Level level = Level::fresh();
-    level.read_from(in);
-    return level;
-}
 
 SolveOptions perfect()
 {
@@ -52,7 +45,7 @@ TEST(LevelSolver, SolvesKnownLevelsPerfectly)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const Level level = read(c.level);
+        const Level level = read_level(c.level);
         const Solution solution = solve_level(level, perfect());
         ASSERT_EQ(solution.score, MAX_SCORE);
         ASSERT_EQ(solution.cuts.size(), std::size_t(level.lines_left()));
@@ -73,14 +66,14 @@ TEST(LevelSolver, SolvesKnownLevelsPerfectly)
 TEST(LevelSolver, ReportsLevelsThatCannotBeWon)
 {
     // Cuts only add parts: three polygons can never become two.
-    const Level three = read("3 1 2 3 0 0 50 0 0 50 3 100 0 150 0 100 50 3 200 0 250 0 200 50");
+    const Level three = read_level("3 1 2 3 0 0 50 0 0 50 3 100 0 150 0 100 50 3 200 0 250 0 200 50");
     const Solution solution = solve_level(three, perfect());
     EXPECT_FALSE(solution.won());
     EXPECT_FALSE(solution.impossible.empty());
     EXPECT_TRUE(solution.cuts.empty());
 
-    EXPECT_FALSE(solve_level(read("0 1 1"), perfect()).impossible.empty());
-    EXPECT_FALSE(solve_level(read("1 0 1 3 0 0 50 0 0 50"), perfect()).impossible.empty());
+    EXPECT_FALSE(solve_level(read_level("0 1 1"), perfect()).impossible.empty());
+    EXPECT_FALSE(solve_level(read_level("1 0 1 3 0 0 50 0 0 50"), perfect()).impossible.empty());
 }
 
 TEST(LevelSolver, GivesUpWhenTheTimeIsUp)
@@ -88,7 +81,7 @@ TEST(LevelSolver, GivesUpWhenTheTimeIsUp)
     // Two squares of different sizes cannot make four equal parts.
     SolveOptions options = perfect();
     options.seconds = 0.5;
-    const Level level = read("2 2 4 4 50 50 250 50 250 250 50 250 3 350 100 550 100 450 350");
+    const Level level = read_level("2 2 4 4 50 50 250 50 250 250 50 250 3 350 100 550 100 450 350");
     const Solution solution = solve_level(level, options);
     EXPECT_LT(solution.score, MAX_SCORE);
     EXPECT_TRUE(solution.impossible.empty());
@@ -99,8 +92,8 @@ TEST(LevelSolver, TheSeedComesFromTheLevelsNumbersAlone)
     const char SQUARE[] = "1 1 2 4 100 100 300 100 300 300 100 300";
     // FNV-1a of the counts and the vertices' bits, low byte first: the same
     // number on every machine.
-    EXPECT_EQ(level_seed(read(SQUARE)), 0xF327849771CE55EBull);
-    EXPECT_EQ(level_seed(read(SQUARE)), level_seed(read("1\n1 2\n4\n100 100   300 100\n300 300 100 300\n")));
+    EXPECT_EQ(level_seed(read_level(SQUARE)), 0xF327849771CE55EBull);
+    EXPECT_EQ(level_seed(read_level(SQUARE)), level_seed(read_level("1\n1 2\n4\n100 100   300 100\n300 300 100 300\n")));
     struct Case {
         const char* label;
         const char* level;
@@ -113,18 +106,18 @@ TEST(LevelSolver, TheSeedComesFromTheLevelsNumbersAlone)
     };
     for (const Case& c : others) {
         SCOPED_TRACE(c.label);
-        EXPECT_NE(level_seed(read(c.level)), level_seed(read(SQUARE)));
+        EXPECT_NE(level_seed(read_level(c.level)), level_seed(read_level(SQUARE)));
     }
 }
 
 TEST(LevelSolver, ReplayStopsWhenTheLinesAreUsedUp)
 {
-    const Level square = read("1 1 2 4 100 100 300 100 300 300 100 300");
+    const Level square = read_level("1 1 2 4 100 100 300 100 300 300 100 300");
     Level level = square;
     // The second cut comes after the level is over and is never drawn.
     EXPECT_EQ(replay(level, {{-100, 200, 699, 200}, {300, -100, 300, 499}}), MAX_SCORE);
     EXPECT_EQ(level.parts().size(), 2u);
-    Level unfinished = read("1 2 3 4 100 100 300 100 300 300 100 300");
+    Level unfinished = read_level("1 2 3 4 100 100 300 100 300 300 100 300");
     EXPECT_EQ(replay(unfinished, {{-100, 200, 699, 200}}), 0);
 }
 
@@ -136,7 +129,7 @@ TEST(LevelSolver, LevelsOfMoreLinesThanTheSearchesTakeAreLeftAtOnce)
 {
     // A square with a hundred million lines and parts enough for them: not
     // impossible, but more than any search keeps in memory.
-    const Level level = read("1 100000000 100000001 4 100 100 300 100 300 300 100 300");
+    const Level level = read_level("1 100000000 100000001 4 100 100 300 100 300 300 100 300");
     SolveOptions options;
     options.seconds = 1000;
     const Solution solution = solve_level(level, options);
@@ -146,7 +139,7 @@ TEST(LevelSolver, LevelsOfMoreLinesThanTheSearchesTakeAreLeftAtOnce)
     EXPECT_TRUE(search.finished());
     EXPECT_EQ(search.result().status, Hint::Status::NOT_FOUND);
     // At the bound, the search goes ahead.
-    EXPECT_EQ(unsearched_reason(read("1 64 65 4 100 100 300 100 300 300 100 300")), "");
+    EXPECT_EQ(unsearched_reason(read_level("1 64 65 4 100 100 300 100 300 300 100 300")), "");
 }
 
 } // namespace

@@ -1,22 +1,15 @@
 #include "solver/level_symmetry.h"
 
+#include "support/level_text.h"
+
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 using Direction = MirrorAxis::Direction;
-
-Level read(const std::string& text)
-{
-    std::istringstream in(text);
-    Level level = Level::fresh();
-    level.read_from(in);
-    return level;
-}
 
 std::vector<Direction> directions(const Level& level)
 {
@@ -48,13 +41,13 @@ TEST(LevelSymmetry, FindsTheAxesOfTheVertexSet)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(directions(read(c.level)), c.axes);
+        EXPECT_EQ(directions(read_level(c.level)), c.axes);
     }
 }
 
 TEST(LevelSymmetry, AxesPassThroughTheMiddleOfTheVertices)
 {
-    for (const MirrorAxis& axis : mirror_axes(read("1 1 2 4 60 120 540 120 540 280 60 280"))) {
+    for (const MirrorAxis& axis : mirror_axes(read_level("1 1 2 4 60 120 540 120 540 280 60 280"))) {
         EXPECT_DOUBLE_EQ(axis.x, 300);
         EXPECT_DOUBLE_EQ(axis.y, 200);
     }
@@ -63,7 +56,7 @@ TEST(LevelSymmetry, AxesPassThroughTheMiddleOfTheVertices)
 TEST(LevelSymmetry, ACutAlongAnAxisKeepsIt)
 {
     // The cut's new vertices are mirror images of each other too.
-    Level level = read("1 2 4 5 100 300 300 300 300 150 200 50 100 150");
+    Level level = read_level("1 2 4 5 100 300 300 300 300 150 200 50 100 150");
     level.cut(Segment(Point(-100, 200), Point(699, 200)));
     EXPECT_EQ(directions(level), std::vector<Direction>{Direction::VERTICAL});
     // Off the axis, it is gone.
@@ -73,7 +66,7 @@ TEST(LevelSymmetry, ACutAlongAnAxisKeepsIt)
 
 TEST(LevelSymmetry, NoVerticesNoAxes)
 {
-    EXPECT_TRUE(mirror_axes(read("0 1 1")).empty());
+    EXPECT_TRUE(mirror_axes(read_level("0 1 1")).empty());
 }
 
 } // namespace

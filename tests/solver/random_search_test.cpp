@@ -2,21 +2,14 @@
 
 #include "geometry/diagnostics.h"
 
+#include "support/level_text.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <sstream>
 #include <string>
 
 namespace {
-
-Level read(const std::string& text)
-{
-    std::istringstream in(text);
-    Level level = Level::fresh();
-    level.read_from(in);
-    return level;
-}
 
 /// A level whose tries take many steps: three lines, six parts.
 const char TRIANGLE[] = "1 3 6 3 100 350 500 350 300 30";
@@ -41,7 +34,7 @@ void expect_same(const Solution& a, const Solution& b)
 TEST(RandomSearch, TheSameNumberMakesTheSameTry)
 {
     const QuietGeometry quiet;
-    const Level level = read(TRIANGLE);
+    const Level level = read_level(TRIANGLE);
     RandomSearch after_others(level, WINDOW_CUT_AREA, SEED);
     for (std::uint64_t number = 0; number < 3; ++number)
         after_others.attempt(number);
@@ -55,7 +48,7 @@ TEST(RandomSearch, TheSameNumberMakesTheSameTry)
 TEST(RandomSearch, AStoppedTryGoesOnWhereItStopped)
 {
     const QuietGeometry quiet;
-    const Level level = read(TRIANGLE);
+    const Level level = read_level(TRIANGLE);
     RandomSearch whole(level, WINDOW_CUT_AREA, SEED);
     const Solution expected = *whole.attempt(2);
 
@@ -81,7 +74,7 @@ TEST(RandomSearch, AStoppedTryGoesOnWhereItStopped)
 TEST(RandomSearch, AnotherNumberStartsAfresh)
 {
     const QuietGeometry quiet;
-    const Level level = read(TRIANGLE);
+    const Level level = read_level(TRIANGLE);
     RandomSearch search(level, WINDOW_CUT_AREA, SEED);
     SearchStop soon;
     soon.deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
@@ -103,7 +96,7 @@ TEST(RandomSearch, EveryTryIsCutsAPlayerCanDrawThatReplayToTheirScore)
         {"two squares of different sizes in four", "2 2 4 4 50 50 250 50 250 250 50 250 3 350 100 550 100 450 350"},
     };
     for (const Case& c : cases) {
-        const Level level = read(c.level);
+        const Level level = read_level(c.level);
         RandomSearch search(level, WINDOW_CUT_AREA, SEED);
         for (std::uint64_t number = 0; number < 8; ++number) {
             SCOPED_TRACE(std::string(c.label) + ", try " + std::to_string(number));
@@ -134,7 +127,7 @@ TEST(RandomSearch, EveryTryIsCutsAPlayerCanDrawThatReplayToTheirScore)
 
 TEST(RandomSearch, ACancelledTryStopsAtOnce)
 {
-    const Level level = read(TRIANGLE);
+    const Level level = read_level(TRIANGLE);
     RandomSearch search(level, WINDOW_CUT_AREA, SEED);
     const std::atomic<bool> cancel{true};
     SearchStop stop;

@@ -2,21 +2,14 @@
 
 #include "level_rating.h"
 
+#include "support/level_text.h"
+
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-Level read(const std::string& text)
-{
-    std::istringstream in(text);
-    Level level = Level::fresh();
-    level.read_from(in);
-    return level;
-}
 
 TEST(LibraryCheck, TheBoardsCentreLinesWinWhenTheLinesAllow)
 {
@@ -34,7 +27,7 @@ TEST(LibraryCheck, TheBoardsCentreLinesWinWhenTheLinesAllow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(centre_lines_win(read(c.level)), c.win);
+        EXPECT_EQ(centre_lines_win(read_level(c.level)), c.win);
     }
 }
 
@@ -58,7 +51,7 @@ TEST(LibraryCheck, ResultScreenPiecesThatRunIntoTheTextsAreNamed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const Level start = read(c.level);
+        const Level start = read_level(c.level);
         Level won = start;
         won.cut(Segment(Point(-50, c.cut_y), Point(650, c.cut_y)));
         won.compute_score();
@@ -77,18 +70,18 @@ TEST(LibraryCheck, LevelsOfTheSamePolygonsMovedTurnedOrMirroredAreFound)
         // Mirrored left to right, the vertices the other way round.
         "1 2 3 6 400 350 400 50 200 50 200 150 300 150 300 350",
     };
-    const std::string key = canonical_polygons(read(l_shape));
+    const std::string key = canonical_polygons(read_level(l_shape));
     for (const std::string& text : same) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(canonical_polygons(read(text)), key);
+        EXPECT_EQ(canonical_polygons(read_level(text)), key);
     }
     // A different L: its foot is longer.
-    EXPECT_NE(canonical_polygons(read("1 2 3 6 100 50 320 50 320 150 200 150 200 350 100 350")), key);
+    EXPECT_NE(canonical_polygons(read_level("1 2 3 6 100 50 320 50 320 150 200 150 200 350 100 350")), key);
 
     std::vector<LevelCheck> checks(3);
     for (std::size_t i = 0; i < checks.size(); ++i) {
         checks[i].path = "f" + std::to_string(i);
-        checks[i].level = read(i == 1 ? "1 1 2 4 0 0 10 0 10 10 0 10" : i == 0 ? l_shape : same[1].c_str());
+        checks[i].level = read_level(i == 1 ? "1 1 2 4 0 0 10 0 10 10 0 10" : i == 0 ? l_shape : same[1].c_str());
     }
     check_library(checks, {true, true, true});
     EXPECT_EQ(checks[2].status, LevelCheck::Status::WARNING);
@@ -98,15 +91,15 @@ TEST(LibraryCheck, LevelsOfTheSamePolygonsMovedTurnedOrMirroredAreFound)
 
 TEST(LevelRating, ObviousLevelsRateLowAndLevelsThatCannotBeWonRateHighest)
 {
-    const Rating easy = rate_level(read("1 1 2 4 100 100 300 100 300 300 100 300"));
+    const Rating easy = rate_level(read_level("1 1 2 4 100 100 300 100 300 300 100 300"));
     EXPECT_EQ(easy.first_perfect, 1u);
     EXPECT_TRUE(easy.search_perfect);
     EXPECT_LT(easy.difficulty, 30);
     // Two squares of different sizes into three: a cut through the big one
     // alone must leave a third and a third, which no natural line does first.
-    const Rating harder = rate_level(read("2 1 3 4 0 0 200 0 200 200 0 200 4 300 0 400 0 400 100 300 100"));
+    const Rating harder = rate_level(read_level("2 1 3 4 0 0 200 0 200 200 0 200 4 300 0 400 0 400 100 300 100"));
     EXPECT_GT(harder.difficulty, easy.difficulty);
-    EXPECT_EQ(rate_level(read("2 1 1 3 0 0 10 0 0 10 3 20 0 30 0 20 10")).difficulty, 100);
+    EXPECT_EQ(rate_level(read_level("2 1 1 3 0 0 10 0 0 10 3 20 0 30 0 20 10")).difficulty, 100);
 }
 
 } // namespace
