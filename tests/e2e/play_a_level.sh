@@ -243,7 +243,7 @@ SECOND_CELL_STAR=498,209
 # The passing notice under the board, and the texts of the result screen.
 notice() { echo "text:400,512,20,c:$1=yes"; }
 reason() { echo "text:5,556,20,l:$1=yes"; }
-parts() { echo "text:5,5,40,l:parts : $1=yes"; }
+parts_counter() { echo "text:5,5,40,l:parts : $1=yes"; }
 cut_from_top() {
     move_to "$1" 120
     click_left
@@ -307,24 +307,24 @@ wait_for_screen "the result screen's last frame" \
 press space
 wait_for_screen "the triangle on the board" \
     300,150=$BLACK 500,150=$BLACK 400,149=$WHITE 400,151=$WHITE \
-    400,200=$WHITE 341,200=$WHITE 459,200=$WHITE 291,250=$WHITE 509,250=$WHITE "$(parts 1/3)"
+    400,200=$WHITE 341,200=$WHITE 459,200=$WHITE 291,250=$WHITE 509,250=$WHITE "$(parts_counter 1/3)"
 
 # A cut from inside the triangle changes nothing, and says why.
 move_to 300 300
 click_left
 move_to 300 470
 click_left
-wait_for_screen "the refused cut's message" "$(notice "Both ends must be outside the shapes")" "$(parts 1/3)"
+wait_for_screen "the refused cut's message" "$(notice "Both ends must be outside the shapes")" "$(parts_counter 1/3)"
 
 # A cut, taken back with u; another, undone by starting again with r.
 cut_from_top 363
-wait_for_screen "the first cut" "$(parts 2/3)" 363,300=$BLACK
+wait_for_screen "the first cut" "$(parts_counter 2/3)" 363,300=$BLACK
 press u
-wait_for_screen "the cut taken back" "$(parts 1/3)" "$(notice "Took back the last cut")" 363,300=$WHITE
+wait_for_screen "the cut taken back" "$(parts_counter 1/3)" "$(notice "Took back the last cut")" 363,300=$WHITE
 cut_from_top 363
-wait_for_screen "the cut made again" "$(parts 2/3)"
+wait_for_screen "the cut made again" "$(parts_counter 2/3)"
 press r
-wait_for_screen "the level started again" "$(parts 1/3)" "$(notice "Started the level again")" 363,300=$WHITE
+wait_for_screen "the level started again" "$(parts_counter 1/3)" "$(notice "Started the level again")" 363,300=$WHITE
 
 # Two hints, each played where its dashed line's ends are marked: lines
 # through a corner of the triangle that leave three parts of a third each.
