@@ -14,6 +14,7 @@
 #include "levels/level_pack.h"
 #include "levels/level_text.h"
 #include "levels/number_reader.h"
+#include "support/unseekable_buffer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +26,6 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -73,19 +73,6 @@ bool read(const std::string& text, Level& level, ReadTrace* trace, bool* failed 
         *failed = in.fail();
     return true;
 }
-
-// A stream over the text that cannot seek, and so cannot tell what it
-// still holds, as a pipe.
-class UnseekableBuffer : public std::streambuf {
-public:
-    explicit UnseekableBuffer(std::string text) : text_(std::move(text))
-    {
-        setg(text_.data(), text_.data(), text_.data() + text_.size());
-    }
-
-private:
-    std::string text_;
-};
 
 bool read_unseekable(const std::string& text, Level& level)
 {

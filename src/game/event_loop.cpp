@@ -141,25 +141,17 @@ void Game::ask_for_hint()
     // draw and does not run through the texts at the window's edges.
     const Level& level = play_state_.current_level();
     if (!level.parts().empty()) {
-        float left = BOARD_WIDTH, top = BOARD_HEIGHT, right = 0, bottom = 0;
-        for (const Polygone& part : level.parts()) {
-            for (const Point& v : part.vertices()) {
-                left = std::min(left, v.x());
-                right = std::max(right, v.x());
-                top = std::min(top, v.y());
-                bottom = std::max(bottom, v.y());
-            }
-        }
+        const PartsBox box = level.parts_box();
         // Nor into the counters above the board or the notice below it, where
         // the end's mark would cover the hint's own words: the parts end at
         // the board's edges, and that leaves room beyond them on both sides.
         const int highest = RESULT_COUNTERS_AREA.bottom + 1 + MARK_REACH - BOARD_OFFSET;
         const int lowest = NOTICE_AT.y - 1 - MARK_REACH - BOARD_OFFSET;
         const CutArea& window = options.area;
-        options.area = {std::max(window.left, int(left) - HINT_REACH),
-                        std::max({window.top, int(top) - HINT_REACH, highest}),
-                        std::min(window.right, int(right) + 1 + HINT_REACH),
-                        std::min({window.bottom, int(bottom) + 1 + HINT_REACH, lowest})};
+        options.area = {std::max(window.left, int(box.left) - HINT_REACH),
+                        std::max({window.top, int(box.top) - HINT_REACH, highest}),
+                        std::min(window.right, int(box.right) + 1 + HINT_REACH),
+                        std::min({window.bottom, int(box.bottom) + 1 + HINT_REACH, lowest})};
     }
     hints_.start(play_state_.current_level(), play_state_.version(), options);
     draw_rubber_band(mouse_x_, mouse_y_);

@@ -2,6 +2,7 @@
 
 #include "levels/board.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -45,6 +46,20 @@ Level::CutOutcome Level::cut(const Segment& cut)
         --lines_left_;
     parts_ = std::move(new_parts);
     return cut_something ? CutOutcome::DIVIDED : CutOutcome::DIVIDED_NOTHING;
+}
+
+PartsBox Level::parts_box() const
+{
+    PartsBox box{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const Polygone& part : parts_) {
+        for (const Point& v : part.vertices()) {
+            box.left = std::min(box.left, v.x());
+            box.right = std::max(box.right, v.x());
+            box.top = std::min(box.top, v.y());
+            box.bottom = std::max(box.bottom, v.y());
+        }
+    }
+    return box;
 }
 
 void Level::measure_parts()

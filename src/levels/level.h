@@ -17,6 +17,11 @@ std::int32_t score_for_shares(float largest_share, float smallest_share);
 // One puzzle: the polygons on the board, how many parts the player must end
 // with and how many cut lines are left, and the measurements taken when it is
 // judged. A value: the play state keeps a whole copy to start a level again.
+/// Board units.
+struct PartsBox {
+    float left, top, right, bottom;
+};
+
 class Level {
 public:
     /// What a cut line did to the level.
@@ -66,6 +71,9 @@ public:
     /// The mean of the parts' mean points; the middle of the board when there
     /// are no parts.
     Point center() const;
+    /// The box around every vertex of the parts; left above right when
+    /// there are none.
+    PartsBox parts_box() const;
     /// A level of the scaled parts, wanting 1 part with 0 lines: a thumbnail.
     /// Throws Segment::Segment_Null like Polygone::scaled_about.
     Level scaled_about(const Point& center, double factor) const;

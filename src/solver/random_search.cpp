@@ -186,16 +186,12 @@ public:
     Tries(const Level& level, const CutArea& area, std::uint64_t seed)
         : level_(level), area_(area), lines_(level.lines_left()), wanted_(level.wanted_parts()), seed_(seed)
     {
-        float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
         for (const Polygone& part : level.parts()) {
-            for (const Point& v : part.vertices()) {
-                left = std::min(left, v.x());
-                right = std::max(right, v.x());
-                top = std::min(top, v.y());
-                bottom = std::max(bottom, v.y());
+            for (const Point& v : part.vertices())
                 vertices_.push_back({double(v.x()), double(v.y())});
-            }
         }
+        const PartsBox box = level.parts_box();
+        const float left = box.left, top = box.top, right = box.right, bottom = box.bottom;
         left_ = left;
         top_ = top;
         right_ = right;

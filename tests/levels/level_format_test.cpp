@@ -2,6 +2,7 @@
 
 #include "levels/read_trace.h"
 #include "support/geometry_printing.h"
+#include "support/unseekable_buffer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
-#include <streambuf>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -129,19 +128,6 @@ TEST(LevelFormat, RefusedFiles)
         EXPECT_THROW(level.read_from(in), Polygone::Bad_Polygone);
     }
 }
-
-// A stream that cannot seek, and so cannot tell how much it still holds:
-// what a pipe or a terminal gives.
-class UnseekableBuffer : public std::streambuf {
-public:
-    explicit UnseekableBuffer(std::string text) : text_(std::move(text))
-    {
-        setg(text_.data(), text_.data(), text_.data() + text_.size());
-    }
-
-private:
-    std::string text_;
-};
 
 /// A square of side 10 at (x, 0), as a polygon of the format.
 std::string square_at(int x)

@@ -50,6 +50,20 @@ protected:
         return testing::internal::GetCapturedStdout();
     }
 
+    /// Records a perfect first level of a one-level default pack and saves
+    /// it: whether the save said no more than "could not save progress to
+    /// PATH: REASON", or nothing where the reason is empty.
+    static bool a_save_says(const std::string& path, const std::string& reason)
+    {
+        LevelLibrary library = library_of({{"", 1}});
+        load(library);
+        library.packs[0].progress.record(0, 6);
+        testing::internal::CaptureStderr();
+        save_progress(library);
+        const std::string said = testing::internal::GetCapturedStderr();
+        return said == (reason.empty() ? "" : "could not save progress to " + path + ": " + reason + "\n");
+    }
+
     std::string progress_file() const { return home_ / ".quandrel"; }
 
     TempFolder home_;
@@ -293,13 +307,7 @@ TEST_F(ProgressFile, AFolderThatCannotBeWrittenHasTheFileWrittenInPlace)
         chmod(folder.c_str(), 0555);
         EXPECT_TRUE(run_unprivileged([&] {
             setenv("HOME", folder.c_str(), 1);
-            LevelLibrary library = library_of({{"", 1}});
-            load(library);
-            library.packs[0].progress.record(0, 6);
-            testing::internal::CaptureStderr();
-            save_progress(library);
-            const std::string said = testing::internal::GetCapturedStderr();
-            return said == (c.said.empty() ? "" : "could not save progress to " + path + ": " + c.said + "\n");
+            return a_save_says(path, c.said);
         }));
         EXPECT_EQ(fs::exists(path), c.saved.has_value());
         if (c.saved) {
@@ -501,15 +509,7 @@ TEST_F(ProgressFile, AProgressFileThatIsNotARegularFileIsNeverReplaced)
         fs::create_symlink(node, progress_file());
         struct stat before {};
         ASSERT_EQ(lstat(node.c_str(), &before), 0);
-        EXPECT_TRUE(without_hanging([&] {
-            LevelLibrary library = library_of({{"", 1}});
-            load(library);
-            library.packs[0].progress.record(0, 6);
-            testing::internal::CaptureStderr();
-            save_progress(library);
-            const std::string said = testing::internal::GetCapturedStderr();
-            return said == (c.said.empty() ? "" : "could not save progress to " + progress_file() + ": " + c.said + "\n");
-        }));
+        EXPECT_TRUE(without_hanging([&] { return a_save_says(progress_file(), c.said); }));
         struct stat after {};
         ASSERT_EQ(lstat(node.c_str(), &after), 0);
         EXPECT_EQ(after.st_mode & S_IFMT, c.type);

@@ -1,8 +1,8 @@
 #include "solver/hint_search.h"
 
-#include "geometry/diagnostics.h"
 #include "levels/level_library.h"
 #include "support/level_text.h"
+#include "support/quiet_geometry.h"
 #include "support/scoped_home.h"
 #include "support/temp_folder.h"
 
@@ -37,16 +37,6 @@ HintOptions options(std::chrono::milliseconds budget, unsigned threads = 1)
     o.threads = threads;
     return o;
 }
-
-/// Keeps the geometry's diagnostics of the odd lines tried off the test's output.
-class QuietGeometry {
-public:
-    QuietGeometry() : discarded_(nullptr), routed_(discarded_) {}
-
-private:
-    std::ostream discarded_;
-    ScopedDiagnostics routed_;
-};
 
 /// Plays the plan as the player would, from the level the hint was asked
 /// on: every end a unit of the area outside every part, every cut dividing

@@ -1,8 +1,7 @@
 #include "solver/random_search.h"
 
-#include "geometry/diagnostics.h"
-
 #include "support/level_text.h"
+#include "support/quiet_geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +13,6 @@ namespace {
 /// A level whose tries take many steps: three lines, six parts.
 const char TRIANGLE[] = "1 3 6 3 100 350 500 350 300 30";
 constexpr std::uint64_t SEED = 7;
-
-/// Keeps the geometry's diagnostics of the odd lines tried off the test's output.
-class QuietGeometry {
-public:
-    QuietGeometry() : discarded_(nullptr), routed_(discarded_) {}
-
-private:
-    std::ostream discarded_;
-    ScopedDiagnostics routed_;
-};
 
 void expect_same(const Solution& a, const Solution& b)
 {
