@@ -112,6 +112,26 @@ void cut_by_game(benchmark::State& state, const CutShape& shape)
     }
 }
 
+// The cut's pieces made again from their vertices, nothing else: each
+// piece's vertices copied into a polygon of its own, in a list made with room
+// for them all, then all freed. What the pieces alone cost, whatever finds
+// them: against the floor, where the line makes many pieces.
+void pieces_alone(benchmark::State& state, const CutShape& shape)
+{
+    const std::vector<Polygone> pieces = Polygone(shape.vertices).cut(Segment(shape.start, shape.end));
+    std::vector<std::vector<Point>> rings;
+    for (const Polygone& piece : pieces)
+        rings.push_back(piece.vertices());
+    for (auto _ : state) {
+        std::vector<Polygone> made;
+        made.reserve(rings.size());
+        for (const std::vector<Point>& ring : rings)
+            made.push_back(Polygone(ring));
+        benchmark::DoNotOptimize(made.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 // Each vertex's side of the line by the game's side test, Segment::side,
 // and each vertex copied to the side it lies on, in one pass into fresh
 // memory, as a cut deals its vertices to the pieces of both sides.
@@ -343,6 +363,7 @@ void register_cases(const std::vector<CutShape>& all)
     for (const CutShape& shape : all) {
         benchmark::RegisterBenchmark(case_name(shape, "game").c_str(), cut_by_game, shape);
         benchmark::RegisterBenchmark(case_name(shape, "floor").c_str(), cut_floor, shape);
+        benchmark::RegisterBenchmark(case_name(shape, "pieces").c_str(), pieces_alone, shape);
         if (!library_runs(shape))
             continue;
         benchmark::RegisterBenchmark(case_name(shape, "boost").c_str(), cut_by_boost, shape);
@@ -367,16 +388,20 @@ constexpr std::size_t FLOOR_FROM = 4096;
 // the next, and which targets were missed.
 void summarise(const bench::KeepingReporter& figures, const std::vector<CutShape>& all)
 {
-    std::cout << "Times in microseconds per cut; game/floor is the game's time over the floor's; each other ratio "
+    std::cout << "Times in microseconds per cut; game/floor is the game's time over the floor's, pieces/floor "
+                 "the time of making the cut's pieces alone over the floor's; each other ratio "
                  "is the library's time over the game's (above 1: the game is faster); - where a case did not run\n\n";
-    std::cout << "| shape | placement | n | game | floor | game/floor | boost | clipper | geos clip | geos inter "
-                 "| boost/game | clipper/game | geos clip/game | geos inter/game | no slower than the fastest |\n";
-    std::cout << "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+    std::cout << "| shape | placement | n | game | floor | game/floor | pieces | pieces/floor | boost | clipper "
+                 "| geos clip | geos inter | boost/game | clipper/game | geos clip/game | geos inter/game "
+                 "| no slower than the fastest |\n";
+    std::cout << "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     int missed = 0;
     for (const CutShape& shape : all) {
         const double game = figures.get(case_name(shape, "game"));
         const double floor = figures.get(case_name(shape, "floor"));
         const double over_floor = game > 0 && floor > 0 ? game / floor : -1;
+        const double pieces = figures.get(case_name(shape, "pieces"));
+        const double pieces_over_floor = pieces > 0 && floor > 0 ? pieces / floor : -1;
         double fastest = -1;
         std::string times, ratios;
         for (const char* library : LIBRARIES) {
@@ -392,7 +417,8 @@ void summarise(const bench::KeepingReporter& figures, const std::vector<CutShape
             ++missed;
         std::cout << "| " << shape.name << " | " << bench::placement_name(shape.placement) << " | "
                   << shape.vertices.size() << " | " << bench::micros(game) << " | " << bench::micros(floor) << " | "
-                  << (over_floor > 0 ? bench::ratio(over_floor) : "-") << " | " << times << ratios
+                  << (over_floor > 0 ? bench::ratio(over_floor) : "-") << " | " << bench::micros(pieces) << " | "
+                  << (pieces_over_floor > 0 ? bench::ratio(pieces_over_floor) : "-") << " | " << times << ratios
                   << (fastest < 0 ? "-" : met ? "yes" : "NO") << " |\n";
     }
     std::cout << "\nGrowth of the game's cut per 16 times the vertices (target: at most " << MOST_GROWTH << "):\n\n";

@@ -407,6 +407,8 @@ private:
         std::vector<std::pair<double, int>> crossings;
         std::vector<std::pair<double, double>> stretches;
         if (known.near_line) {
+            crossings.reserve(known.near_line->size());
+            stretches.reserve(known.near_line->size());
             for (const std::int32_t edge : *known.near_line) {
                 const std::size_t i = std::size_t(edge);
                 const Point& p = v[i];
@@ -437,6 +439,8 @@ private:
         }
 
         sort_pairs(crossings);
+        crossings_.reserve(crossings.size());
+        winding_.reserve(crossings.size());
         int winding = 0;
         for (const auto& [t, direction] : crossings) {
             crossings_.push_back(t);
@@ -444,6 +448,7 @@ private:
             winding_.push_back(winding);
         }
         sort_pairs(stretches);
+        near_.reserve(stretches.size());
         for (const auto& stretch : stretches) {
             if (!near_.empty() && stretch.first <= near_.back().second)
                 near_.back().second = std::max(near_.back().second, stretch.second);

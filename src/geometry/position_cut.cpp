@@ -112,6 +112,7 @@ public:
         while (slots < 2 * expected)
             slots *= 2;
         slots_.assign(slots, 0);
+        points_.reserve(expected);
     }
 
     /// The id of the point identical to p stored before, or NOWHERE after
@@ -216,7 +217,7 @@ constexpr std::int32_t NOT_ITSELF = -2;
 // small coordinate can be equal; among the others equality is identity.
 class NearPoints {
 public:
-    NearPoints() : exact_(16), small_(Method::INDEXED, 16) {}
+    explicit NearPoints(std::size_t expected) : exact_(expected), small_(Method::INDEXED, 16) {}
 
     /// The id of the point p is, NOWHERE after storing p under id, or NOT_ITSELF.
     std::int32_t find_or_add(const Point& p, std::int32_t id)
@@ -322,6 +323,20 @@ private:
     float far_;
 };
 
+/// Sorts items none of which compare equal, as any sort would order them:
+/// those of a cut often come in order already, or in reverse.
+template <typename Item, typename Less>
+void sort_distinct(std::vector<Item>& items, Less less)
+{
+    if (std::is_sorted(items.begin(), items.end(), less))
+        return;
+    if (std::is_sorted(items.rbegin(), items.rend(), less)) {
+        std::reverse(items.begin(), items.end());
+        return;
+    }
+    std::sort(items.begin(), items.end(), less);
+}
+
 struct Crossing {
     Point point;
     std::int32_t id;
@@ -341,6 +356,10 @@ struct Meeting {
 /// next. A point that can close a ring has a key: a crossing its rank, the
 /// walk's first point the crossings' count; any other NOWHERE.
 struct Stretch {
+    Stretch(std::int32_t start_at, std::int32_t end_at, std::int32_t start_key_at, std::int32_t end_key_at, bool is_run)
+        : start(start_at), end(end_at), start_key(start_key_at), end_key(end_key_at), run(is_run)
+    {
+    }
     std::int32_t start;
     std::int32_t end;
     std::int32_t start_key;
@@ -397,15 +416,15 @@ public:
         if (small_x != 0)
             cut_index::sort_along_cut(found, [](const Crossing& c) -> const Point& { return c.point; });
         else
-            std::sort(found.begin(), found.end(), [](const Crossing& a, const Crossing& b) {
+            sort_distinct(found, [](const Crossing& a, const Crossing& b) {
                 return a.point.x() < b.point.x() || (a.point.x() == b.point.x() && a.point.y() < b.point.y());
             });
         // The crossings in the order the outline meets them, for the walk.
         std::vector<Meeting> walk_order;
+        walk_order.reserve(found.size());
         for (std::size_t c = 0; c < found.size(); ++c)
             walk_order.push_back({walk_place(found[c].id), found[c].id, std::int32_t(c)});
-        std::sort(walk_order.begin(), walk_order.end(),
-                  [](const Meeting& a, const Meeting& b) { return a.place < b.place; });
+        sort_distinct(walk_order, [](const Meeting& a, const Meeting& b) { return a.place < b.place; });
         // The steps count the winding about a stretch between crossings
         // that nearly coincide; a pass of its own, without a branch, costs
         // the least.
@@ -429,6 +448,8 @@ public:
         if (!deal(found, chord, walk_order))
             return std::nullopt;
         std::vector<Polygone> pieces;
+        // A line through a simple polygon makes one piece more than its chords.
+        pieces.reserve(found.size() / 2 + 2);
         for (const std::vector<Stretch>* side : {&positive_, &negative_}) {
             switch (chain(*side, found.size() + 1, pieces)) {
             case Chained::DONE:
@@ -453,6 +474,10 @@ private:
         std::vector<char>& crossed = crossed_;
         crossed.assign(n, 0);
         edge_crossing_.assign(near_edges_.size(), NOWHERE);
+        // Each edge near the line crosses it once at most.
+        found.reserve(near_edges_.size());
+        inserted_.reserve(near_edges_.size());
+        inserted_after_.reserve(near_edges_.size());
         for (std::size_t e = 0; e < near_edges_.size(); ++e) {
             const std::int32_t edge = near_edges_[e];
             const std::size_t i = std::size_t(edge);
@@ -566,7 +591,7 @@ private:
     /// The vertices near the cut's line: each starts an edge near it.
     std::optional<NearPoints> near_line_vertices() const
     {
-        std::optional<NearPoints> table(std::in_place);
+        std::optional<NearPoints> table(std::in_place, near_edges_.size());
         for (const std::int32_t edge : near_edges_) {
             if (cut_side_.near(signs_[std::size_t(edge)]))
                 table->find_or_add(vertices_[std::size_t(edge)], edge);
@@ -624,9 +649,9 @@ private:
             if (first < end) {
                 s = cut_index::side_after_point(s, [&] { return CutSide::side(signs_[std::size_t(first)]); });
                 std::vector<Stretch>& edges = s > 0 ? positive_ : negative_;
-                edges.push_back({prev, first, prev_key, key(first), false});
+                edges.emplace_back(prev, first, prev_key, key(first), false);
                 if (end - 1 > first)
-                    edges.push_back({first, end - 1, key(first), key(end - 1), true});
+                    edges.emplace_back(first, end - 1, key(first), key(end - 1), true);
                 prev = end - 1;
                 prev_key = key(prev);
             }
@@ -640,11 +665,11 @@ private:
             if (s == 0)
                 return false;
             std::vector<Stretch>& edges = s > 0 ? positive_ : negative_;
-            edges.push_back({prev, cur, prev_key, meeting.rank, false});
+            edges.emplace_back(prev, cur, prev_key, meeting.rank, false);
             if (c > 0 && chord[c - 1])
-                edges.push_back({cur, found[c - 1].id, meeting.rank, std::int32_t(c - 1), false});
+                edges.emplace_back(cur, found[c - 1].id, meeting.rank, std::int32_t(c - 1), false);
             else if (c + 1 < found.size() && chord[c])
-                edges.push_back({cur, found[c + 1].id, meeting.rank, std::int32_t(c + 1), false});
+                edges.emplace_back(cur, found[c + 1].id, meeting.rank, std::int32_t(c + 1), false);
             s = cut_index::mark_after_crossing(s);
             prev = cur;
             prev_key = meeting.rank;
