@@ -9,8 +9,9 @@
 //
 // The floor is what any cut must do at least: each vertex's side of the
 // line, by the game's own side test, and a copy of every vertex, in one
-// pass. The libraries are timed on geometries built beforehand, in their
-// own types; only the clipping and the pieces it returns are in their loop.
+// pass; beside it, the making of the cut's pieces alone. The libraries are
+// timed on geometries built beforehand, in their own types; only the
+// clipping and the pieces it returns are in their loop.
 
 #include "bench_support.h"
 #include "cut_shapes.h"
