@@ -42,10 +42,7 @@ std::istream& Level::read_from(std::istream& in, ReadTrace* trace)
     // polygon it does not deliver has no vertices, and refuses the file.
     const std::optional<std::uint64_t> left = stream_chars_left(in);
     if (left && std::uint64_t(count) * 2 > *left) {
-        if (trace) {
-            trace->refusal = ReadTrace::Refusal::MORE_POLYGONS_THAN_THE_FILE_HOLDS;
-            trace->count = count;
-        }
+        trace_refusal(trace, ReadTrace::Refusal::MORE_POLYGONS_THAN_THE_FILE_HOLDS, count);
         throw Polygone::Bad_Polygone();
     }
     parts_.reserve(std::min<std::size_t>(count, RESERVED_POLYGONS));
@@ -61,10 +58,7 @@ Polygone::Polygone(std::istream& in, ReadTrace* trace)
 {
     read_from(in, trace);
     if (vertices_.size() < 3) {
-        if (trace) {
-            trace->refusal = ReadTrace::Refusal::FEWER_THAN_THREE_VERTICES;
-            trace->count = vertices_.size();
-        }
+        trace_refusal(trace, ReadTrace::Refusal::FEWER_THAN_THREE_VERTICES, vertices_.size());
         throw Bad_Polygone();
     }
 }
@@ -82,10 +76,7 @@ std::istream& Polygone::read_from(std::istream& in, ReadTrace* trace)
     // leaves would otherwise be made in the count's number.
     const std::optional<std::uint64_t> left = stream_chars_left(in);
     const auto refuse_count = [&] {
-        if (trace) {
-            trace->refusal = ReadTrace::Refusal::MORE_VERTICES_THAN_THE_FILE_HOLDS;
-            trace->count = count;
-        }
+        trace_refusal(trace, ReadTrace::Refusal::MORE_VERTICES_THAN_THE_FILE_HOLDS, count);
         throw Bad_Polygone();
     };
     if (left && std::uint64_t(count) * 4 > *left)
@@ -102,11 +93,7 @@ std::istream& Polygone::read_from(std::istream& in, ReadTrace* trace)
         vertex.read_from(in);
         // A NaN would pass, but formatted extraction never produces one.
         if (vertex.x() < 0 || vertex.x() > BOARD_WIDTH || vertex.y() < 0 || vertex.y() > BOARD_HEIGHT) {
-            if (trace) {
-                trace->refusal = ReadTrace::Refusal::OFF_THE_BOARD;
-                trace->vertex = i;
-                trace->point = vertex;
-            }
+            trace_off_the_board(trace, i, vertex);
             throw Bad_Polygone();
         }
         // Tested after the board, which a number too large for a float

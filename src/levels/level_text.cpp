@@ -3,6 +3,7 @@
 #include "geometry/polygone.h"
 #include "levels/board.h"
 #include "levels/number_reader.h"
+#include "levels/read_trace.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -25,10 +26,7 @@ Polygone read_polygon(NumberReader& in, ReadTrace* trace)
     std::uint32_t count = 0;
     in.read(count);
     if (std::uint64_t(count) * 4 > in.chars_left()) {
-        if (trace) {
-            trace->refusal = ReadTrace::Refusal::MORE_VERTICES_THAN_THE_FILE_HOLDS;
-            trace->count = count;
-        }
+        trace_refusal(trace, ReadTrace::Refusal::MORE_VERTICES_THAN_THE_FILE_HOLDS, count);
         throw Polygone::Bad_Polygone();
     }
     std::vector<Point> vertices;
@@ -42,20 +40,13 @@ Polygone read_polygon(NumberReader& in, ReadTrace* trace)
         in.read(y);
         const Point vertex(x, y);
         if (vertex.x() < 0 || vertex.x() > BOARD_WIDTH || vertex.y() < 0 || vertex.y() > BOARD_HEIGHT) {
-            if (trace) {
-                trace->refusal = ReadTrace::Refusal::OFF_THE_BOARD;
-                trace->vertex = i;
-                trace->point = vertex;
-            }
+            trace_off_the_board(trace, i, vertex);
             throw Polygone::Bad_Polygone();
         }
         vertices.push_back(vertex);
     }
     if (vertices.size() < 3) {
-        if (trace) {
-            trace->refusal = ReadTrace::Refusal::FEWER_THAN_THREE_VERTICES;
-            trace->count = vertices.size();
-        }
+        trace_refusal(trace, ReadTrace::Refusal::FEWER_THAN_THREE_VERTICES, vertices.size());
         throw Polygone::Bad_Polygone();
     }
     return Polygone(std::move(vertices));
@@ -75,10 +66,7 @@ Level read_level_text(std::string_view text, ReadTrace* trace)
     in.read(lines);
     in.read(wanted);
     if (std::uint64_t(count) * 2 > in.chars_left()) {
-        if (trace) {
-            trace->refusal = ReadTrace::Refusal::MORE_POLYGONS_THAN_THE_FILE_HOLDS;
-            trace->count = count;
-        }
+        trace_refusal(trace, ReadTrace::Refusal::MORE_POLYGONS_THAN_THE_FILE_HOLDS, count);
         throw Polygone::Bad_Polygone();
     }
     std::vector<Polygone> parts;

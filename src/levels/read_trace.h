@@ -25,3 +25,22 @@ struct ReadTrace {
     /// The count refused, or the vertex count of a polygon with too few.
     std::uint64_t count = 0;
 };
+
+/// Records a count refused, or a polygon's too few vertices, when there is a trace.
+inline void trace_refusal(ReadTrace* trace, ReadTrace::Refusal refusal, std::uint64_t count)
+{
+    if (trace) {
+        trace->refusal = refusal;
+        trace->count = count;
+    }
+}
+
+/// Records a vertex off the board, when there is a trace.
+inline void trace_off_the_board(ReadTrace* trace, std::size_t vertex, const Point& point)
+{
+    if (trace) {
+        trace->refusal = ReadTrace::Refusal::OFF_THE_BOARD;
+        trace->vertex = vertex;
+        trace->point = point;
+    }
+}
