@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -258,19 +259,20 @@ std::size_t first_not_below(std::size_t size, std::size_t& hint, Below below)
     return low;
 }
 
-/// Sorts the pairs as std::sort does. Pairs are compared whole, and none
-/// holds a NaN, so the sorted order is one, however it is reached; those of a
-/// polygon often come in order already, or in reverse.
-template <typename Pair>
-void sort_pairs(std::vector<Pair>& pairs)
+/// Sorts items as std::sort does, for items that have one sorted order only
+/// (those that compare equal are alike, and none holds a NaN), however it is
+/// reached; those of a polygon or a cut often come in order already, or in
+/// reverse.
+template <typename Item, typename Less = std::less<>>
+void sort_in_one_order(std::vector<Item>& items, Less less = Less())
 {
-    if (std::is_sorted(pairs.begin(), pairs.end()))
+    if (std::is_sorted(items.begin(), items.end(), less))
         return;
-    if (std::is_sorted(pairs.rbegin(), pairs.rend())) {
-        std::reverse(pairs.begin(), pairs.end());
+    if (std::is_sorted(items.rbegin(), items.rend(), less)) {
+        std::reverse(items.begin(), items.end());
         return;
     }
-    std::sort(pairs.begin(), pairs.end());
+    std::sort(items.begin(), items.end(), less);
 }
 
 // Polygone::contains for points on one straight line, from the winding
@@ -438,7 +440,8 @@ private:
             }
         }
 
-        sort_pairs(crossings);
+        // Pairs are compared whole.
+        sort_in_one_order(crossings);
         crossings_.reserve(crossings.size());
         winding_.reserve(crossings.size());
         int winding = 0;
@@ -447,7 +450,7 @@ private:
             winding += direction;
             winding_.push_back(winding);
         }
-        sort_pairs(stretches);
+        sort_in_one_order(stretches);
         near_.reserve(stretches.size());
         for (const auto& stretch : stretches) {
             if (!near_.empty() && stretch.first <= near_.back().second)

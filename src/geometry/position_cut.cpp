@@ -323,20 +323,6 @@ private:
     float far_;
 };
 
-/// Sorts items none of which compare equal, as any sort would order them:
-/// those of a cut often come in order already, or in reverse.
-template <typename Item, typename Less>
-void sort_distinct(std::vector<Item>& items, Less less)
-{
-    if (std::is_sorted(items.begin(), items.end(), less))
-        return;
-    if (std::is_sorted(items.rbegin(), items.rend(), less)) {
-        std::reverse(items.begin(), items.end());
-        return;
-    }
-    std::sort(items.begin(), items.end(), less);
-}
-
 struct Crossing {
     Point point;
     std::int32_t id;
@@ -416,7 +402,7 @@ public:
         if (small_x != 0)
             cut_index::sort_along_cut(found, [](const Crossing& c) -> const Point& { return c.point; });
         else
-            sort_distinct(found, [](const Crossing& a, const Crossing& b) {
+            cut_index::sort_in_one_order(found, [](const Crossing& a, const Crossing& b) {
                 return a.point.x() < b.point.x() || (a.point.x() == b.point.x() && a.point.y() < b.point.y());
             });
         // The crossings in the order the outline meets them, for the walk.
@@ -424,7 +410,8 @@ public:
         walk_order.reserve(found.size());
         for (std::size_t c = 0; c < found.size(); ++c)
             walk_order.push_back({walk_place(found[c].id), found[c].id, std::int32_t(c)});
-        sort_distinct(walk_order, [](const Meeting& a, const Meeting& b) { return a.place < b.place; });
+        // Each point has a place of its own.
+        cut_index::sort_in_one_order(walk_order, [](const Meeting& a, const Meeting& b) { return a.place < b.place; });
         // The steps count the winding about a stretch between crossings
         // that nearly coincide; a pass of its own, without a branch, costs
         // the least.
