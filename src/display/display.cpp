@@ -3,10 +3,14 @@
 #include "levels/file_kind.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 std::unique_ptr<Display> Display::instance_;
 
@@ -143,6 +147,22 @@ bool shows_no_window(const char* driver)
     return name == "aalib" || name == "caca" || name == "offscreen" || name == "dummy";
 }
 
+/// The start of the message of a font that cannot be loaded; its path and
+/// the reason follow.
+const std::string FONT_FAILURE = "Error while loading font ";
+
+/// Why SDL_ttf could not open the font: the file system's reason when the
+/// file cannot be read at all, else SDL_ttf's own.
+std::string why_no_font(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return std::strerror(errno);
+    close(fd);
+    const std::string said = TTF_GetError();
+    return "not a font that can be read" + (said.empty() ? std::string() : " (" + said + ")");
+}
+
 bool set(const char* variable)
 {
     const char* value = std::getenv(variable);
@@ -175,15 +195,13 @@ Display::Display(int font_size, const std::string& font_path)
         fail(std::string("Erreur d'initialisation de TTF_Init : ") + SDL_GetError());
     // A FIFO would block the opening until it has a writer, a device may
     // never end: only a regular file is a font.
-    if (const FileKind kind = file_kind(font_path); is_special(kind)) {
-        std::cerr << not_read_line("font " + font_path, kind) << std::endl;
-        fail("Error while loading font");
-    }
+    if (const FileKind kind = file_kind(font_path); is_special(kind))
+        fail(FONT_FAILURE + font_path + ": " + kind_name(kind) + ", not a regular file");
     large_font_ = TTF_OpenFont(font_path.c_str(), font_size);
     small_font_ = TTF_OpenFont(font_path.c_str(), font_size / 2);
     tiny_font_ = TTF_OpenFont(font_path.c_str(), TINY_FONT_SIZE);
     if (!large_font_ || !small_font_ || !tiny_font_)
-        fail("Error while loading font");
+        fail(FONT_FAILURE + font_path + ": " + why_no_font(font_path));
 }
 
 Display::~Display()

@@ -23,6 +23,10 @@ constexpr ScreenPoint GAME_NAME_AT{400, 45};
 /// nothing saved.
 constexpr char EXIT_AT_FIRST_FRAME[] = "QUANDREL_EXIT_AT_FIRST_FRAME";
 
+/// The most of a setting's value that a message quotes: a damaged file
+/// may hold a line of megabytes.
+constexpr std::size_t QUOTED_VALUE = 40;
+
 bool exits_at_first_frame()
 {
     static const bool set = [] {
@@ -64,6 +68,8 @@ Game::Game(std::int32_t input_mode, const std::string& data_folders, const GameO
         if (stored && stored->size() == 1 && (*stored)[0] >= '1' && (*stored)[0] <= '0' + LARGEST_SCALE) {
             scale = (*stored)[0] - '0';
             scale_chosen_ = true;
+        } else if (stored) {
+            say_ignored("scale", *stored, "1, 2 or 3");
         }
     }
     if (scale <= 0)
@@ -74,12 +80,22 @@ Game::Game(std::int32_t input_mode, const std::string& data_folders, const GameO
     // player stays silent without a word of its own.
     if (!display_->audio_refused())
         sound_ = SoundPlayer(options.audio ? options.audio() : nullptr, find_sounds_folder(data_folders));
-    sound_.set_enabled(settings_.get("sound") != std::optional<std::string>("off"));
+    const std::optional<std::string> sound = settings_.get("sound");
+    if (sound && *sound != "on" && *sound != "off")
+        say_ignored("sound", *sound, "on or off");
+    sound_.set_enabled(sound != std::optional<std::string>("off"));
     // The welcome frame is painted but never presented: the menu repaints
     // the whole window before its first flip, and nothing waits for it.
     display_->fill(WHITE);
     display_->draw_text("Welcome in\n", WELCOME_AT);
     display_->draw_text("Quandrel", GAME_NAME_AT);
+}
+
+void Game::say_ignored(const std::string& key, const std::string& value, const char* allowed) const
+{
+    const std::string quoted = value.size() > QUOTED_VALUE ? value.substr(0, QUOTED_VALUE) + "..." : value;
+    std::cerr << "settings: " << key << "=" << quoted << " in " << settings_path_ << " is not " << allowed
+              << ": ignored" << std::endl;
 }
 
 const char* input_mode_name(std::int32_t mode)
@@ -185,6 +201,6 @@ void Game::save_settings()
     // A file left as it was need not be written: nothing can be lost.
     if (settings_path_.empty() || settings_.text() == before)
         return;
-    if (const int error = settings_.save(settings_path_))
+    if (const int error = settings_.save(settings_path_, std::cerr))
         std::cerr << "could not save settings to " << settings_path_ << ": " << std::strerror(error) << std::endl;
 }

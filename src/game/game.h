@@ -189,6 +189,9 @@ private:
     void toggle_fullscreen();
     /// Writes the settings file; a failure is reported on standard error.
     void save_settings();
+    /// Names a setting whose value the game cannot take, once, on standard
+    /// error: the value, quoted short, and what it may be.
+    void say_ignored(const std::string& key, const std::string& value, const char* allowed) const;
     /// Tells the options' changed callback, if any, that something changed.
     void tell_changed();
 

@@ -1,27 +1,149 @@
 #include "levels/file_replace.h"
 
 #include "levels/file_kind.h"
+#include "levels/file_lock.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
+#include <random>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+/// The folder part of a path, "." for a bare name.
+std::string folder_of(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+/// The most links followed from one path, as the kernel follows them.
+constexpr int MOST_LINKS = 40;
+
+} // namespace
+
 std::string link_target(const std::string& path)
 {
-    struct stat status;
-    if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
-        return path;
-    char* resolved = realpath(path.c_str(), nullptr);
-    if (!resolved)
-        return path;
-    std::string target = resolved;
-    std::free(resolved);
-    return target;
+    std::string at = path;
+    for (int links = 0; links < MOST_LINKS; ++links) {
+        struct stat status;
+        if (lstat(at.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            break;
+        // A link whose target exists: realpath settles every link on the way.
+        if (char* resolved = realpath(at.c_str(), nullptr)) {
+            std::string target = resolved;
+            std::free(resolved);
+            return target;
+        }
+        // A dangling link names the file to make: its target, read from
+        // the link and taken from the link's folder when it is relative.
+        std::string target(std::size_t(status.st_size > 0 ? status.st_size : PATH_MAX), '\0');
+        const ssize_t length = readlink(at.c_str(), &target[0], target.size());
+        if (length <= 0)
+            break;
+        target.resize(std::size_t(length));
+        at = target[0] == '/' ? target : folder_of(at) + "/" + target;
+    }
+    return at;
+}
+
+namespace {
+
+/// When the process started, as the file system dates files. A temporary
+/// last written before then is none of this process's saves.
+const std::chrono::system_clock::time_point PROCESS_START = std::chrono::system_clock::now();
+
+/// The temporaries' names: the prefix, the writer's process id, "-", the
+/// random part, then the suffix.
+constexpr char TEMPORARY_PREFIX[] = ".quandrel-save-";
+constexpr char TEMPORARY_SUFFIX[] = ".tmp";
+constexpr std::size_t RANDOM_PART = 8;
+constexpr char RANDOM_LETTERS[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+/// Names tried before a new file is given up: each is taken only by a
+/// file that is there already, and 36^8 names leave little to find.
+constexpr int NAMES_TRIED = 100;
+
+/// Makes a new temporary in the folder, open for writing and for this
+/// process alone; its path goes to path. -1, with errno, when none can be
+/// made.
+int make_temporary(const std::string& folder, std::string& path)
+{
+    static std::mt19937_64 random{std::random_device()()};
+    for (int tries = 0; tries < NAMES_TRIED; ++tries) {
+        std::string name = TEMPORARY_PREFIX + std::to_string(getpid()) + "-";
+        for (std::size_t i = 0; i < RANDOM_PART; ++i)
+            name += RANDOM_LETTERS[random() % (sizeof RANDOM_LETTERS - 1)];
+        path = folder + "/" + name + TEMPORARY_SUFFIX;
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+/// The writer's process id of a temporary's name; 0 for a name that is
+/// none of the saves'.
+pid_t writer_of(const std::string& name)
+{
+    const std::size_t prefix = sizeof TEMPORARY_PREFIX - 1;
+    const std::size_t suffix = sizeof TEMPORARY_SUFFIX - 1;
+    if (name.size() <= prefix + 1 + RANDOM_PART + suffix || name.compare(0, prefix, TEMPORARY_PREFIX) != 0 ||
+        name.compare(name.size() - suffix, suffix, TEMPORARY_SUFFIX) != 0)
+        return 0;
+    const std::size_t dash = name.size() - suffix - RANDOM_PART - 1;
+    if (name[dash] != '-' || !std::all_of(name.begin() + std::ptrdiff_t(dash + 1), name.end() - std::ptrdiff_t(suffix),
+                                          [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); }))
+        return 0;
+    // The process id: decimal digits without a leading zero, in range.
+    const std::string digits = name.substr(prefix, dash - prefix);
+    if (digits.empty() || digits.size() > 9 || digits[0] == '0' ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    return pid_t(std::stol(digits));
+}
+
+} // namespace
+
+bool is_save_temporary(const std::string& name)
+{
+    return writer_of(name) != 0;
+}
+
+void remove_stale_temporaries(const std::string& path)
+{
+    const std::string folder = folder_of(path);
+    DIR* listing = opendir(folder.c_str());
+    if (!listing)
+        return;
+    const auto start = std::chrono::duration_cast<std::chrono::nanoseconds>(PROCESS_START.time_since_epoch());
+    while (const dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        const pid_t writer = writer_of(name);
+        if (writer == 0)
+            continue;
+        // Its writer may be writing it still: a game that is still there,
+        // under a lock that this save holds now, or not yet.
+        if (writer != getpid() && !(kill(writer, 0) != 0 && errno == ESRCH))
+            continue;
+        const std::string temporary = folder + "/" + name;
+        struct stat status;
+        if (lstat(temporary.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+            continue;
+        const auto written =
+            std::chrono::seconds(status.st_mtim.tv_sec) + std::chrono::nanoseconds(status.st_mtim.tv_nsec);
+        if (written < start)
+            unlink(temporary.c_str());
+    }
+    closedir(listing);
 }
 
 namespace {
@@ -151,19 +273,32 @@ int replace_file(const std::string& path, const std::string& text)
 
     // A file the player may not write stays as it is, as it would were it
     // written in place: renaming over it would get round its permissions.
-    if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0)
-        return errno;
+    // Root may write anything, and so asks the file's own permissions.
+    struct stat old_status;
+    const bool exists = stat(path.c_str(), &old_status) == 0;
+    if (exists) {
+        const bool may_write = geteuid() == 0 ? (old_status.st_mode & 0222) != 0 : access(path.c_str(), W_OK) == 0;
+        if (!may_write)
+            return EACCES;
+    }
 
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkstemp(&temporary[0]);
+    std::string temporary;
+    const int fd = make_temporary(folder_of(path), temporary);
     if (fd < 0)
         return write_in_place(path, text);
 
-    // Keep the old file's permissions; a new file gets the usual ones.
-    struct stat old_status;
+    // The old file's owner and permissions; a new file gets the usual ones.
     mode_t mode;
-    if (stat(path.c_str(), &old_status) == 0) {
+    if (exists) {
         mode = old_status.st_mode & 07777;
+        // Only root may give a file away: anyone else writes it in place,
+        // where it stays the owner's.
+        if ((old_status.st_uid != geteuid() || old_status.st_gid != getegid()) &&
+            fchown(fd, old_status.st_uid, old_status.st_gid) != 0) {
+            close(fd);
+            unlink(temporary.c_str());
+            return write_in_place(path, text);
+        }
     } else {
         const mode_t mask = umask(0);
         umask(mask);
@@ -188,12 +323,30 @@ int replace_file(const std::string& path, const std::string& text)
     }
 
     // Make the rename itself last; a failure here loses nothing.
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int folder_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const int folder_fd = open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY);
     if (folder_fd >= 0) {
         fsync(folder_fd);
         close(folder_fd);
     }
     return 0;
+}
+
+int save_under_lock(const std::string& path, const char* about,
+                    const std::function<std::string(const std::string& target)>& text_of, std::ostream& messages)
+{
+    const std::string target = link_target(path);
+    // Written through, or not at all: a FIFO or a device takes no lock.
+    if (is_special(file_kind(target)))
+        return replace_file(target, text_of(target));
+
+    // The lock stands beside the path the player named, in the player's
+    // own folder, whatever folder a link leads to.
+    const FileLock lock(path + ".lock", target);
+    if (!lock.problem().empty())
+        messages << about << " " << path << ": " << lock.problem() << ": saving without the lock" << std::endl;
+    // Only under the lock: a save of another game that takes it is then
+    // done, its temporary renamed.
+    if (lock.held())
+        remove_stale_temporaries(target);
+    return replace_file(target, text_of(target));
 }

@@ -2,11 +2,10 @@
 
 #include "levels/file_kind.h"
 #include "levels/file_replace.h"
+#include "levels/home_folder.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <iostream>
@@ -15,34 +14,16 @@
 #include <optional>
 #include <sstream>
 #include <string_view>
-#include <thread>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
-/// When the process started, as the file system dates files. A temporary
-/// last written before then was left by a save that was killed: one under
-/// way now, even of a game that takes no lock, writes it later.
-const std::chrono::system_clock::time_point PROCESS_START = std::chrono::system_clock::now();
-
-/// How long a save waits for another game to finish its own before it
-/// saves without the lock: a game stopped in the middle of a save must not
-/// hold this one for ever.
-constexpr std::chrono::milliseconds LOCK_WAIT{10000};
-constexpr std::chrono::milliseconds LOCK_POLL{20};
-
-/// The lock file's name is the progress file's with this appended.
-constexpr char LOCK_SUFFIX[] = ".lock";
-/// mkstemp's six characters, which the names of temporaries end with.
-constexpr std::size_t TEMPORARY_SUFFIX = 6;
+/// The unreadable lines of the file named one by one; the rest are counted
+/// in one line, so that a damaged file of a million lines costs a few.
+constexpr std::size_t UNREADABLE_LINES_TOLD = 3;
 
 // Reading. A line is its name's length, a separator, the name (which may
 // hold line feeds, and runs for its length), then the results, all on the
@@ -382,133 +363,6 @@ std::string merged_text(const LevelLibrary& library, std::string_view text)
     return out.str();
 }
 
-// The lock of two games on one home folder.
-
-bool same_file(int fd, const std::string& path)
-{
-    struct stat open_status, path_status;
-    return fstat(fd, &open_status) == 0 && lstat(path.c_str(), &path_status) == 0 &&
-           open_status.st_dev == path_status.st_dev && open_status.st_ino == path_status.st_ino;
-}
-
-enum class Locking { LOCKED, TIMED_OUT, FAILED };
-
-/// Waits for the lock on the open file, at most LOCK_WAIT.
-Locking lock_within_wait(int fd)
-{
-    const auto deadline = std::chrono::steady_clock::now() + LOCK_WAIT;
-    for (;;) {
-        if (flock(fd, LOCK_EX | LOCK_NB) == 0)
-            return Locking::LOCKED;
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            return Locking::FAILED;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return Locking::TIMED_OUT;
-        std::this_thread::sleep_for(LOCK_POLL);
-    }
-}
-
-// Holds the advisory lock of the progress file for as long as it lives: a
-// lock file beside it, removed again by its holder. A game waiting on the
-// lock file of the one before may find it removed once it holds it, so it
-// checks that the path still names the file it locked. Where no lock file
-// can be made (a home folder the player may not write), the progress file
-// itself is locked: it is then written in place, so it stays the same file.
-class ProgressLock {
-public:
-    explicit ProgressLock(const std::string& target) : lock_path_(target + LOCK_SUFFIX)
-    {
-        for (;;) {
-            const int fd = open(lock_path_.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-            if (fd < 0)
-                break;
-            if (!take(fd))
-                return;
-            if (same_file(fd_, lock_path_)) {
-                owns_lock_file_ = true;
-                return;
-            }
-            close(fd_);
-            fd_ = -1;
-        }
-        const int fd = open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
-        if (fd >= 0 && file_kind_of(fd) != FileKind::REGULAR)
-            close(fd);
-        else if (fd >= 0)
-            take(fd);
-    }
-    ~ProgressLock()
-    {
-        if (owns_lock_file_)
-            unlink(lock_path_.c_str());
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    ProgressLock(const ProgressLock&) = delete;
-    ProgressLock& operator=(const ProgressLock&) = delete;
-
-    bool held() const { return fd_ >= 0; }
-    /// Whether another game held it for longer than a save takes.
-    bool timed_out() const { return timed_out_; }
-
-private:
-    /// Locks the open file and keeps it, or closes it.
-    bool take(int fd)
-    {
-        const Locking locking = lock_within_wait(fd);
-        if (locking != Locking::LOCKED) {
-            timed_out_ = locking == Locking::TIMED_OUT;
-            close(fd);
-            return false;
-        }
-        fd_ = fd;
-        return true;
-    }
-
-    std::string lock_path_;
-    int fd_ = -1;
-    bool owns_lock_file_ = false;
-    bool timed_out_ = false;
-};
-
-bool is_temporary_name(const std::string& name, const std::string& base)
-{
-    if (name.size() != base.size() + 1 + TEMPORARY_SUFFIX || name.compare(0, base.size(), base) != 0 ||
-        name[base.size()] != '.')
-        return false;
-    return std::all_of(name.begin() + std::ptrdiff_t(base.size() + 1), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    });
-}
-
-/// Removes the temporaries that saves killed before their rename left
-/// beside the progress file: regular files named like one, last written
-/// before this process started. A save still writing its temporary holds
-/// the lock, or is a game of its own that started later.
-void remove_stale_temporaries(const std::string& target)
-{
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    DIR* listing = opendir(folder.c_str());
-    if (!listing)
-        return;
-    const auto start = std::chrono::duration_cast<std::chrono::nanoseconds>(PROCESS_START.time_since_epoch());
-    while (const dirent* entry = readdir(listing)) {
-        const std::string name = entry->d_name;
-        if (!is_temporary_name(name, base))
-            continue;
-        const std::string path = folder + "/" + name;
-        struct stat status;
-        if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-            continue;
-        const auto written = std::chrono::seconds(status.st_mtim.tv_sec) + std::chrono::nanoseconds(status.st_mtim.tv_nsec);
-        if (written < start)
-            unlink(path.c_str());
-    }
-    closedir(listing);
-}
-
 void say_not_saved(const std::string& path, int error)
 {
     std::cerr << "could not save progress to " << path << ": " << std::strerror(error) << std::endl;
@@ -518,9 +372,8 @@ void say_not_saved(const std::string& path, int error)
 
 void load_progress(LevelLibrary& library)
 {
-    library.progress_path = PROGRESS_FILE_NAME;
-    if (const char* home = std::getenv("HOME"))
-        library.progress_path = std::string(home) + "/" + PROGRESS_FILE_NAME;
+    const std::string home = home_folder();
+    library.progress_path = home.empty() ? PROGRESS_FILE_NAME : home + "/" + PROGRESS_FILE_NAME;
     library.menu_pack = 0;
 
     const WholeFile file = read_whole_file(library.progress_path);
@@ -548,6 +401,7 @@ void load_progress(LevelLibrary& library)
     // Room for a stray line per line of the file, at most.
     stray_list.reserve(stray_list.size() + std::size_t(std::count(file.text.begin(), file.text.end(), '\n')) + 1);
 
+    std::size_t unreadable = 0;
     read_lines(
         file.text,
         [&](std::string_view name, std::vector<std::int32_t> results) {
@@ -563,38 +417,34 @@ void load_progress(LevelLibrary& library)
                 stray_list[stray].progress = Progress(std::move(results));
         },
         [&](std::string_view line, std::size_t number) {
-            std::cout << "progress line " << number << " of " << library.progress_path
-                      << " cannot be read: kept as it is\n";
+            if (++unreadable <= UNREADABLE_LINES_TOLD)
+                std::cout << "progress line " << number << " of " << library.progress_path
+                          << " cannot be read: kept as it is\n";
             library.unreadable_progress.emplace_back(line);
         });
+    if (unreadable > UNREADABLE_LINES_TOLD)
+        std::cout << unreadable - UNREADABLE_LINES_TOLD << " more progress lines of " << library.progress_path
+                  << " cannot be read: kept as they are\n";
     std::cout << std::flush;
 }
 
 void save_progress(const LevelLibrary& library)
 {
-    const std::string target = link_target(library.progress_path);
-    // Written through, or not at all, and never merged: nothing was read.
-    if (is_special(file_kind(target))) {
-        if (const int error = replace_file(target, progress_text(library)))
-            say_not_saved(library.progress_path, error);
-        return;
-    }
-
-    const ProgressLock lock(target);
-    if (lock.timed_out())
-        std::cerr << "progress file " << library.progress_path
-                  << " stays locked by another game: saving without the lock" << std::endl;
-    if (lock.held())
-        remove_stale_temporaries(target);
-    // Another game may have saved since this one read the file: its
-    // results are kept too. A library that never read the file has nothing
-    // to tell them from, and writes its own.
-    std::optional<std::string> merged;
-    if (library.progress_seen) {
-        const WholeFile now = read_whole_file(target);
-        if (now.whole && seen_text(now.text) != *library.progress_seen)
-            merged = merged_text(library, now.text);
-    }
-    if (const int error = replace_file(target, merged ? *merged : progress_text(library)))
+    const int error = save_under_lock(
+        library.progress_path, "progress file",
+        [&](const std::string& target) {
+            // Another game may have saved since this one read the file: its
+            // results are kept too. A library that never read the file has
+            // nothing to tell them from, and writes its own; a FIFO or a
+            // device is never read, and so never merged.
+            if (library.progress_seen) {
+                const WholeFile now = read_whole_file(target);
+                if (now.whole && seen_text(now.text) != *library.progress_seen)
+                    return merged_text(library, now.text);
+            }
+            return progress_text(library);
+        },
+        std::cerr);
+    if (error != 0)
         say_not_saved(library.progress_path, error);
 }

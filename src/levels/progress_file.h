@@ -12,7 +12,8 @@
 /// Settles progress_path in the home folder and reads the progress file into
 /// the packs; lines of packs that are not there go to stray_progress. A line
 /// that cannot be read costs only itself: it goes to unreadable_progress,
-/// named on standard output, and the lines after it are read. A progress
+/// named on standard output (the first few; then how many more), and the
+/// lines after it are read. A progress
 /// file that is not a regular file (a FIFO, a device) is not read, with one
 /// line saying so.
 void load_progress(LevelLibrary& library);
@@ -25,8 +26,7 @@ void load_progress(LevelLibrary& library);
 ///
 /// Under the lock, the file is read again: when another game saved since
 /// load_progress read it, every level keeps the better of the two results,
-/// and every line of either that the other lacks is kept. Temporaries that
-/// saves killed before their rename left beside the file, last written
-/// before this process started, are removed. A failure is reported on
-/// standard error.
+/// and every line of either that the other lacks is kept. A save's stale
+/// temporaries are removed (file_replace.h). A failure is reported on
+/// standard error, and so is a lock that could not be had.
 void save_progress(const LevelLibrary& library);

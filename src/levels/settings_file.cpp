@@ -2,6 +2,7 @@
 
 #include "levels/file_kind.h"
 #include "levels/file_replace.h"
+#include "levels/home_folder.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -11,12 +12,23 @@
 
 namespace {
 
-/// Makes the folders of the path up to its last slash, as mkdir -p does.
+/// The malformed lines of one file told one by one; the rest are counted
+/// in one line, so that a damaged file of a million lines costs a few.
+constexpr int MALFORMED_LINES_TOLD = 3;
+
+/// Makes the folder of the path and that folder's own folder when they are
+/// missing: the quandrel folder and the .config (or XDG_CONFIG_HOME) that
+/// holds it, never the home folder above them.
 int make_folders_for(const std::string& path)
 {
-    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        const std::string folder = path.substr(0, slash);
-        if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST)
+    const std::size_t last = path.rfind('/');
+    if (last == std::string::npos || last == 0)
+        return 0;
+    const std::size_t parent = path.rfind('/', last - 1);
+    for (const std::size_t slash : {parent, last}) {
+        if (slash == std::string::npos || slash == 0)
+            continue;
+        if (mkdir(path.substr(0, slash).c_str(), 0755) != 0 && errno != EEXIST)
             return errno;
     }
     return 0;
@@ -30,37 +42,46 @@ std::string SettingsFile::default_path()
     // The base directory rules ignore a relative value.
     if (config && config[0] == '/')
         return std::string(config) + "/quandrel/settings";
-    const char* home = std::getenv("HOME");
-    if (home && home[0] != '\0')
-        return std::string(home) + "/.config/quandrel/settings";
-    return "";
+    const std::string home = home_folder();
+    return (home.empty() ? std::string() : home + "/") + ".config/quandrel/settings";
+}
+
+SettingsFile SettingsFile::parse(const std::string& text, const std::string& path, std::ostream& messages)
+{
+    SettingsFile settings;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    int malformed = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos || equals == 0) {
+            // Blank lines carry nothing; anything else is worth a word.
+            if (line.find_first_not_of(" \t") != std::string::npos && ++malformed <= MALFORMED_LINES_TOLD)
+                messages << "settings: line " << number << " of " << path << " is not key=value, ignored" << std::endl;
+            settings.lines_.push_back({line, "", true});
+            continue;
+        }
+        settings.lines_.push_back({line.substr(0, equals), line.substr(equals + 1), false});
+    }
+    if (malformed > MALFORMED_LINES_TOLD)
+        messages << "settings: " << malformed - MALFORMED_LINES_TOLD << " more lines of " << path
+                 << " are not key=value, ignored" << std::endl;
+    return settings;
 }
 
 SettingsFile SettingsFile::load(const std::string& path, std::ostream& messages)
 {
-    SettingsFile settings;
     // Read whole and without waiting, like the progress file: a FIFO or a
     // device there gives no settings, and is named once.
     const WholeFile file = read_whole_file(path);
     if (is_special(file.kind))
         messages << "settings: " << not_read_line(path, file.kind) << std::endl;
-    std::istringstream in(file.whole ? file.text : std::string());
-    std::string text;
-    int number = 0;
-    while (std::getline(in, text)) {
-        ++number;
-        if (!text.empty() && text.back() == '\r')
-            text.pop_back();
-        const std::size_t equals = text.find('=');
-        if (equals == std::string::npos || equals == 0) {
-            // Blank lines carry nothing; anything else is worth a word.
-            if (text.find_first_not_of(" \t") != std::string::npos)
-                messages << "settings: line " << number << " of " << path << " is not key=value, ignored" << std::endl;
-            settings.lines_.push_back({text, "", true});
-            continue;
-        }
-        settings.lines_.push_back({text.substr(0, equals), text.substr(equals + 1), false});
-    }
+    SettingsFile settings = parse(file.whole ? file.text : std::string(), path, messages);
+    settings.loaded_ = file.whole ? file.text : std::string();
     return settings;
 }
 
@@ -74,18 +95,33 @@ std::optional<std::string> SettingsFile::get(const std::string& key) const
     return value;
 }
 
+void SettingsFile::record(const std::string& key, const std::optional<std::string>& value)
+{
+    for (Change& change : changes_) {
+        if (change.key == key) {
+            change.value = value;
+            return;
+        }
+    }
+    changes_.push_back({key, value});
+}
+
 void SettingsFile::set(const std::string& key, const std::string& value)
 {
     // A key written twice by hand keeps both lines, and both the new value.
     bool found = false;
+    bool changed = false;
     for (Line& line : lines_) {
         if (!line.malformed && line.key == key) {
+            changed = changed || line.value != value;
             line.value = value;
             found = true;
         }
     }
     if (!found)
         lines_.push_back({key, value, false});
+    if (changed || !found)
+        record(key, value);
 }
 
 void SettingsFile::erase(const std::string& key)
@@ -95,6 +131,8 @@ void SettingsFile::erase(const std::string& key)
         if (line.malformed || line.key != key)
             kept.push_back(std::move(line));
     }
+    if (kept.size() != lines_.size())
+        record(key, std::nullopt);
     lines_ = std::move(kept);
 }
 
@@ -106,11 +144,29 @@ std::string SettingsFile::text() const
     return out;
 }
 
-int SettingsFile::save(const std::string& path) const
+int SettingsFile::save(const std::string& path, std::ostream& messages) const
 {
     if (path.empty())
         return ENOENT;
     if (const int error = make_folders_for(path))
         return error;
-    return replace_file(link_target(path), text());
+    return save_under_lock(
+        path, "settings file",
+        [&](const std::string& target) {
+            const WholeFile now = read_whole_file(target);
+            if (!now.whole || now.text == loaded_)
+                return text();
+            // Another game saved its settings since: this one's changes go
+            // on top of its file. Its malformed lines were told at its load.
+            std::ostringstream unheard;
+            SettingsFile theirs = parse(now.text, target, unheard);
+            for (const Change& change : changes_) {
+                if (change.value)
+                    theirs.set(change.key, *change.value);
+                else
+                    theirs.erase(change.key);
+            }
+            return theirs.text();
+        },
+        messages);
 }

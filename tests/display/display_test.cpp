@@ -334,7 +334,7 @@ TEST_F(DisplayStartDeathTest, WithoutAReadableFontTheProcessEnds)
             std::filesystem::current_path("bare");
             Display::instance(find_font(""));
         },
-        testing::ExitedWithCode(1), "Error while loading font\n$");
+        testing::ExitedWithCode(1), "Error while loading font \\./font\\.ttf: No such file or directory\n$");
 }
 
 TEST_F(DisplayStartDeathTest, AnInstalledFileThatIsNoFontEndsTheProcess)
@@ -342,7 +342,8 @@ TEST_F(DisplayStartDeathTest, AnInstalledFileThatIsNoFontEndsTheProcess)
     // Readable, so it is chosen over the good ./font.ttf, and then fails.
     const std::string installed = root_ / "installed";
     write_file(installed + "/font.ttf", "not a font");
-    EXPECT_EXIT(Display::instance(find_font(installed + "/")), testing::ExitedWithCode(1), "Error while loading font\n$");
+    EXPECT_EXIT(Display::instance(find_font(installed + "/")), testing::ExitedWithCode(1),
+                "Error while loading font " + installed + "/+font\\.ttf: not a font that can be read");
 }
 
 TEST_F(DisplayStartDeathTest, WithoutVideoTheProcessEndsAfterTryingWithoutSound)

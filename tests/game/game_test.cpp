@@ -155,6 +155,20 @@ TEST_F(GameView, TheScaleAndTheLastPackAreKeptBetweenRuns)
     EXPECT_EQ(Display::instance()->window_surface()->w, 2400);
 }
 
+TEST_F(GameView, ASettingOutOfRangeIsNamedOnceAndIgnored)
+{
+    write_level("one", SQUARE);
+    write_file(settings_path(), "scale=7\nsound=loud\nscale=" + std::string(100, '9') + "\n");
+    testing::internal::CaptureStderr();
+    Game& game = start_game();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "settings: scale=" + std::string(40, '9') + "... in " + settings_path() +
+                  " is not 1, 2 or 3: ignored\nsettings: sound=loud in " + settings_path() +
+                  " is not on or off: ignored\n");
+    EXPECT_EQ(Display::instance()->scale(), 1);
+    EXPECT_TRUE(game.sound().enabled());
+}
+
 TEST_F(GameView, WithoutItsViewKeysTheFrameStaysAtOneAndF10AndF11DoNothing)
 {
     write_level("one", SQUARE);

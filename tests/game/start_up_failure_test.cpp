@@ -100,6 +100,7 @@ TEST_F(StartUpFailure, EachGivesItsMessageAndStatusOneAndWritesNothing)
 {
     const std::string levels_message = "^Problem while loading levels: ";
     const std::string levels_folder = "\nlevels folder was : \\./levels\n$";
+    const std::string font_message = "^Error while loading font \\./font\\.ttf: ";
     const Failure failures[] = {
         {"no levels folder", [] { fs::remove_all("levels"); },
          levels_message + "No such file or directory" + levels_folder, false},
@@ -111,11 +112,13 @@ TEST_F(StartUpFailure, EachGivesItsMessageAndStatusOneAndWritesNothing)
          levels_message + "Not a directory" + levels_folder, false},
         {"a levels folder that cannot be read", [] { chmod("levels", 0); },
          levels_message + "Permission denied" + levels_folder, true},
-        {"no font", [] { fs::remove("font.ttf"); }, "^Error while loading font\n$", false},
-        {"a font that cannot be read", [] { copy_font_here(0); }, "^Error while loading font\n$", true},
-        {"a file that is no font", [] { replace_font("not a font"); }, "^Error while loading font\n$",
+        // Each names the font and the reason.
+        {"no font", [] { fs::remove("font.ttf"); }, font_message + "No such file or directory\n$", false},
+        {"a font that cannot be read", [] { copy_font_here(0); }, font_message + "Permission denied\n$", true},
+        {"a file that is no font", [] { replace_font("not a font"); },
+         font_message + "not a font that can be read \\(.+\\)\n$", false},
+        {"an empty font file", [] { replace_font(""); }, font_message + "not a font that can be read.*\n$",
          false},
-        {"an empty font file", [] { replace_font(""); }, "^Error while loading font\n$", false},
         // Neither is opened: nothing writes to the FIFO, the device never ends.
         {"a font that is a FIFO",
          [] {
@@ -123,14 +126,13 @@ TEST_F(StartUpFailure, EachGivesItsMessageAndStatusOneAndWritesNothing)
              if (!make_fifo("font.ttf"))
                  std::_Exit(4);
          },
-         "^font \\./font\\.ttf is a FIFO, not a regular file: not read\nError while loading font\n$", false},
+         font_message + "a FIFO, not a regular file\n$", false},
         {"a font that is a device",
          [] {
              fs::remove("font.ttf");
              make_zero_device("font.ttf");
          },
-         "^font \\./font\\.ttf is a character device, not a regular file: not read\nError while loading font\n$",
-         false},
+         font_message + "a character device, not a regular file\n$", false},
         // SDL is asked for X11, which finds no display; the retry without
         // sound fails the same way. SDL 1.2 fails to start its video, and
         // sdl12-compat then fails to open the window.

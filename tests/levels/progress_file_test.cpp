@@ -1,8 +1,10 @@
 #include "levels/progress_file.h"
 
+#include "support/held_lock.h"
 #include "support/scoped_home.h"
 #include "support/small_disk.h"
 #include "support/special_files.h"
+#include "support/stale_files.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 #include "support/watchdog.h"
@@ -90,20 +92,6 @@ TEST_F(ProgressFile, NoFileOrAnEmptyFileChangesNothing)
     write_file(progress_file(), "");
     EXPECT_EQ(load(library), "");
     EXPECT_EQ(library.packs[0].progress.results(), (Results{-1, -1}));
-}
-
-TEST_F(ProgressFile, WithoutHomeTheFileIsInTheWorkingFolder)
-{
-    unsetenv("HOME");
-    const fs::path before = fs::current_path();
-    fs::current_path(home_.path());
-    LevelLibrary library = library_of({{"", 1}});
-    load(library);
-    EXPECT_EQ(library.progress_path, ".quandrel");
-    library.packs[0].progress.set(0, 4);
-    save_progress(library);
-    fs::current_path(before);
-    EXPECT_EQ(read_file(progress_file()), "0|[4]\n");
 }
 
 TEST_F(ProgressFile, ARoundTripKeepsEveryResult)
@@ -212,6 +200,21 @@ TEST_F(ProgressFile, AMalformedLineCostsOnlyItself)
         EXPECT_EQ(again.packs[1].progress.results(), c.easy);
         EXPECT_EQ(again.unreadable_progress, unreadable);
     }
+}
+
+TEST_F(ProgressFile, AFileOfManyUnreadableLinesCostsAFewLinesOfMessages)
+{
+    std::string text = "0|[6]\n";
+    for (int i = 0; i < 10000; ++i)
+        text += "junk\n";
+    write_file(progress_file(), text);
+    LevelLibrary library = library_of({{"", 1}});
+    const std::string said = load(library);
+    const std::string kept = " of " + progress_file() + " cannot be read: kept as it is\n";
+    EXPECT_EQ(said, "loading progress for pack default\nprogress line 2" + kept + "progress line 3" + kept +
+                        "progress line 4" + kept + "9997 more progress lines of " + progress_file() +
+                        " cannot be read: kept as they are\n");
+    EXPECT_EQ(library.unreadable_progress.size(), 10000u);
 }
 
 TEST_F(ProgressFile, AResultTheGameNeverRecordsIsKeptAsRead)
@@ -398,9 +401,8 @@ TEST_F(ProgressFile, ASaveWaitsForTheLockOfAnotherGame)
 
     // Another game holds the lock while it writes its own win.
     const std::string lock_path = progress_file() + ".lock";
-    const int lock = open(lock_path.c_str(), O_RDONLY | O_CREAT, 0600);
-    ASSERT_GE(lock, 0);
-    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    HeldLock lock(lock_path);
+    ASSERT_TRUE(lock.held());
     const pid_t child = fork();
     if (child == 0) {
         alarm(WATCHDOG_SECONDS);
@@ -408,9 +410,7 @@ TEST_F(ProgressFile, ASaveWaitsForTheLockOfAnotherGame)
         _exit(0);
     }
     write_file(progress_file(), "0|[6|-1]\n");
-    // As a game leaves the lock when it is done.
-    unlink(lock_path.c_str());
-    close(lock);
+    lock.release();
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -418,29 +418,46 @@ TEST_F(ProgressFile, ASaveWaitsForTheLockOfAnotherGame)
     EXPECT_FALSE(fs::exists(lock_path));
 }
 
-TEST_F(ProgressFile, TheTemporariesOfKilledSavesAreRemoved)
+TEST_F(ProgressFile, OnlyTheStaleTemporariesOfTheGamesOwnSavesAreRemoved)
 {
-    // Files named like a temporary and last written before this process
-    // started; only the regular one goes.
+    // A save killed before its rename leaves a temporary named as only the
+    // game names them; the next save takes it away once its writer is
+    // gone. The player's own files beside the progress file stay, whatever
+    // they are called and however old they are.
+    const std::string gone = std::to_string(a_gone_process());
+    const std::string alive = std::to_string(getppid());
+    const std::string ours = std::to_string(getpid());
     struct Entry {
-        const char* name;
+        std::string name;
         bool old;
         bool removed;
     };
     const Entry entries[] = {
-        {".quandrel.AbC123", true, true},    {".quandrel.Zz9Zz9", false, false}, {".quandrel.backup1", true, false},
-        {".quandrel.ab!123", true, false},   {".quandrel.bak", true, false},     {"quandrel.AbC123", true, false},
-        {".quandrel.folder", true, false},
+        {".quandrel-save-" + gone + "-k3j9x0aa.tmp", true, true},
+        {".quandrel-save-" + ours + "-k3j9x0ab.tmp", true, true},
+        // A game still writing it, or a save that began after this process.
+        {".quandrel-save-" + alive + "-k3j9x0ac.tmp", true, false},
+        {".quandrel-save-" + gone + "-k3j9x0ad.tmp", false, false},
+        // Not quite the game's names.
+        {".quandrel-save-" + gone + "-K3J9X0AE.tmp", true, false},
+        {".quandrel-save-0" + gone + "-k3j9x0af.tmp", true, false},
+        {".quandrel-save-" + gone + "-k3j9x0ag.tmp~", true, false},
+        {".quandrel-save--k3j9x0ah.tmp", true, false},
+        // The player's files, the old temporaries' names among them.
+        {".quandrel.backup", true, false},
+        {".quandrel.2024v1", true, false},
+        {".quandrel.AbC123", true, false},
+        {"notes", true, false},
+        {".quandrel-save-" + gone + "-k3j9x0ai.tmp/", true, false},
     };
     for (const Entry& entry : entries) {
         const std::string path = home_ / entry.name;
-        if (std::string(entry.name) == ".quandrel.folder")
+        if (entry.name.back() == '/')
             fs::create_directory(path);
         else
             write_file(path, "0|[1]\n");
         if (entry.old) {
-            const timespec an_hour_ago[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
-            ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), an_hour_ago, 0), 0);
+            ASSERT_TRUE(make_an_hour_old(path));
         }
     }
     LevelLibrary library = library_of({{"", 1}});
@@ -451,6 +468,119 @@ TEST_F(ProgressFile, TheTemporariesOfKilledSavesAreRemoved)
         EXPECT_EQ(fs::exists(home_ / entry.name), !entry.removed);
     }
     EXPECT_EQ(read_file(progress_file()), "0|[-1]\n");
+}
+
+TEST_F(ProgressFile, ALinkIsFollowedAndItsTargetKeepsOwnerAndMode)
+{
+    // The progress file is a link into a folder of another user's, beside
+    // files of that user's that are none of the game's.
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    const std::string folder = home_ / "elsewhere";
+    const std::string target = folder + "/notes";
+    write_file(target, "0|[1]\n");
+    write_file(folder + "/notes.backup", "the player's");
+    write_file(folder + "/notes.AbC123", "the player's");
+    for (const char* name : {"/notes.backup", "/notes.AbC123"})
+        ASSERT_TRUE(make_an_hour_old(folder + name));
+    ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+    fs::create_symlink(target, progress_file());
+
+    LevelLibrary library = library_of({{"", 1}});
+    load(library);
+    library.packs[0].progress.record(0, 4);
+    save_progress(library);
+    EXPECT_TRUE(fs::is_symlink(progress_file()));
+    EXPECT_EQ(read_file(target), "0|[4]\n");
+    struct stat status;
+    ASSERT_EQ(stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 65534u);
+    EXPECT_EQ(status.st_gid, 65534u);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    EXPECT_EQ(read_file(folder + "/notes.backup"), "the player's");
+    EXPECT_EQ(read_file(folder + "/notes.AbC123"), "the player's");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);
+}
+
+TEST_F(ProgressFile, ATargetWithoutWritePermissionIsNotWrittenEvenByRoot)
+{
+    const std::string target = home_ / "elsewhere/notes";
+    write_file(target, "0|[1]\n");
+    ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+    fs::create_symlink(target, progress_file());
+    EXPECT_TRUE(a_save_says(progress_file(), std::strerror(EACCES)));
+    EXPECT_EQ(read_file(target), "0|[1]\n");
+    EXPECT_TRUE(fs::is_symlink(progress_file()));
+}
+
+TEST_F(ProgressFile, ADanglingLinkHasItsTargetMade)
+{
+    const std::string target = home_ / "dotfiles/quandrel";
+    fs::create_directories(home_ / "dotfiles");
+    fs::create_symlink("dotfiles/quandrel", progress_file());
+    LevelLibrary library = library_of({{"", 1}});
+    load(library);
+    library.packs[0].progress.record(0, 3);
+    save_progress(library);
+    EXPECT_TRUE(fs::is_symlink(progress_file()));
+    EXPECT_EQ(read_file(target), "0|[3]\n");
+}
+
+TEST_F(ProgressFile, ALockFileThatIsNoRegularFileIsNamedAndTheSaveGoesOn)
+{
+    // Opening a FIFO for reading would wait for a writer for ever.
+    struct Case {
+        const char* label;
+        std::function<bool(const std::string&)> make;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"a FIFO", make_fifo, "a FIFO"},
+        {"a folder", [](const std::string& path) { return fs::create_directory(path); }, "a folder"},
+        {"a link", [](const std::string& path) { return symlink("/dev/null", path.c_str()) == 0; },
+         "a symbolic link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string lock = progress_file() + ".lock";
+        fs::remove(progress_file());
+        fs::remove_all(lock);
+        ASSERT_TRUE(c.make(lock));
+        EXPECT_TRUE(without_hanging([&] {
+            LevelLibrary library = library_of({{"", 1}});
+            load(library);
+            library.packs[0].progress.record(0, 5);
+            testing::internal::CaptureStderr();
+            save_progress(library);
+            const std::string said = testing::internal::GetCapturedStderr();
+            return said == "progress file " + progress_file() + ": lock file " + lock + " is " + c.what +
+                               ", not a regular file: saving without the lock\n" &&
+                   read_file(progress_file()) == "0|[5]\n";
+        }));
+        // Left as it was.
+        EXPECT_TRUE(fs::exists(fs::symlink_status(lock)));
+    }
+}
+
+TEST_F(ProgressFile, AHeldLockIsWaitedForAShortWhileOnly)
+{
+    write_file(progress_file(), "0|[-1]\n");
+    const std::string lock_path = progress_file() + ".lock";
+    const HeldLock lock(lock_path);
+    ASSERT_TRUE(lock.held());
+    // Another game that never lets go: the save goes on without it.
+    EXPECT_TRUE(without_hanging([&] {
+        LevelLibrary library = library_of({{"", 1}});
+        load(library);
+        library.packs[0].progress.record(0, 2);
+        testing::internal::CaptureStderr();
+        save_progress(library);
+        const std::string said = testing::internal::GetCapturedStderr();
+        return said == "progress file " + progress_file() + ": " + lock_path +
+                           " stays locked by another game: saving without the lock\n" &&
+               read_file(progress_file()) == "0|[2]\n";
+    }));
 }
 
 TEST_F(ProgressFile, AProgressFileThatIsNotARegularFileIsNotRead)

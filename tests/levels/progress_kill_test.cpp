@@ -1,5 +1,6 @@
 #include "large_progress.h"
 
+#include "levels/file_replace.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -144,7 +145,6 @@ protected:
     /// which holds nothing.
     std::vector<std::string> temporaries() const
     {
-        const std::string prefix = ".quandrel.";
         std::vector<std::string> found;
         for (const fs::directory_entry& entry : fs::directory_iterator(home_.path())) {
             const std::string name = entry.path().filename().string();
@@ -154,8 +154,7 @@ protected:
                 EXPECT_EQ(fs::file_size(entry.path()), 0u);
                 continue;
             }
-            EXPECT_TRUE(name.compare(0, prefix.size(), prefix) == 0 && name.size() == prefix.size() + 6)
-                << "a stray file: " << name;
+            EXPECT_TRUE(is_save_temporary(name)) << "a stray file: " << name;
             found.push_back(entry.path().string());
         }
         std::sort(found.begin(), found.end());

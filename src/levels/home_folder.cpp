@@ -1,0 +1,9 @@
+#include "levels/home_folder.h"
+
+#include <cstdlib>
+
+std::string home_folder()
+{
+    const char* home = std::getenv("HOME");
+    return home ? home : "";
+}
