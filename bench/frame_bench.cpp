@@ -14,7 +14,7 @@
 
 #include "game/game.h"
 #include "display/window_layout.h"
-#include "levels/data_folders.h"
+#include "files/data_folders.h"
 
 #include <SDL.h>
 

@@ -21,7 +21,7 @@
 //   3  any float: 4 bytes of its bits, folded into the range
 
 #include "geometry/diagnostics.h"
-#include "geometry/direct_cut.h"
+#include "geometry/internal/direct_cut.h"
 #include "geometry/polygone.h"
 #include "levels/board.h"
 #include "levels/level.h"

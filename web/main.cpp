@@ -13,7 +13,7 @@
 // is hidden; the files are the desktop's, written whole in the same format.
 
 #include "game/game.h"
-#include "levels/data_folders.h"
+#include "files/data_folders.h"
 
 #include <SDL.h>
 #include <emscripten.h>

@@ -1,6 +1,6 @@
 #include "display/display.h"
 
-#include "levels/file_kind.h"
+#include "files/file_kind.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -5,7 +5,7 @@
 #include "game/hint_runner.h"
 #include "game/play_state.h"
 #include "levels/level_library.h"
-#include "levels/settings_file.h"
+#include "files/settings_file.h"
 
 #include <SDL.h>
 

@@ -1,5 +1,5 @@
 #include "game/game.h"
-#include "levels/data_folders.h"
+#include "files/data_folders.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 #include "geometry/polygone.h"
 
-#include "geometry/cut_index.h"
+#include "geometry/internal/cut_index.h"
 #include "geometry/diagnostics.h"
-#include "geometry/direct_cut.h"
-#include "geometry/position_cut.h"
+#include "geometry/internal/direct_cut.h"
+#include "geometry/internal/position_cut.h"
 
 #include <algorithm>
 #include <cmath>

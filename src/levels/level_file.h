@@ -1,6 +1,6 @@
 #pragma once
 
-#include "levels/file_kind.h"
+#include "files/file_kind.h"
 #include "levels/level.h"
 #include "levels/read_trace.h"
 

@@ -9,7 +9,7 @@
 #include "geometry/polygone.h"
 #include "levels/board.h"
 #include "levels/read_trace.h"
-#include "levels/stream_capacity.h"
+#include "files/stream_capacity.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "levels/level_library.h"
 
-#include "levels/file_kind.h"
+#include "files/file_kind.h"
 #include "levels/level_file.h"
 #include "levels/progress_file.h"
 

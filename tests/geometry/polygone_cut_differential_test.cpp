@@ -3,7 +3,7 @@
 // same exception, on polygons of every kind, awkward ones included.
 
 #include "geometry/diagnostics.h"
-#include "geometry/direct_cut.h"
+#include "geometry/internal/direct_cut.h"
 #include "geometry/polygone.h"
 
 #include "support/geometry_printing.h"

@@ -1,5 +1,5 @@
 #include "geometry/diagnostics.h"
-#include "geometry/direct_cut.h"
+#include "geometry/internal/direct_cut.h"
 #include "geometry/polygone.h"
 
 #include "support/geometry_printing.h"

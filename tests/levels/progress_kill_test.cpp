@@ -1,6 +1,6 @@
 #include "large_progress.h"
 
-#include "levels/file_replace.h"
+#include "files/file_replace.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 
 #include "display/display.h"
 #include "game/game.h"
-#include "levels/data_folders.h"
+#include "files/data_folders.h"
 #include "support/events.h"
 #include "support/pixels.h"
 #include "support/scoped_home.h"

@@ -1,6 +1,6 @@
-#include "geometry/position_cut.h"
+#include "geometry/internal/position_cut.h"
 
-#include "geometry/cut_index.h"
+#include "geometry/internal/cut_index.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "levels/settings_file.h"
+#include "files/settings_file.h"
 
 #include "support/held_lock.h"
 #include "support/scoped_home.h"

@@ -1,6 +1,6 @@
-#include "levels/file_lock.h"
+#include "files/file_lock.h"
 
-#include "levels/file_kind.h"
+#include "files/file_kind.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "levels/home_folder.h"
+#include "files/home_folder.h"
 
 #include <cstdlib>
 

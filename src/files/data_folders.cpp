@@ -1,6 +1,6 @@
-#include "levels/data_folders.h"
+#include "files/data_folders.h"
 
-#include "levels/file_kind.h"
+#include "files/file_kind.h"
 
 #include <sstream>
 

@@ -1,4 +1,4 @@
-#include "levels/file_kind.h"
+#include "files/file_kind.h"
 
 #include <cerrno>
 

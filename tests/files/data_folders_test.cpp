@@ -1,4 +1,4 @@
-#include "levels/data_folders.h"
+#include "files/data_folders.h"
 
 #include "support/special_files.h"
 #include "support/temp_folder.h"

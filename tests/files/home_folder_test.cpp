@@ -1,6 +1,6 @@
-#include "levels/home_folder.h"
+#include "files/home_folder.h"
 #include "levels/progress_file.h"
-#include "levels/settings_file.h"
+#include "files/settings_file.h"
 
 #include "support/scoped_home.h"
 #include "support/temp_folder.h"

@@ -1,7 +1,7 @@
-#include "levels/file_replace.h"
+#include "files/file_replace.h"
 
-#include "levels/file_kind.h"
-#include "levels/file_lock.h"
+#include "files/file_kind.h"
+#include "files/file_lock.h"
 
 #include <algorithm>
 #include <cerrno>

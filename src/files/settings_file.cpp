@@ -1,8 +1,8 @@
-#include "levels/settings_file.h"
+#include "files/settings_file.h"
 
-#include "levels/file_kind.h"
-#include "levels/file_replace.h"
-#include "levels/home_folder.h"
+#include "files/file_kind.h"
+#include "files/file_replace.h"
+#include "files/home_folder.h"
 
 #include <cerrno>
 #include <cstdlib>
