@@ -1,10 +1,11 @@
-// The game in a web page: the desktop's Game, driven so that the page has
-// control back between events, with its files kept in the browser's storage.
+// The game in a web page: the desktop's Game, its one loop driven by the
+// browser, with its files kept in the browser's storage.
 //
-// The game's loops wait for one event at a time. Here the wait polls SDL's
-// queue and, while it is empty, sleeps through emscripten_sleep (asyncify),
-// which returns to the browser until the sleep is over; a hint's search runs
-// in slices between the looks. There are no threads in this build.
+// The browser owns the loop here: at each animation frame the events SDL
+// has queued since the last are handed to the game, then the game takes a
+// step (the result's animation, a slice of a hint's search, the frame
+// presented when it changed) and the page has control back. Nothing waits
+// and nothing sleeps; there are no threads in this build.
 //
 // The home folder, where the progress file and the settings live, is the
 // browser's IndexedDB storage, read before main starts (page.js). A tab can
@@ -19,7 +20,7 @@
 #include <emscripten.h>
 
 #include <cstdlib>
-#include <deque>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -35,70 +36,63 @@ namespace {
 /// would leave the game's files unreadable and its folders unwritable.
 constexpr mode_t USUAL_UMASK = 022;
 
-/// How long the page sleeps between two looks at an empty queue, in
-/// milliseconds: short enough for a click to be answered within a frame or
-/// two, long enough for an idle page to use no CPU worth measuring.
-constexpr int IDLE_WAIT_MS = 20;
+/// The game, for the whole life of the page.
+std::unique_ptr<Game> game;
 
-void keep_files(Game& game)
+void keep_files(Game& played)
 {
-    game.save_files();
+    played.save_files();
     quandrel_flush_storage();
 }
 
-/// Events taken from SDL's queue and not yet given to the game.
-std::deque<SDL_Event> taken;
-
-/// Moves what SDL's queue holds to the events taken, a run of mouse motions
-/// as its last motion: the game draws a frame for each, which takes longer
-/// in the browser than the mouse takes to move on, and only the last
-/// position counts for the menu's hover and the rubber band.
-void take_queued_events()
+/// One animation frame: the events queued since the last, a run of mouse
+/// motions as its last motion (only the last position counts for the
+/// menu's hover and the rubber band, and each would draw a frame), then
+/// the game's step. The page being hidden is the last moment it may be
+/// sure of before it is closed: the files are kept then.
+void frame()
 {
     SDL_Event event;
-    while (SDL_PollEvent(&event) == 1) {
-        if (event.type == SDL_MOUSEMOTION && !taken.empty() && taken.back().type == SDL_MOUSEMOTION)
-            taken.back() = event;
-        else
-            taken.push_back(event);
-    }
-}
-
-/// Waits for the next event as SDL_WaitEvent does; while there is none, the
-/// work runs (true while more is to do) and the page has a moment, or a
-/// longer wait when nothing is to be done. 1 with the event.
-template <typename Work>
-int wait_for_event(SDL_Event* event, Work work)
-{
-    for (;;) {
-        take_queued_events();
-        if (!taken.empty()) {
-            *event = taken.front();
-            taken.pop_front();
-            return 1;
+    SDL_Event motion{};
+    bool moved = false;
+    while (!game->quit() && SDL_PollEvent(&event) == 1) {
+        if (event.type == SDL_MOUSEMOTION) {
+            motion = event;
+            moved = true;
+            continue;
         }
-        emscripten_sleep(work() ? 0 : IDLE_WAIT_MS);
+        if (moved) {
+            game->dispatch(motion);
+            moved = false;
+        }
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_HIDDEN)
+            keep_files(*game);
+        game->dispatch(event);
     }
-}
-
-/// The game's events: a hint's search in slices between them, and the files
-/// kept when the page is hidden, the last moment the page may be sure of
-/// before it is closed.
-int wait_in_page(Game& game, SDL_Event* event)
-{
-    wait_for_event(event, [&game] { return game.idle(); });
-    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_HIDDEN)
-        keep_files(game);
-    return 1;
+    if (moved && !game->quit())
+        game->dispatch(motion);
+    if (!game->quit()) {
+        game->step();
+        return;
+    }
+    // The player left from the menu: the files are written, and the page
+    // says the game is over. What came in the same frame after the key
+    // that left is for nobody.
+    while (SDL_PollEvent(&event) == 1) {
+    }
+    emscripten_cancel_main_loop();
+    game->finish();
+    quandrel_flush_storage();
+    quandrel_ended();
 }
 
 } // namespace
 
 // Emscripten's SDL has none: Game names it as its default source of events,
-// which the page sets to wait_in_page.
-extern "C" int SDL_WaitEvent(SDL_Event* event)
+// which this build never waits on.
+extern "C" int SDL_WaitEvent(SDL_Event*)
 {
-    return wait_for_event(event, [] { return false; });
+    return 0;
 }
 
 int main()
@@ -111,12 +105,12 @@ int main()
     // The page scales the canvas and asks for fullscreen itself.
     options.view_keys = false;
     options.changed = keep_files;
-    Game game(DIRECT_INPUT, DATA_FOLDERS, options);
-    game.search_hints_in_slices();
-    game.set_event_source([&game](SDL_Event* event) { return wait_in_page(game, event); });
-    game.run();
-    // run() has written the files; the page says the game is over.
-    quandrel_flush_storage();
-    quandrel_ended();
+    game = std::make_unique<Game>(DIRECT_INPUT, DATA_FOLDERS, options);
+    game->search_hints_in_slices();
+    game->start();
+    game->step();
+    // At the browser's own pace, one frame per screen refresh; main returns
+    // to the browser here and the frames go on without it.
+    emscripten_set_main_loop(frame, 0, false);
     return 0;
 }

@@ -13,10 +13,6 @@
 
 namespace {
 
-/// The two lines of the welcome frame.
-constexpr ScreenPoint WELCOME_AT{300, 5};
-constexpr ScreenPoint GAME_NAME_AT{400, 45};
-
 /// For benchmarks and tests that time the start-up as a whole process: set
 /// to anything but empty or "0", the game ends with status 0 as soon as it
 /// first waits for an event, with the menu's first frame presented and
@@ -38,10 +34,7 @@ bool exits_at_first_frame()
 
 } // namespace
 
-Game::Game(std::int32_t input_mode) : Game(input_mode, DATA_FOLDERS) {}
-
 Game::Game(std::int32_t input_mode, const std::string& data_folders, const GameOptions& options)
-    : input_mode_(input_mode)
 {
     // The library is loaded before SDL starts, so that its failures come
     // before any window exists.
@@ -58,7 +51,6 @@ Game::Game(std::int32_t input_mode, const std::string& data_folders, const GameO
     }
     display_ = Display::instance(find_font(data_folders));
     view_keys_ = options.view_keys;
-    hint_budget_ = options.hint_budget;
     changed_ = options.changed;
     // Where the view is not the game's, the frame is shown as it is.
     int scale = view_keys_ ? options.scale : 1;
@@ -84,11 +76,8 @@ Game::Game(std::int32_t input_mode, const std::string& data_folders, const GameO
     if (sound && *sound != "on" && *sound != "off")
         say_ignored("sound", *sound, "on or off");
     sound_.set_enabled(sound != std::optional<std::string>("off"));
-    // The welcome frame is painted but never presented: the menu repaints
-    // the whole window before its first flip, and nothing waits for it.
-    display_->fill(WHITE);
-    display_->draw_text("Welcome in\n", WELCOME_AT);
-    display_->draw_text("Quandrel", GAME_NAME_AT);
+    board_.emplace(*display_, play_state_, sound_, input_mode);
+    board_->set_hint_budget(options.hint_budget);
 }
 
 void Game::say_ignored(const std::string& key, const std::string& value, const char* allowed) const
@@ -98,15 +87,236 @@ void Game::say_ignored(const std::string& key, const std::string& value, const c
               << ": ignored" << std::endl;
 }
 
-const char* input_mode_name(std::int32_t mode)
+void Game::run()
 {
-    return mode == ADJUST_INPUT ? "adjust" : "direct";
+    quit_ = false;
+    start();
+    loop(false);
+    finish();
 }
 
-void Game::toggle_input_mode()
+void Game::start()
 {
-    // Arithmetic, so that a mode from outside the two still lands on one.
-    input_mode_ = (input_mode_ + 1) % 2;
+    open_menu();
+}
+
+void Game::finish()
+{
+    board_->stop_hints();
+    save_files();
+    // SDL_mixer closes before SDL stops.
+    sound_.close();
+    display_ = Display::shutdown();
+}
+
+void Game::handle(const SDL_Event& event)
+{
+    enter_board();
+    if (!hand_to_screen(event))
+        loop(true);
+    enter_board();
+}
+
+void Game::show_result(std::int32_t score)
+{
+    open_result(score);
+    loop(true);
+}
+
+void Game::show_menu()
+{
+    open_menu();
+    loop(true);
+}
+
+void Game::loop(bool back_to_board)
+{
+    for (;;) {
+        if (back_to_board && shown_ == Shown::BOARD)
+            return;
+        enter_board();
+        // The result's frames are drawn before any event is taken.
+        if (shown_ == Shown::RESULT && result_->animating()) {
+            result_->idle(*display_);
+            display_->flip();
+            continue;
+        }
+        present();
+        if (!wait_event()) {
+            follow(Next::QUIT);
+            return;
+        }
+        // The view keys are no screen's: they wait on.
+        if (!take_view(event_))
+            continue;
+        if (hand_to_screen(event_))
+            return;
+    }
+}
+
+void Game::step()
+{
+    enter_board();
+    if (shown_ == Shown::RESULT && result_->idle(*display_)) {
+        display_->flip();
+        return;
+    }
+    if (idle())
+        changed_since_present_ = true;
+    if (changed_since_present_)
+        present();
+}
+
+void Game::present()
+{
+    changed_since_present_ = false;
+    if (shown_ == Shown::RESULT)
+        return;
+    if (shown_ == Shown::MENU)
+        menu_->draw(*display_);
+    display_->flip();
+}
+
+void Game::dispatch(const SDL_Event& event)
+{
+    SDL_Event taken = event;
+    if (take_view(taken))
+        hand_to_screen(taken);
+}
+
+bool Game::take_view(SDL_Event& event)
+{
+    changed_since_present_ = true;
+    if (event.type == SDL_KEYDOWN && (event.key.keysym.sym == SDLK_F10 || event.key.keysym.sym == SDLK_F11)) {
+        if (view_keys_ && event.key.keysym.sym == SDLK_F10)
+            cycle_scale();
+        else if (view_keys_)
+            toggle_fullscreen();
+        return false;
+    }
+    if (event.type == SDL_MOUSEMOTION) {
+        const ScreenPoint at = display_->to_frame(event.motion.x, event.motion.y);
+        event.motion.x = static_cast<Uint16>(at.x);
+        event.motion.y = static_cast<Uint16>(at.y);
+    } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+        const ScreenPoint at = display_->to_frame(event.button.x, event.button.y);
+        event.button.x = static_cast<Uint16>(at.x);
+        event.button.y = static_cast<Uint16>(at.y);
+    }
+    return true;
+}
+
+bool Game::hand_to_screen(const SDL_Event& event)
+{
+    Next next = Next::STAY;
+    switch (shown_) {
+    case Shown::MENU:
+        menu_pack_shown_ = &menu_->shown_pack();
+        next = menu_->handle(event);
+        break;
+    case Shown::BOARD:
+        next = board_->handle(event);
+        break;
+    case Shown::RESULT:
+        next = ResultScreen::handle(event);
+        break;
+    }
+    follow(next);
+    return next == Next::QUIT;
+}
+
+void Game::follow(Next next)
+{
+    switch (next) {
+    case Next::STAY:
+        return;
+    case Next::TOGGLE_SOUND: {
+        const std::string notice = toggle_sound();
+        if (shown_ == Shown::MENU)
+            menu_->show_notice(notice);
+        else
+            board_->show_notice_over_board(notice);
+        return;
+    }
+    case Next::TOGGLE_INPUT_MODE:
+        board_->toggle_input_mode();
+        menu_->show_notice(std::string("Changed input mode: ") + input_mode_name(board_->input_mode()));
+        return;
+    case Next::SWITCHED_PACK:
+        sound_.play(SoundEffect::CHOICE);
+        // The pack shown is the one the menu opens on next time.
+        tell_changed();
+        return;
+    case Next::PLAY:
+        sound_.play(SoundEffect::CHOICE);
+        tell_changed();
+        play_state_.select_level(menu_pack_shown_, menu_->hovered_level());
+        open_board();
+        return;
+    case Next::MENU:
+        board_->leave();
+        open_menu();
+        return;
+    case Next::RESULT:
+        board_->leave();
+        // The result is in the pack's progress now.
+        tell_changed();
+        open_result(board_->finished_score());
+        return;
+    case Next::GO_ON:
+    case Next::QUIT:
+        break;
+    }
+    // Leaving: the menu keeps the level under the pointer current, the
+    // result screen moves on as a key would.
+    if (next == Next::QUIT) {
+        quit_ = true;
+        if (shown_ == Shown::MENU)
+            play_state_.select_level(menu_pack_shown_ ? menu_pack_shown_ : &menu_->shown_pack(),
+                                     menu_->hovered_level());
+        if (shown_ != Shown::RESULT)
+            return;
+    }
+    // The result screen: the next level after a win, the same level afresh
+    // after a loss; the menu after a pack's last level, unless the player
+    // is leaving.
+    if (result_->score() > 0) {
+        if (!play_state_.next_level() && next != Next::QUIT) {
+            open_menu();
+            return;
+        }
+    } else {
+        play_state_.restore_level();
+    }
+    open_board();
+}
+
+void Game::open_menu()
+{
+    menu_.emplace(library_);
+    menu_pack_shown_ = &menu_->shown_pack();
+    shown_ = Shown::MENU;
+}
+
+void Game::open_result(std::int32_t score)
+{
+    result_.emplace(play_state_, score, *display_);
+    sound_.play(score > 5 ? SoundEffect::PERFECT : score > 0 ? SoundEffect::WON : SoundEffect::LOST);
+    shown_ = Shown::RESULT;
+}
+
+void Game::open_board()
+{
+    shown_ = Shown::BOARD;
+    board_entered_ = false;
+}
+
+void Game::enter_board()
+{
+    if (shown_ != Shown::BOARD || board_entered_)
+        return;
+    board_entered_ = true;
+    board_->enter();
 }
 
 bool Game::wait_event()
@@ -116,32 +326,7 @@ bool Game::wait_event()
         std::fflush(nullptr);
         std::_Exit(0);
     }
-    for (;;) {
-        if (event_source_(&event_) != 1) {
-            quit_ = true;
-            return false;
-        }
-        if (event_.type == SDL_KEYDOWN && event_.key.keysym.sym == SDLK_F10) {
-            if (view_keys_)
-                cycle_scale();
-            continue;
-        }
-        if (event_.type == SDL_KEYDOWN && event_.key.keysym.sym == SDLK_F11) {
-            if (view_keys_)
-                toggle_fullscreen();
-            continue;
-        }
-        if (event_.type == SDL_MOUSEMOTION) {
-            const ScreenPoint at = display_->to_frame(event_.motion.x, event_.motion.y);
-            event_.motion.x = static_cast<Uint16>(at.x);
-            event_.motion.y = static_cast<Uint16>(at.y);
-        } else if (event_.type == SDL_MOUSEBUTTONDOWN || event_.type == SDL_MOUSEBUTTONUP) {
-            const ScreenPoint at = display_->to_frame(event_.button.x, event_.button.y);
-            event_.button.x = static_cast<Uint16>(at.x);
-            event_.button.y = static_cast<Uint16>(at.y);
-        }
-        return true;
-    }
+    return event_source_(&event_) == 1;
 }
 
 void Game::cycle_scale()

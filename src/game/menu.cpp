@@ -1,8 +1,6 @@
 #include "game/menu.h"
 
 #include "display/level_drawing.h"
-#include "game/game.h"
-#include "game/result_screen.h"
 #include "levels/board.h"
 
 #include <algorithm>
@@ -231,7 +229,7 @@ void Menu::draw(Display& display) const
         display.draw_text(notice_, MENU_NOTICE_AT, TextSize::SMALL, Anchor::CENTRE);
 }
 
-Menu::Action Menu::handle(const SDL_Event& event)
+Next Menu::handle(const SDL_Event& event)
 {
     notice_.clear();
     const MenuGrid grid = this->grid();
@@ -241,26 +239,26 @@ Menu::Action Menu::handle(const SDL_Event& event)
     switch (event.type) {
     case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_m)
-            return Action::TOGGLE_INPUT_MODE;
+            return Next::TOGGLE_INPUT_MODE;
         if (event.key.keysym.sym == SDLK_s)
-            return Action::TOGGLE_SOUND;
+            return Next::TOGGLE_SOUND;
         if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_RETURN)
-            return Action::QUIT;
+            return Next::QUIT;
         if (event.key.keysym.sym == SDLK_PAGEDOWN)
             show_page(next_page);
         else if (event.key.keysym.sym == SDLK_PAGEUP)
             show_page(previous_page);
-        return Action::STAY;
+        return Next::STAY;
     case SDL_QUIT:
-        return Action::QUIT;
+        return Next::QUIT;
     case SDL_MOUSEMOTION:
         mouse_x_ = event.motion.x;
         mouse_y_ = event.motion.y;
         hovered_ = grid.level_at(mouse_x_, mouse_y_);
-        return Action::STAY;
+        return Next::STAY;
     case SDL_MOUSEBUTTONDOWN: {
         if (event.button.button != SDL_BUTTON_LEFT)
-            return Action::STAY;
+            return Next::STAY;
         const std::uint32_t count = static_cast<std::uint32_t>(library_.packs.size());
         bool switched = true;
         if (grid.on_next_button(event.button.x, event.button.y))
@@ -273,56 +271,14 @@ Menu::Action Menu::handle(const SDL_Event& event)
         if (grid.on_next_page_button(event.button.x, event.button.y) ||
             grid.on_previous_page_button(event.button.x, event.button.y)) {
             show_page(grid.on_next_page_button(event.button.x, event.button.y) ? next_page : previous_page);
-            return Action::STAY;
+            return Next::STAY;
         }
         // The level chosen is the one under the last mouse motion.
         if (hovered_ >= 0)
-            return Action::CHOOSE;
-        return switched ? Action::SWITCH_PACK : Action::STAY;
+            return Next::PLAY;
+        return switched ? Next::SWITCHED_PACK : Next::STAY;
     }
     default:
-        return Action::STAY;
-    }
-}
-
-void Game::show_menu()
-{
-    Menu menu(library_);
-    for (;;) {
-        // A choice picks from the pack on screen, even when the click that
-        // makes it also switches packs.
-        LevelPack& shown = menu.shown_pack();
-        menu.draw(*display_);
-        display_->flip();
-        if (!wait_event()) {
-            play_state_.select_level(&shown, menu.hovered_level());
-            return;
-        }
-        const Menu::Action action = menu.handle(event_);
-        switch (action) {
-        case Menu::Action::TOGGLE_INPUT_MODE:
-            toggle_input_mode();
-            menu.show_notice(std::string("Changed input mode: ") + input_mode_name(input_mode_));
-            break;
-        case Menu::Action::TOGGLE_SOUND:
-            menu.show_notice(toggle_sound());
-            break;
-        case Menu::Action::SWITCH_PACK:
-        case Menu::Action::CHOOSE:
-            sound_.play(SoundEffect::CHOICE);
-            // The pack shown is the one the menu opens on next time.
-            tell_changed();
-            break;
-        case Menu::Action::QUIT:
-            quit_ = true;
-            break;
-        case Menu::Action::STAY:
-            break;
-        }
-        // A window closed on the result screen leaves at the first event.
-        if (action == Menu::Action::CHOOSE || quit_) {
-            play_state_.select_level(&shown, menu.hovered_level());
-            return;
-        }
+        return Next::STAY;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "display/display.h"
 #include "game/play_state.h"
+#include "game/screen.h"
 #include "levels/level_library.h"
 
 #include <SDL.h>
@@ -21,9 +22,9 @@
 // Escape, Return or closing the window ends the game, and m switches the
 // input mode. A pack of more levels than a 5 by 5 grid holds shows them a
 // page at a time, with two small buttons under the grid (and Page Up, Page
-// Down) that step through its pages. The menu is modal: its loop is Game::show_menu
-// (menu.cpp), which draws a whole frame, waits for one event and hands it to
-// Menu::handle, until a level is chosen or the player leaves.
+// Down) that step through its pages. The game draws a whole frame of it
+// before each wait for an event, and hands it the events until a level is
+// chosen or the player leaves.
 
 /// The hover zones of the grid start this many pixels right of and below
 /// the window's corner; the title stands at the same x.
@@ -136,9 +137,6 @@ std::vector<std::pair<float, float>> star_points(float x, float y, float radius)
 // hovered until it moves) and whether the last event switched the mode.
 class Menu {
 public:
-    /// What an event asks of the menu's loop.
-    enum class Action { STAY, TOGGLE_INPUT_MODE, TOGGLE_SOUND, SWITCH_PACK, CHOOSE, QUIT };
-
     /// Shows library.menu_pack, which the pack buttons change, on the page
     /// of its next level to play.
     explicit Menu(LevelLibrary& library);
@@ -147,10 +145,11 @@ public:
     void draw(Display& display) const;
     /// A notice under the grid until the next event.
     void show_notice(const std::string& text) { notice_ = text; }
-    /// Takes one event. CHOOSE comes with a left click while a level is
+    /// Takes one event. PLAY comes with a left click while a level is
     /// hovered (but on a page button, which only turns the page), QUIT with
-    /// Escape, Return or a window close.
-    Action handle(const SDL_Event& event);
+    /// Escape, Return or a window close, SWITCHED_PACK with a click on a
+    /// pack button, TOGGLE_INPUT_MODE with m and TOGGLE_SOUND with s.
+    Next handle(const SDL_Event& event);
 
     /// The pack shown: the last frame's until handle switches packs.
     LevelPack& shown_pack() const { return library_.packs[library_.menu_pack]; }

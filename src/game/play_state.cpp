@@ -1,9 +1,5 @@
 #include "game/play_state.h"
 
-#include "display/level_drawing.h"
-
-#include <string>
-
 PlayState::PlayState(LevelPack* pack) : pack_(pack) {}
 
 bool PlayState::has_level() const
@@ -63,26 +59,6 @@ bool PlayState::undo()
     history_.pop_back();
     ++version_;
     return true;
-}
-
-void PlayState::draw_hud(Display& display) const
-{
-    const Level& level = current_level();
-    display.draw_text("parts : " + std::to_string(level.parts().size()) + "/" + std::to_string(level.wanted_parts()),
-                      PARTS_COUNTER_AT);
-    display.draw_text("lines : " + std::to_string(level.lines_left()), LINES_COUNTER_AT);
-}
-
-void PlayState::draw(Display& display, int dx, int dy) const
-{
-    if (pack_->levels.empty()) {
-        display.draw_text("No levels were loaded", NO_LEVEL_NOTICE_AT);
-    } else if (has_level()) {
-        draw_hud(display);
-        ::draw(display, current_level(), dx, dy);
-    } else {
-        display.draw_text("No more levels", NO_LEVEL_NOTICE_AT);
-    }
 }
 
 std::int32_t PlayState::cut(const Segment& cut)

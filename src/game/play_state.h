@@ -1,6 +1,5 @@
 #pragma once
 
-#include "display/display.h"
 #include "geometry/segment.h"
 #include "levels/level.h"
 #include "levels/level_pack.h"
@@ -16,12 +15,6 @@ constexpr std::uint32_t NO_LEVEL = 0xFFFFFFFFu;
 constexpr std::int32_t LEVEL_GOES_ON = 0;
 /// What cut returns when the lines are used up without a win.
 constexpr std::int32_t LEVEL_LOST = -1;
-
-/// The counters, top left: "parts : 2/4" above "lines : 1".
-constexpr ScreenPoint PARTS_COUNTER_AT{5, 5};
-constexpr ScreenPoint LINES_COUNTER_AT{5, 45};
-/// Where the board says that there is no level to show.
-constexpr ScreenPoint NO_LEVEL_NOTICE_AT{350, 250};
 
 // The cursor of play: the pack being played, its current level, and a copy
 // of that level as it was before the first cut. The level the player cuts is
@@ -64,11 +57,6 @@ public:
     /// of no use for another.
     std::uint64_t version() const { return version_; }
 
-    /// The two counters of the current level.
-    void draw_hud(Display& display) const;
-    /// The counters and the current level at the offset, or a notice when
-    /// there is none.
-    void draw(Display& display, int dx, int dy) const;
     /// Applies a cut in board coordinates: LEVEL_GOES_ON, LEVEL_LOST, or the
     /// winning score, already recorded. The exceptions of Level::cut and
     /// Level::compute_score pass on.

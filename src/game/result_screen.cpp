@@ -3,7 +3,7 @@
 #include "display/level_drawing.h"
 #include "display/window_layout.h"
 #include "geometry/label_place.h"
-#include "game/game.h"
+#include "game/board_screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,7 +64,7 @@ std::string result_reason(const Level& finished, std::int32_t score)
 }
 
 ResultScreen::ResultScreen(const PlayState& play, std::int32_t score, const Display& display)
-    : play_(play), message_(result_message(score)), finished_(play.current_level()),
+    : play_(play), score_(score), message_(result_message(score)), finished_(play.current_level()),
       // The centre of the level as it started, before any cut.
       centre_(play.saved_level().center())
 {
@@ -93,7 +93,7 @@ void ResultScreen::draw(Display& display, int frame) const
 {
     const float f = static_cast<float>(frame);
     display.fill(WHITE);
-    play_.draw_hud(display);
+    draw_counters(display, play_);
     for (std::size_t i = 0; i < finished_.parts().size(); ++i) {
         const Polygone& part = finished_.parts()[i];
         const Vector drift = Vector(centre_, part.mean_point()).divided_by(DRIFT_DIVISOR).times(f);
@@ -114,42 +114,23 @@ void ResultScreen::draw(Display& display, int frame) const
     display.draw_text(next_step_, NEXT_STEP_AT, TextSize::SMALL, Anchor::RIGHT);
 }
 
-ResultScreen::Action ResultScreen::handle(const SDL_Event& event)
+bool ResultScreen::idle(Display& display)
+{
+    if (!animating())
+        return false;
+    draw(display, frames_drawn_++);
+    return true;
+}
+
+Next ResultScreen::handle(const SDL_Event& event)
 {
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_MOUSEBUTTONDOWN:
-        return Action::GO_ON;
+        return Next::GO_ON;
     case SDL_QUIT:
-        return Action::QUIT;
+        return Next::QUIT;
     default:
-        return Action::WAIT;
-    }
-}
-
-void Game::show_result(std::int32_t score)
-{
-    const ResultScreen screen(play_state_, score, *display_);
-    sound_.play(score > 5 ? SoundEffect::PERFECT : score > 0 ? SoundEffect::WON : SoundEffect::LOST);
-    for (int frame = 0; frame < RESULT_FRAMES; ++frame) {
-        screen.draw(*display_, frame);
-        display_->flip();
-    }
-
-    for (;;) {
-        if (!wait_event())
-            break;
-        const ResultScreen::Action action = ResultScreen::handle(event_);
-        if (action == ResultScreen::Action::QUIT)
-            quit_ = true;
-        if (action != ResultScreen::Action::WAIT)
-            break;
-    }
-
-    if (score > 0) {
-        if (!play_state_.next_level())
-            show_menu();
-    } else {
-        play_state_.restore_level();
+        return Next::STAY;
     }
 }

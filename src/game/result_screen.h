@@ -2,6 +2,7 @@
 
 #include "display/display.h"
 #include "game/play_state.h"
+#include "game/screen.h"
 #include "levels/level.h"
 
 #include <SDL.h>
@@ -14,10 +15,11 @@
 // apart from the centre the level started with, each labelled with its share
 // of the area in the small font where the piece is widest, the smallest
 // outlined in red, below the counters and above the verdict. Under the
-// verdict a line says why, and beside it what a click does next. Then the
-// screen waits for a key or a button. Its loop is Game::show_result
-// (result_screen.cpp), which then moves on: to the next level after a win
-// (the menu after a pack's last), to the same level afresh after a loss.
+// verdict a line says why, and beside it what a click does next. Once the
+// frames are drawn (idle draws one at a time, and events wait until they
+// are), a key or a button goes on: the game moves to the next level after
+// a win (the menu after a pack's last), to the same level afresh after a
+// loss.
 
 /// Frames of the animation in which the parts drift apart.
 constexpr int RESULT_FRAMES = 20;
@@ -48,17 +50,20 @@ std::string result_reason(const Level& finished, std::int32_t score);
 
 class ResultScreen {
 public:
-    /// What an event asks of the result screen's loop.
-    enum class Action { WAIT, GO_ON, QUIT };
-
     /// The play state's current level, finished with the score; the display
     /// measures the labels.
     ResultScreen(const PlayState& play, std::int32_t score, const Display& display);
 
+    std::int32_t score() const { return score_; }
     /// The whole window at a frame of the animation, 0 to RESULT_FRAMES - 1.
     void draw(Display& display, int frame) const;
-    /// A key or a button goes on; a window close quits; the rest waits.
-    static Action handle(const SDL_Event& event);
+    /// Draws the next frame of the animation; false, drawing nothing, once
+    /// all are drawn.
+    bool idle(Display& display);
+    /// Whether frames are left to draw before the screen takes events.
+    bool animating() const { return frames_drawn_ < RESULT_FRAMES; }
+    /// A key or a button goes on; a window close quits; the rest stays.
+    static Next handle(const SDL_Event& event);
 
 private:
     /// A part's label and, when the part's mean point has no room for it,
@@ -70,6 +75,8 @@ private:
     };
 
     const PlayState& play_;
+    std::int32_t score_;
+    int frames_drawn_ = 0;
     std::string message_;
     std::string reason_;
     std::string next_step_;

@@ -67,7 +67,7 @@ protected:
         write_level("one", level);
         Game& game = start_game(mode);
         game.play_state().select_level(&game.library().packs[0], 0);
-        game.redraw_board();
+        game.board().redraw();
         board = grab();
         return game;
     }
@@ -79,7 +79,7 @@ protected:
     static Frame fresh_board(Game& game)
     {
         const Frame now = grab();
-        game.redraw_board();
+        game.board().redraw();
         const Frame clean = grab();
         show(now);
         return clean;
@@ -138,8 +138,8 @@ protected:
 
     static void expect_no_cut(const Game& game)
     {
-        EXPECT_LT(game.cut_start_x(), 0);
-        EXPECT_LT(game.cut_end_x(), 0);
+        EXPECT_LT(game.board().cut_start_x(), 0);
+        EXPECT_LT(game.board().cut_end_x(), 0);
     }
 
     void expect_untouched(Game& game, const Level& before)
@@ -177,9 +177,9 @@ TEST_F(EventLoop, RubberBandRunsFromTheFirstPointToTheMouseOverTheCleanBoard)
             click(game, each);
             EXPECT_TRUE(shows(board));
         }
-        EXPECT_EQ(game.cut_start_x(), PX);
-        EXPECT_EQ(game.cut_start_y(), PY);
-        EXPECT_LT(game.cut_end_x(), 0);
+        EXPECT_EQ(game.board().cut_start_x(), PX);
+        EXPECT_EQ(game.board().cut_start_y(), PY);
+        EXPECT_LT(game.board().cut_end_x(), 0);
 
         // Adjust mode marks the placed end.
         const auto band = [&](int x0, int y0, int x1, int y1) {
@@ -195,8 +195,8 @@ TEST_F(EventLoop, RubberBandRunsFromTheFirstPointToTheMouseOverTheCleanBoard)
         // so no line until the mouse moves.
         click(game, {SDL_BUTTON_RIGHT, P2X, P2Y});
         EXPECT_TRUE(shows(board));
-        EXPECT_EQ(game.cut_start_x(), P2X);
-        EXPECT_EQ(game.cut_start_y(), P2Y);
+        EXPECT_EQ(game.board().cut_start_x(), P2X);
+        EXPECT_EQ(game.board().cut_start_y(), P2Y);
         game.handle(motion_event(Q1X, Q1Y));
         EXPECT_TRUE(shows(band(P2X, P2Y, Q1X, Q1Y)));
 
@@ -220,8 +220,8 @@ TEST_F(EventLoop, AdjustModeHoldsTheLineBetweenItsTwoPoints)
     const Level before = game.play_state().current_level();
     click(game, {SDL_BUTTON_RIGHT, PX, PY});
     click(game, {SDL_BUTTON_LEFT, Q1X, Q1Y});
-    EXPECT_EQ(game.cut_end_x(), Q1X);
-    EXPECT_EQ(game.cut_end_y(), Q1Y);
+    EXPECT_EQ(game.board().cut_end_x(), Q1X);
+    EXPECT_EQ(game.board().cut_end_y(), Q1Y);
     const Frame fixed = with_marked_line(board, PX, PY, Q1X, Q1Y, true);
     EXPECT_TRUE(shows(fixed));
 
@@ -234,11 +234,11 @@ TEST_F(EventLoop, AdjustModeHoldsTheLineBetweenItsTwoPoints)
     // Either point may be moved; the line follows it at once.
     click(game, {SDL_BUTTON_RIGHT, P2X, P2Y});
     EXPECT_TRUE(shows(with_marked_line(board, P2X, P2Y, Q1X, Q1Y, true)));
-    EXPECT_EQ(game.cut_end_x(), Q1X);
+    EXPECT_EQ(game.board().cut_end_x(), Q1X);
     click(game, {SDL_BUTTON_LEFT, Q2X, Q2Y});
     EXPECT_TRUE(shows(with_marked_line(board, P2X, P2Y, Q2X, Q2Y, true)));
-    EXPECT_EQ(game.cut_start_x(), P2X);
-    EXPECT_EQ(game.cut_end_x(), Q2X);
+    EXPECT_EQ(game.board().cut_start_x(), P2X);
+    EXPECT_EQ(game.board().cut_end_x(), Q2X);
 
     expect_untouched(game, before);
 }
@@ -267,8 +267,8 @@ TEST_F(EventLoop, AdjustModeIgnoresButtonsUntilItsPointsAreSet)
         SCOPED_TRACE("first point only, button " + std::to_string(button));
         click(game, {button, Q1X, Q1Y});
         EXPECT_TRUE(shows(band));
-        EXPECT_EQ(game.cut_start_x(), PX);
-        EXPECT_LT(game.cut_end_x(), 0);
+        EXPECT_EQ(game.board().cut_start_x(), PX);
+        EXPECT_LT(game.board().cut_end_x(), 0);
     }
     expect_untouched(game, before);
 }
@@ -315,7 +315,7 @@ TEST_F(EventLoop, OtherButtonsDropTheCutInDirectModeAndApplyItInAdjustMode)
             EXPECT_EQ(game.play_state().current_level().lines_left(), 1);
             expect_no_cut(game);
             const Frame after = grab();
-            game.redraw_board();
+            game.board().redraw();
             EXPECT_TRUE(shows(after));
             EXPECT_TRUE(text_shown("parts : 2/2", PARTS_COUNTER_AT));
         }
@@ -346,9 +346,9 @@ TEST_F(EventLoop, ModeKeySwitchesTheModeAndKeepsThePendingPoints)
         game.handle(key_event(SDLK_m));
         EXPECT_EQ(game.input_mode(), 1 - c.mode);
         EXPECT_TRUE(notice_shown(std::string("Changed input mode: ") + (c.mode == 0 ? "adjust" : "direct")));
-        EXPECT_EQ(game.cut_start_x(), PX);
-        EXPECT_EQ(game.cut_start_y(), PY);
-        EXPECT_EQ(game.cut_end_x(), c.end_x);
+        EXPECT_EQ(game.board().cut_start_x(), PX);
+        EXPECT_EQ(game.board().cut_start_y(), PY);
+        EXPECT_EQ(game.board().cut_end_x(), c.end_x);
 
         // Drawn the new mode's way: the mark of the first point in adjust mode.
         game.handle(motion_event(Q2X, Q2Y));
@@ -378,7 +378,7 @@ TEST_F(EventLoop, TwoLeftClicksApplyTheCutInBoardCoordinates)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         game.play_state().select_level(nullptr, 0);
-        game.redraw_board();
+        game.board().redraw();
         click(game, {SDL_BUTTON_LEFT, PX, PY});
         game.handle(motion_event(c.second.x, c.second.y));
         click(game, c.second);
@@ -477,7 +477,7 @@ TEST_F(EventLoop, ClosingTheWindowEndsTheLoopAfterTheCurrentEvent)
     game.run();
 
     EXPECT_TRUE(game.quit());
-    EXPECT_EQ(game.cut_start_x(), PX);
+    EXPECT_EQ(game.board().cut_start_x(), PX);
     EXPECT_EQ(game.play_state().current_level().parts().size(), 1u);
     EXPECT_EQ(read_file(".quandrel"), "0|[-1]\n");
 }
@@ -571,7 +571,7 @@ TEST_F(BoardFeedback, UndoAndRestartBringTheLevelBackExactly)
     for (const SDLKey key : {SDLK_u, SDLK_BACKSPACE}) {
         SCOPED_TRACE(key == SDLK_u ? "u" : "Backspace");
         game.play_state().select_level(nullptr, 0);
-        game.redraw_board();
+        game.board().redraw();
         cut_along(250);
         click(game, {SDL_BUTTON_LEFT, PX, PY});
         game.handle(key_event(key));

@@ -22,16 +22,6 @@ TEST_F(GameStart, ClosingTheFirstMenuSavesARecordForEveryPack)
     EXPECT_EQ(read_file(".quandrel"), "0|[-1]\n4|easy[-1]\n");
 }
 
-TEST_F(GameStart, PaintsTheWelcomeFrameWithoutPresentingIt)
-{
-    start_game();
-    EXPECT_TRUE(is(colour_at(0, 599), WHITE));
-    EXPECT_TRUE(text_shown("Welcome in\n", 300, 5));
-    // The line feed's glyph reaches into the second line's box.
-    EXPECT_TRUE(text_shown("Quandrel", 400, 45, FONT_SIZE, true));
-    EXPECT_FALSE(text_shown("Quandrel", 401, 45, FONT_SIZE, true));
-}
-
 } // namespace
 
 namespace {
@@ -245,7 +235,7 @@ TEST_F(GameSound, EachKindOfMoveHasItsSound)
     push_button(SDL_BUTTON_LEFT, 100, 100);
     game.show_menu();
     EXPECT_EQ(played(), std::vector<SoundEffect>{SoundEffect::CHOICE});
-    game.redraw_board();
+    game.board().redraw();
 
     const auto cut = [&](int x0, int y0, int x1, int y1) {
         game.handle(button_event(SDL_BUTTON_LEFT, x0, y0));
@@ -273,7 +263,7 @@ TEST_F(GameSound, TheSKeySwitchesTheSoundAndTheSettingsKeepIt)
     {
         Game& game = start_recording();
         game.play_state().select_level(nullptr, 0);
-        game.redraw_board();
+        game.board().redraw();
         game.handle(key_event(SDLK_s));
         EXPECT_TRUE(notice_shown("Sound off"));
         game.handle(button_event(SDL_BUTTON_LEFT, 150, 150));
@@ -341,7 +331,7 @@ TEST_F(GameChanges, WithoutACallbackTheFilesAreWrittenWhenTheGameEnds)
     write_level("two", SQUARE);
     Game& game = start_game();
     game.play_state().select_level(&game.library().packs[0], 0);
-    game.redraw_board();
+    game.board().redraw();
     push_key(SDLK_SPACE);
     game.handle(button_event(SDL_BUTTON_LEFT, 150, 50));
     game.handle(button_event(SDL_BUTTON_LEFT, 150, 250));

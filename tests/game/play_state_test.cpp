@@ -1,4 +1,5 @@
 #include "game/play_state.h"
+#include "game/board_screen.h"
 
 #include "support/geometry_printing.h"
 #include "support/headless.h"
@@ -325,7 +326,7 @@ TEST_F(PlayStateDrawing, TheCountersShowThePartsWantedAndTheLinesLeft)
         PlayState state(&pack);
         state.select_level(nullptr, 0);
         display.fill(WHITE);
-        state.draw_hud(display);
+        draw_counters(display, state);
 
         EXPECT_TRUE(text_shown(c.parts, PARTS_COUNTER_AT));
         // The descenders of the first line reach into the second one's box.
@@ -343,7 +344,7 @@ TEST_F(PlayStateDrawing, DrawsTheCountersAndTheLevelAsCut)
     state.select_level(nullptr, 0);
     ASSERT_EQ(state.cut(across(50)), 0);
     display.fill(WHITE);
-    state.draw(display, 120, 130);
+    draw_play_state(display, state, 120, 130);
 
     EXPECT_TRUE(text_shown("parts : 2/2", PARTS_COUNTER_AT));
     EXPECT_TRUE(text_shown("lines : 1", LINES_COUNTER_AT, FONT_SIZE, true));
@@ -383,7 +384,7 @@ TEST_F(PlayStateDrawing, WithoutALevelANoticeStandsAlone)
         PlayState state(&pack);
         c.setup(state);
         display.fill(WHITE);
-        state.draw(display, 100, 100);
+        draw_play_state(display, state, 100, 100);
 
         EXPECT_TRUE(text_shown(c.notice, NO_LEVEL_NOTICE_AT));
         // No counters and no level: the notice is the only thing drawn.

@@ -291,23 +291,27 @@ TEST_F(ResultScreen, AWinMovesToTheNextLevelWithTheFinishedOneBackAsItStarted)
 
 TEST_F(ResultScreen, AWinOnTheLastLevelOfAPackOpensTheMenu)
 {
-    // The menu waits for an event of its own even when the window was
-    // closed on the result screen; it then returns at once.
+    // A window closed on the result screen ends the game there, with the
+    // level put back all the same; the menu is not shown.
     struct Case {
         const char* label;
         std::function<void()> push_events;
+        bool menu_shown;
+        Uint8 left_queued;
     };
     const Case cases[] = {
         {"a key, then Escape in the menu",
          [] {
              push_key(SDLK_a);
              push_key(SDLK_ESCAPE);
-         }},
-        {"a window close, then any event in the menu",
+         },
+         true, SDL_USEREVENT},
+        {"a window close",
          [] {
              push_quit();
              push_motion(0, 0);
-         }},
+         },
+         false, SDL_MOUSEMOTION},
     };
     write_level("a", ONE_SQUARE);
     for (const Case& c : cases) {
@@ -321,8 +325,8 @@ TEST_F(ResultScreen, AWinOnTheLastLevelOfAPackOpensTheMenu)
         game.show_result(6);
 
         EXPECT_TRUE(game.quit());
-        EXPECT_EQ(next_queued(), SDL_USEREVENT);
-        EXPECT_TRUE(text_shown("Default level pack", TITLE_AT));
+        EXPECT_EQ(next_queued(), c.left_queued);
+        EXPECT_EQ(text_shown("Default level pack", TITLE_AT), c.menu_shown);
         EXPECT_FALSE(game.play_state().has_level());
         const LevelPack& pack = *game.play_state().pack();
         EXPECT_EQ(exact(pack.levels[0].parts()), exact(start.parts()));

@@ -729,8 +729,8 @@ private:
         ASSERT_EQ(play.level_index(), point.expected.level);
         EXPECT_EQ(game_.input_mode(), point.expected.input_mode);
         EXPECT_EQ(game_.play_state().current_level().lines_left(), point.expected.lines_left);
-        EXPECT_LT(game_.cut_start_x(), 0);
-        EXPECT_LT(game_.cut_end_x(), 0);
+        EXPECT_LT(game_.board().cut_start_x(), 0);
+        EXPECT_LT(game_.board().cut_end_x(), 0);
     }
 
     Game& game_;

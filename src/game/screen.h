@@ -1,0 +1,32 @@
+#pragma once
+
+// What a screen answers to an event: to stay, or what the game must do
+// next. Every screen (the menu, the board, the result screen) takes one
+// event at a time in handle and never waits by itself; the game's one loop
+// waits, hands the event to the screen on show, and follows its answer
+// (Game::follow), where every move from one screen to another is made.
+
+enum class Next {
+    /// Nothing for the game to do: the screen has dealt with the event.
+    STAY,
+    /// The menu chose the level under the pointer: the board plays it.
+    PLAY,
+    /// The menu switched packs: the pack shown is the one it opens on next.
+    SWITCHED_PACK,
+    /// Escape on the board: the menu.
+    MENU,
+    /// The board's last line is drawn: the result screen judges the level.
+    RESULT,
+    /// A key or a button on the result screen: the next level after a
+    /// win (the menu after a pack's last), the same level afresh after a
+    /// loss.
+    GO_ON,
+    /// s on the board or in the menu: the sound is switched, and the
+    /// screen says so.
+    TOGGLE_SOUND,
+    /// m in the menu: the board's input mode is switched, and the menu says
+    /// so.
+    TOGGLE_INPUT_MODE,
+    /// Escape or Return in the menu, a window closed anywhere.
+    QUIT,
+};
