@@ -55,8 +55,8 @@ FRAME_HEIGHT = 600
 STEP_DEADLINE = 20
 POLL_INTERVAL = 0.05
 # The idle page's share of one core it may use, and how often it may wake to
-# look at the events: it sleeps 16 ms at least between looks, not a busy
-# loop of timers (which browsers space by 4 ms).
+# look at the events: once an animation frame, not a busy loop of timers
+# (which browsers space by 4 ms).
 IDLE_CPU_LIMIT = 0.05
 IDLE_WAKES_PER_SECOND = 65
 IDLE_SECONDS = 3
@@ -110,12 +110,17 @@ PROGRESS_AFTER_WIN = progress_after_win(os.path.join(os.path.dirname(os.path.abs
 PAGE_HELPERS = r"""
 (() => {
   const test = window.quandrelTest = { contexts: [], started: 0, timers: 0 };
-  // The game's sleeps are timers: counted, to see how often an idle page
-  // wakes.
+  // The game's frames and any timers: counted, to see how often an idle
+  // page wakes.
   const setTimer = window.setTimeout;
   window.setTimeout = function (...timer) {
     test.timers++;
     return setTimer.apply(this, timer);
+  };
+  const nextFrame = window.requestAnimationFrame;
+  window.requestAnimationFrame = function (...frame) {
+    test.timers++;
+    return nextFrame.apply(this, frame);
   };
   const Base = window.AudioContext;
   window.AudioContext = window.webkitAudioContext = class extends Base {

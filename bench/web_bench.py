@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""Measures the web page in headless Chromium, as a player meets it.
+
+- the module's weight: quandrel.wasm raw and as its brotli copy;
+- the latency from a mouse motion to the canvas drawn again, on the board
+  with a cut's first point placed, so that each motion moves the rubber
+  band: the time from the browser's mousemove to the last drawing on the
+  canvas that follows it, over many motions spaced apart;
+- the idle page's share of one core on the menu, from Chromium's task time.
+
+The page is served from 127.0.0.1 by web/serve.py. Several sites may be
+named, each measured in turn in a fresh browser, so that a build before a
+change and one after it are measured in one run.
+
+Usage: web_bench.py SITE_FOLDER [SITE_FOLDER...] [--moves N]
+"""
+
+import argparse
+import os
+import statistics
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
+sys.path.insert(0, os.path.join(HERE, "..", "web"))
+
+from devtools import Chromium, find_chromium  # noqa: E402
+from play_in_browser import (WINDOW_WIDTH, WINDOW_HEIGHT, FIRST_CELL, GREY, LIGHT_GREY, BLACK,  # noqa: E402
+                             HALF_TOP_EDGE, Page)
+from serve import SiteServer  # noqa: E402
+
+# A motion every this many seconds: far enough apart that each is drawn
+# before the next comes, as a hand moves the mouse a frame at a time.
+MOTION_SPACING = 0.05
+IDLE_SECONDS = 3
+
+# The times of each mousemove and of each drawing on a canvas, in the
+# page's clock. Emscripten's SDL draws straight onto the canvas (a blit is
+# drawImage, a fill fillRect, a text fillText), and the browser shows what
+# a task drew when the task ends.
+LATENCY_HELPERS = r"""
+(() => {
+  const times = window.quandrelTimes = { moves: [], draws: [] };
+  window.addEventListener('mousemove', () => times.moves.push(performance.now()), true);
+  const proto = CanvasRenderingContext2D.prototype;
+  for (const name of ['putImageData', 'drawImage', 'fillRect', 'fillText', 'fill', 'stroke']) {
+    const original = proto[name];
+    proto[name] = function (...args) {
+      times.draws.push(performance.now());
+      return original.apply(this, args);
+    };
+  }
+})();
+"""
+
+
+def latencies(moves, draws):
+    """For each motion, the time to the last drawing before the next motion:
+    the rubber band drawn whole."""
+    found = []
+    for i, moved in enumerate(moves):
+        until = moves[i + 1] if i + 1 < len(moves) else float("inf")
+        burst = [drawn for drawn in draws if moved <= drawn < until]
+        if burst:
+            found.append(burst[-1] - moved)
+    return found
+
+
+def percentile(values, share):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(share * len(ordered)))]
+
+
+def measure(site, moves):
+    wasm = os.path.getsize(os.path.join(site, "quandrel.wasm"))
+    brotli = os.path.getsize(os.path.join(site, "quandrel.wasm.br"))
+    server = SiteServer(site, 0, quiet=True)
+    server.start()
+    browser = Chromium(find_chromium(), WINDOW_WIDTH, WINDOW_HEIGHT)
+    try:
+        page = Page(browser, f"http://127.0.0.1:{server.port}/", None)
+        browser.send("Page.addScriptToEvaluateOnNewDocument", {"source": LATENCY_HELPERS})
+        page.load()
+        page.wait_for("the first menu", page.shows({FIRST_CELL: GREY}))
+        time.sleep(0.5)
+        before, start = page.task_seconds(), time.monotonic()
+        time.sleep(IDLE_SECONDS)
+        idle = (page.task_seconds() - before) / (time.monotonic() - start)
+
+        page.move_to(150, 150)
+        page.wait_for("the first cell hovered", page.shows({FIRST_CELL: LIGHT_GREY}))
+        page.click(150, 150)
+        page.wait_for("the board", page.shows({HALF_TOP_EDGE: BLACK}))
+        # The cut's first point, left of the hexagon; then the rubber band
+        # follows the mouse.
+        page.click(20, 300)
+        time.sleep(0.2)
+        page.js("quandrelTimes.moves = []; quandrelTimes.draws = []")
+        for i in range(moves):
+            page.move_to(600 + (i % 2) * 40 + (i % 7), 150 + (i * 13) % 300)
+            time.sleep(MOTION_SPACING)
+        time.sleep(0.2)
+        found = latencies(page.js("quandrelTimes.moves"), page.js("quandrelTimes.draws"))
+    finally:
+        browser.close()
+        server.shutdown()
+    return {"wasm": wasm, "brotli": brotli, "idle": idle, "latencies": found, "moves": moves}
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Measures the web page in headless Chromium.")
+    parser.add_argument("sites", nargs="+")
+    parser.add_argument("--moves", type=int, default=200)
+    arguments = parser.parse_args()
+    if not find_chromium():
+        sys.exit("web_bench: no chromium on PATH (scripts/install-deps web), nor QUANDREL_CHROMIUM set")
+    print(f"{'site':40} {'wasm':>9} {'brotli':>8} {'idle':>6} {'drawn':>7} {'median':>8} {'p95':>8}")
+    for site in arguments.sites:
+        result = measure(site, arguments.moves)
+        found = result["latencies"]
+        median = f"{statistics.median(found):.1f} ms" if found else "-"
+        p95 = f"{percentile(found, 0.95):.1f} ms" if found else "-"
+        print(f"{site:40} {result['wasm']:>9} {result['brotli']:>8} {result['idle']:>6.1%} "
+              f"{len(found):>3}/{result['moves']:<3} {median:>8} {p95:>8}", flush=True)
+
+
+if __name__ == "__main__":
+    main()
