@@ -194,6 +194,8 @@ void Game::handle_key(SDLKey key)
         show_notice(std::string("Changed input mode: ") + input_mode_name(input_mode_));
         break;
     case SDLK_ESCAPE:
+        // The hint is for the board the menu leaves.
+        hints_.cancel();
         show_menu();
         start_level();
         break;
