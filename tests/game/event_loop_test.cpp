@@ -3,12 +3,14 @@
 
 #include "support/geometry_printing.h"
 #include "support/headless.h"
+#include "support/hostile_levels.h"
 
 #include <SDL.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -739,6 +741,30 @@ TEST_F(Hints, ALostCauseSaysSoAndAStaleHintIsDropped)
     while (SDL_PollEvent(&event) == 1)
         game.handle(event);
     EXPECT_TRUE(shows(before));
+}
+
+TEST_F(Hints, HintsTakenBackOnALevelOfManyVerticesLeaveTheGameAtOnce)
+{
+    // Twenty rounds of a thousand vertices: a hint's search makes its first
+    // state's cuts for seconds. Twenty cuts, each hinted at and taken back,
+    // then the game ends: each search stops within about a cut, and nothing
+    // waits for one.
+    Game& game = play(0, level_text(round_polygons(20, 1000, 40)));
+    ASSERT_EQ(game.play_state().current_level().parts().size(), 20u);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20; ++i) {
+        click(game, {SDL_BUTTON_LEFT, 20, 250});
+        click(game, {SDL_BUTTON_LEFT, 780, 250});
+        ASSERT_EQ(game.play_state().cuts_made(), 1u);
+        game.handle(key_event(SDLK_h));
+        game.handle(key_event(SDLK_u));
+        game.handle(key_event(SDLK_h));
+        game.handle(key_event(SDLK_r));
+    }
+    game_.reset();
+    // Far above the stops (milliseconds each) and far below the searches
+    // left to themselves (seconds each), loaded or sanitized.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 /// Rounds of the given vertices each, in a grid of five across and four
@@ -52,4 +54,21 @@ inline Level interlocking_combs(int teeth)
     }
     up.insert(up.end(), {{right, 385}, {right, 390}});
     return Level(42, 40, {Polygone(down), Polygone(up)});
+}
+
+/// The level in the file format, each number as a float prints it.
+inline std::string level_text(const Level& level)
+{
+    std::string text = std::to_string(level.parts().size()) + " " + std::to_string(level.lines_left()) + " " +
+                       std::to_string(level.wanted_parts()) + "\n";
+    for (const Polygone& part : level.parts()) {
+        text += std::to_string(part.vertices().size());
+        for (const Point& p : part.vertices()) {
+            char pair[64];
+            std::snprintf(pair, sizeof pair, " %.9g %.9g", double(p.x()), double(p.y()));
+            text += pair;
+        }
+        text += "\n";
+    }
+    return text;
 }

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -184,23 +183,6 @@ TEST(LevelCheck, ALevelOfManyPolygonsIsCheckedPairByPairOnlyWhereTheyMeet)
     EXPECT_EQ(describe(check_level_text("f", squares(19000, tail, 2))),
               "f: warning: polygon 19001 crosses itself; polygon 19001 has an area below 1; polygons 19000 and 19002 "
               "overlap");
-}
-
-/// The level in the file format, each number as a float prints it.
-std::string level_text(const Level& level)
-{
-    std::string text = std::to_string(level.parts().size()) + " " + std::to_string(level.lines_left()) + " " +
-                       std::to_string(level.wanted_parts()) + "\n";
-    for (const Polygone& part : level.parts()) {
-        text += std::to_string(part.vertices().size());
-        for (const Point& p : part.vertices()) {
-            char pair[64];
-            std::snprintf(pair, sizeof pair, " %.9g %.9g", double(p.x()), double(p.y()));
-            text += pair;
-        }
-        text += "\n";
-    }
-    return text;
 }
 
 TEST(LevelCheck, PolygonsTooLargeToTellWhetherOneLiesInTheOtherAreNamed)
