@@ -767,4 +767,19 @@ TEST_F(Hints, HintsTakenBackOnALevelOfManyVerticesLeaveTheGameAtOnce)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
 }
 
+TEST_F(Hints, ABudgetBeyondTheClocksReachStillSearches)
+{
+    // As QUANDREL_HINT_MILLISECONDS=9223372036854775807 gives it: once the
+    // deadline wrapped round into the past, and no hint was ever found.
+    write_level("one", SQUARE_ONE_LINE);
+    GameOptions options;
+    options.hint_budget = std::chrono::milliseconds::max();
+    Game& game = start_game(0, options);
+    game.play_state().select_level(&game.library().packs[0], 0);
+    game.redraw_board();
+    game.handle(key_event(SDLK_h));
+    ASSERT_TRUE(deliver_hint(game));
+    EXPECT_TRUE(notice_shown("Hint: this cut leads to a perfect split"));
+}
+
 } // namespace
