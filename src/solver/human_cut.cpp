@@ -736,7 +736,7 @@ private:
 class SharePlaces {
 public:
     SharePlaces(const Level& level, bool vertical, const std::vector<bool>& only)
-        : level_(level), vertical_(vertical), only_(only)
+        : vertical_(vertical), only_(only)
     {
         double total = 0;
         for (const Polygone& part : level.parts()) {
@@ -846,7 +846,6 @@ private:
         j_ = 1;
     }
 
-    const Level& level_;
     bool vertical_;
     const std::vector<bool>& only_;
     std::vector<const std::vector<Point>*> all_;
