@@ -65,10 +65,10 @@ std::vector<Point> notable_points(const Level& level);
 /// and mirror axes.
 CutLook look_of(const BoardCut& cut, const Level& level);
 
-/// The most cuts kept for one level state: three times what the busiest
-/// state of the shipped levels makes. A level of many vertices has as many
-/// lines through two of them as pairs of vertices, and a search holds the
-/// cuts of every state on its way down.
+/// The most cuts kept for one level state: three times the most a state of
+/// the shipped levels was seen to make (16,517). A level of many vertices
+/// has as many lines through two of them as pairs of vertices, and a search
+/// holds the cuts of every state on its way down.
 constexpr std::size_t MOST_HUMAN_CUTS = 50000;
 
 /// The cuts a person might draw next, each once, simplest first (and in the
