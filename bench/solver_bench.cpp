@@ -5,9 +5,12 @@
 // of the tool's way of solving, one level per core at once, and of every
 // level at once, each in a child process of its own. Then the game's hint
 // from the start of each level, with the game's bound of a second, on one
-// thread and on two. The summary gives the median, the 99th percentile and
-// the worst over each level's seeds and over all searches, the peak
-// memory, and the hint's median against the solver's.
+// thread and on two. Then the hint on levels the reader accepts but no
+// person would draw (tests/support/hostile_levels.h): how long it takes
+// with its bound, and how soon it returns once cancelled. The summary gives
+// the median, the 99th percentile and the worst over each level's seeds and
+// over all searches, the peak memory, the hint's median against the
+// solver's, and the hostile levels' times against their targets.
 
 #include "bench_support.h"
 
@@ -15,6 +18,7 @@
 #include "levels/level_library.h"
 #include "solver/hint_search.h"
 #include "solver/level_solver.h"
+#include "support/hostile_levels.h"
 
 #include <algorithm>
 #include <atomic>
@@ -49,6 +53,10 @@ constexpr double MEMORY_TARGET_MIB = 64;
 constexpr std::chrono::milliseconds HINT_BOUND{1000};
 /// Hints per level: the search is the same each time, only the machine varies.
 constexpr int HINT_RUNS = 3;
+/// On a hostile level, the hint is cancelled this long after it starts, in
+/// the middle of a state's cuts, and must be back within the target.
+constexpr std::chrono::milliseconds CANCEL_AFTER{200};
+constexpr double CANCEL_TARGET_MS = 50;
 
 struct Timing {
     std::string name;
@@ -75,6 +83,20 @@ struct HintTiming {
 std::vector<HintTiming>& hint_timings()
 {
     static std::vector<HintTiming> all;
+    return all;
+}
+
+/// A hostile level's hint: its time with the game's bound, and the time
+/// from its cancel to its return, in seconds, the worst of the runs.
+struct StopTiming {
+    std::string name;
+    double bounded_seconds = 0;
+    double cancel_seconds = 0;
+};
+
+std::vector<StopTiming>& stop_timings()
+{
+    static std::vector<StopTiming> all;
     return all;
 }
 
@@ -187,6 +209,34 @@ void hint(benchmark::State& state, const std::string& path, unsigned threads)
     std::sort(times.begin(), times.end());
     timing.median_seconds = times[times.size() / 2];
     hint_timings().push_back(timing);
+}
+
+// The hint on a level of many vertices keeps to its bound, and stops soon
+// after it is cancelled, in the middle of whatever step it was in.
+void hint_stops(benchmark::State& state, const std::string& name, const Level& level)
+{
+    StopTiming timing{name};
+    HintOptions options;
+    options.threads = 2;
+    options.budget = HINT_BOUND;
+    for (auto _ : state) {
+        const QuietErrors quiet;
+        auto start = std::chrono::steady_clock::now();
+        find_hint(level, options);
+        timing.bounded_seconds = std::max(
+            timing.bounded_seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        std::atomic<bool> cancel{false};
+        HintOptions unbounded = options;
+        unbounded.budget = std::chrono::milliseconds::max();
+        std::thread search([&] { find_hint(level, unbounded, std::chrono::steady_clock::time_point::max(), &cancel); });
+        std::this_thread::sleep_for(CANCEL_AFTER);
+        start = std::chrono::steady_clock::now();
+        cancel = true;
+        search.join();
+        timing.cancel_seconds = std::max(
+            timing.cancel_seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    stop_timings().push_back(timing);
 }
 
 double median(std::vector<double> values)
@@ -348,6 +398,11 @@ void summarise(const Memory& memory)
                   << " x the solver's median\n";
         std::cout << "  worst: " << ms(slowest_hint_time) << ", " << slowest_hint << " (target: within the bound)\n";
     }
+    std::cout << "The hint on hostile levels, on 2 threads, the worst of the runs:\n";
+    for (const StopTiming& t : stop_timings())
+        std::cout << "  " << t.name << ": " << ms(t.bounded_seconds) << " with the bound of " << HINT_BOUND.count()
+                  << " ms (target: about the bound), back " << ms(t.cancel_seconds) << " after its cancel (target: within "
+                  << CANCEL_TARGET_MS << " ms)\n";
 }
 
 } // namespace
@@ -367,6 +422,23 @@ int main(int argc, char** argv)
                 ->Iterations(bench::quick() ? 1 : HINT_RUNS)
                 ->Unit(benchmark::kMillisecond);
         }
+    }
+    const std::pair<const char*, Level> hostile[] = {
+        {"20 rounds of 1000 vertices, 40 lines", round_polygons(20, 1000, 40)},
+        {"150 squares, 40 lines", [] {
+             std::vector<Polygone> squares;
+             for (int i = 0; i < 150; ++i) {
+                 const float x = float(5 + 40 * (i % 15)), y = float(5 + 40 * (i / 15));
+                 squares.push_back(Polygone(std::vector<Point>{{x, y}, {x + 30, y}, {x + 30, y + 30}, {x, y + 30}}));
+             }
+             return Level(190, 40, std::move(squares));
+         }()},
+        {"two combs of 10000 vertices", interlocking_combs(2500)},
+    };
+    for (const auto& [name, level] : hostile) {
+        benchmark::RegisterBenchmark((std::string("solver/stop/") + name).c_str(), hint_stops, name, level)
+            ->Iterations(bench::quick() ? 1 : HINT_RUNS)
+            ->Unit(benchmark::kMillisecond);
     }
     // Each case already runs several seeds.
     return bench::run_all(

@@ -1,5 +1,7 @@
 #include "game/hint_runner.h"
 
+#include "solver/search_stop.h"
+
 #include <SDL.h>
 
 #include <chrono>
@@ -26,14 +28,13 @@ HintRunner::HintRunner(bool threaded) : threaded_(threaded) {}
 HintRunner::~HintRunner()
 {
     cancel();
+    join_stopped(true);
 }
 
 void HintRunner::start(const Level& level, std::uint64_t version, const HintOptions& options)
 {
     cancel();
     version_ = version;
-    cancel_ = false;
-    running_ = true;
     if (!threaded_) {
         // Slices are for where there are no threads: none is started
         // beside them either, which gives the same hint.
@@ -42,29 +43,43 @@ void HintRunner::start(const Level& level, std::uint64_t version, const HintOpti
         slices_ = std::make_unique<HintSearch>(level, alone);
         return;
     }
-    worker_ = std::thread([this, level, options] {
-        const auto deadline = std::chrono::steady_clock::now() + options.budget;
-        Hint hint = find_hint(level, options, deadline, &cancel_);
-        if (!cancel_)
-            finish(std::move(hint));
-        running_ = false;
+    worker_.cancel = std::make_shared<std::atomic<bool>>(false);
+    worker_.done = std::make_shared<std::atomic<bool>>(false);
+    worker_.thread = std::thread([this, level, options, version, cancel = worker_.cancel, done = worker_.done] {
+        Hint hint = find_hint(level, options, deadline_after(options.budget), cancel.get());
+        finish(std::move(hint), version, cancel.get());
+        *done = true;
     });
 }
 
 void HintRunner::cancel()
 {
-    cancel_ = true;
-    if (worker_.joinable())
-        worker_.join();
+    if (worker_.thread.joinable()) {
+        *worker_.cancel = true;
+        stopping_.push_back(std::move(worker_));
+        worker_ = Worker();
+    }
+    join_stopped(false);
     slices_.reset();
-    running_ = false;
     std::lock_guard<std::mutex> guard(lock_);
     answer_.reset();
 }
 
+void HintRunner::join_stopped(bool wait)
+{
+    for (auto it = stopping_.begin(); it != stopping_.end();) {
+        if (wait || *it->done) {
+            it->thread.join();
+            it = stopping_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 bool HintRunner::running() const
 {
-    return running_;
+    return slices_ || (worker_.thread.joinable() && !*worker_.done);
 }
 
 bool HintRunner::idle()
@@ -75,17 +90,20 @@ bool HintRunner::idle()
         return true;
     Hint hint = slices_->result();
     slices_.reset();
-    finish(std::move(hint));
-    running_ = false;
+    finish(std::move(hint), version_);
     return false;
 }
 
-void HintRunner::finish(Hint hint)
+void HintRunner::finish(Hint hint, std::uint64_t version, const std::atomic<bool>* cancel)
 {
     {
+        // Under the lock that cancel takes to drop the answer: a search
+        // told to stop keeps nothing, however late it looks.
         std::lock_guard<std::mutex> guard(lock_);
+        if (cancel && *cancel)
+            return;
         answer_ = std::move(hint);
-        answer_version_ = version_;
+        answer_version_ = version;
     }
     wake_the_loop();
 }

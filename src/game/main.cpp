@@ -35,9 +35,12 @@ int main(int argc, char** argv)
         }
     }
     // Whole milliseconds, for machines slower than the second was made for.
+    // A count beyond what a long long holds is read as the largest one
+    // (strtoll's own clamp), and the search takes any count beyond its
+    // clock's reach as the longest the clock can count.
     if (const char* budget = std::getenv("QUANDREL_HINT_MILLISECONDS")) {
         char* end = nullptr;
-        const long milliseconds = std::strtol(budget, &end, 10);
+        const long long milliseconds = std::strtoll(budget, &end, 10);
         if (end != budget && *end == '\0' && milliseconds > 0)
             options.hint_budget = std::chrono::milliseconds(milliseconds);
     }

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -135,7 +134,9 @@ public:
     const std::vector<HumanCut>& best_plan() const { return best_plan_; }
     const Level& best_result() const { return best_result_; }
 
-    void step()
+    /// One step, or as much of one as the stop leaves time for: making a
+    /// state's cuts goes on at the next step where it stopped.
+    void step(const SearchStop& stop)
     {
         if (over())
             return;
@@ -152,15 +153,21 @@ public:
         Node& top = stack_.back();
         const Pass& pass = PASSES[pass_];
         if (!top.made) {
-            // For a perfect split, only the parts that must make several
-            // pieces are cut, and drawn through.
-            std::vector<bool> only;
-            if (pass.aim == Aim::PERFECT) {
-                top.pieces = *pieces_within(top.level, PERFECT_SLACK);
-                for (const std::pair<int, int>& p : top.pieces)
-                    only.push_back(p.second > 1);
+            if (!top.maker) {
+                // For a perfect split, only the parts that must make several
+                // pieces are cut, and drawn through.
+                std::vector<bool> only;
+                if (pass.aim == Aim::PERFECT) {
+                    top.pieces = *pieces_within(top.level, PERFECT_SLACK);
+                    for (const std::pair<int, int>& p : top.pieces)
+                        only.push_back(p.second > 1);
+                }
+                top.maker.emplace(top.level, area_, pass.tier, only);
             }
-            top.cuts = human_cuts(top.level, area_, pass.tier, only);
+            if (!top.maker->make(stop))
+                return;
+            top.cuts = top.maker->take();
+            top.maker.reset();
             top.made = true;
             return;
         }
@@ -227,6 +234,8 @@ private:
         std::vector<HumanCut> cuts;
         std::size_t next = 0;
         bool made = false;
+        /// The cuts while they are being made.
+        std::optional<HumanCutMaker> maker;
         /// For a perfect split: the least and most final pieces of each part.
         std::vector<std::pair<int, int>> pieces;
     };
@@ -334,9 +343,16 @@ public:
             under_way_.erase(*number);
             if (!solution->won())
                 continue;
-            if (reached(*solution) && *number < found_)
+            // Only two wins can be asked for: the goal's first and the
+            // best. Each holds a level as cut, and a level of many
+            // vertices won often in a long search would fill the memory.
+            if (!best_ || solution->score > best_->second.score ||
+                (solution->score == best_->second.score && *number < best_->first))
+                best_.emplace(*number, *solution);
+            if (reached(*solution) && *number < found_) {
                 found_ = *number;
-            wins_.emplace(*number, std::move(*solution));
+                hit_ = std::move(*solution);
+            }
         }
     }
 
@@ -348,18 +364,10 @@ public:
     }
 
     /// The try that reached the goal, once done; nothing before.
-    const Solution* hit() const { return done() ? &wins_.at(found_) : nullptr; }
+    const Solution* hit() const { return done() ? &*hit_ : nullptr; }
 
     /// The best win so far by score, then by number; only between runs.
-    const Solution* best() const
-    {
-        const Solution* chosen = nullptr;
-        for (const auto& [number, solution] : wins_) {
-            if (!chosen || solution.score > chosen->score)
-                chosen = &solution;
-        }
-        return chosen;
-    }
+    const Solution* best() const { return best_ ? &best_->second : nullptr; }
 
 private:
     bool reached(const Solution& solution) const { return perfect_ ? solution.score >= MAX_SCORE : solution.won(); }
@@ -387,8 +395,9 @@ private:
     /// The tries taken and not yet made.
     std::set<std::uint64_t> under_way_;
     std::uint64_t found_ = NO_TRY;
-    /// The tries that won, by number.
-    std::map<std::uint64_t, Solution> wins_;
+    /// The win of the try found_, and the best win with its number.
+    std::optional<Solution> hit_;
+    std::optional<std::pair<std::uint64_t, Solution>> best_;
 };
 
 } // namespace
@@ -425,9 +434,10 @@ public:
         // The search's many odd lines are not the player's cuts.
         const QuietThread quiet;
         const auto start = std::chrono::steady_clock::now();
-        const auto left = std::chrono::duration_cast<std::chrono::steady_clock::duration>(options_.budget) - spent_;
+        // A budget or a slice too long for the clock is the longest it counts.
+        const auto left = clock_span(options_.budget) - spent_;
         SearchStop stop;
-        stop.deadline = start + std::min<std::chrono::steady_clock::duration>(slice, left);
+        stop.deadline = deadline_after(std::min(clock_span(slice), left), start);
         stop.cancel = cancel;
         stop.halt = &halt_;
         halt_ = false;
@@ -441,7 +451,7 @@ public:
                 random_.run(searches_[1], stop);
             });
         while (!stop.due() && !human_.over()) {
-            human_.step();
+            human_.step(stop);
             if (human_final())
                 halt_ = true;
         }
@@ -473,7 +483,9 @@ private:
             take_random(*hit);
         else if (random_.best())
             take_random(*random_.best());
-        finished_ = (human_.over() && (human_final() || hit)) || spent_ >= options_.budget;
+        finished_ = (human_.over() && (human_final() || hit)) || spent_ >= clock_span(options_.budget);
+        result_.human_tries_made = human_.tries();
+        result_.human_over = human_.over();
     }
 
     void take_human()

@@ -72,6 +72,11 @@ struct Hint {
     /// For the person's search's plan: the cuts it tried until it found it,
     /// a measure of how far a person looks.
     std::size_t human_tries = 0;
+    /// The cuts the person's search tried in all, and whether it was over
+    /// (all its passes made, or its tries spent) or cut short by the time
+    /// or a cancel.
+    std::size_t human_tries_made = 0;
+    bool human_over = false;
 
     bool found() const { return status == Status::HINT; }
     /// The cut to draw now; only for a found hint.
@@ -91,11 +96,12 @@ public:
     HintSearch& operator=(const HintSearch&) = delete;
 
     /// Searches on for about the slice (less when the budget has less
-    /// left): it stops between two steps of about one cut each, or of
-    /// making one state's candidate cuts, which takes a few milliseconds on
-    /// the shipped levels. Sooner back when it finishes or *cancel turns
-    /// true. True when the search is finished: it found what it looks for,
-    /// looked everywhere, or spent its budget.
+    /// left): it stops within about the time of one cut, in the middle of
+    /// making a state's candidate cuts too, which it takes up again at the
+    /// next slice. Sooner back when it finishes or *cancel turns true. True
+    /// when the search is finished: it found what it looks for, looked
+    /// everywhere, or spent its budget. A budget or slice longer than the
+    /// clock can count is the longest it can.
     bool run_for(std::chrono::milliseconds slice, const std::atomic<bool>* cancel = nullptr);
     bool finished() const;
     /// The best hint so far; final once finished. NOT_FOUND until a win is

@@ -1,10 +1,15 @@
 #include "solver/human_cut.h"
 
 #include "solver/level_symmetry.h"
+#include "solver/search_stop.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -90,23 +95,71 @@ double area_below(const std::vector<Point>& v, bool vertical, double c)
     return std::fabs(twice) / 2;
 }
 
-/// The whole places of a line about where the areas below it of the
-/// polygons reach the target: the last at or below it and the first above.
-/// The area grows with the place, so halving the range of whole places
-/// finds them.
-std::pair<double, double> whole_places_at_area(const std::vector<const std::vector<Point>*>& polygons, bool vertical,
-                                               double low, double high, double target)
-{
-    double below = std::floor(low), above = std::ceil(high);
-    while (above - below > 1) {
-        const double middle = std::floor((below + above) / 2);
-        double area = 0;
-        for (const std::vector<Point>* polygon : polygons)
-            area += area_below(*polygon, vertical, middle);
-        (area <= target ? below : above) = middle;
+/// The areas below the whole places of a line, for one set of polygons,
+/// and the places about where they reach a target. A level that wants many
+/// parts asks for many targets over the same few hundred places: each place
+/// is measured once, and its area is the same however often it is asked.
+class AreasBelow {
+public:
+    AreasBelow(std::vector<const std::vector<Point>*> polygons, bool vertical)
+        : polygons_(std::move(polygons)), vertical_(vertical)
+    {
+        for (const std::vector<Point>* polygon : polygons_) {
+            for (const Point& p : *polygon) {
+                low_ = std::min(low_, double(vertical ? p.x() : p.y()));
+                high_ = std::max(high_, double(vertical ? p.x() : p.y()));
+            }
+        }
+        first_ = std::floor(low_);
+        const double places = std::ceil(high_) - first_ + 1;
+        if (places >= 1 && places <= MOST_PLACES_KEPT) {
+            areas_.resize(std::size_t(places));
+            known_.resize(std::size_t(places), false);
+        }
     }
-    return {below, above};
-}
+
+    /// The last whole place whose area is at or below the target and the
+    /// first above it. The area grows with the place, so halving the range
+    /// of whole places finds them.
+    std::pair<double, double> places_at(double target)
+    {
+        double below = std::floor(low_), above = std::ceil(high_);
+        while (above - below > 1) {
+            const double middle = std::floor((below + above) / 2);
+            (area_at(middle) <= target ? below : above) = middle;
+        }
+        return {below, above};
+    }
+
+private:
+    /// Wider than any board: a wider range is measured anew at every ask.
+    static constexpr double MOST_PLACES_KEPT = 1 << 16;
+
+    /// The places asked for lie in the range from first_ on.
+    double area_at(double place)
+    {
+        const bool kept = !known_.empty();
+        const std::size_t i = kept ? std::size_t(place - first_) : 0;
+        if (kept && known_[i])
+            return areas_[i];
+        double area = 0;
+        for (const std::vector<Point>* polygon : polygons_)
+            area += area_below(*polygon, vertical_, place);
+        if (kept) {
+            areas_[i] = area;
+            known_[i] = true;
+        }
+        return area;
+    }
+
+    std::vector<const std::vector<Point>*> polygons_;
+    bool vertical_;
+    double low_ = 1e300;
+    double high_ = -1e300;
+    double first_ = 0;
+    std::vector<double> areas_;
+    std::vector<bool> known_;
+};
 
 /// x * a + y * b = gcd(a, b), for the whole-unit points of a line.
 long long extended_gcd(long long a, long long b, long long& x, long long& y)
@@ -260,17 +313,70 @@ Vec axis_direction(const MirrorAxis& axis)
     return {h, -h};
 }
 
+/// The points kept so far, by the cell of a grid they lie in, so that
+/// whether a place is already kept is asked of its neighbours alone rather
+/// than of every point: a level of many vertices has as many notable
+/// points. Cells are SAME_PLACE_CELLS times SAME_PLACE wide, so that a
+/// point within SAME_PLACE of another lies in one of the nine cells around
+/// it, whatever the rounding of the division.
+class PlaceGrid {
+public:
+    /// Whether a point kept lies within SAME_PLACE of p on both axes.
+    bool holds_near(Vec p, const std::vector<Vec>& kept) const
+    {
+        const std::int64_t cx = cell(p.x), cy = cell(p.y);
+        for (std::int64_t x = cx - 1; x <= cx + 1; ++x) {
+            for (std::int64_t y = cy - 1; y <= cy + 1; ++y) {
+                const auto found = cells_.find(key(x, y));
+                if (found == cells_.end())
+                    continue;
+                for (const std::uint32_t i : found->second) {
+                    const Vec& q = kept[i];
+                    if (std::fabs(p.x - q.x) <= SAME_PLACE && std::fabs(p.y - q.y) <= SAME_PLACE)
+                        return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    void add(Vec p, std::uint32_t index) { cells_[key(cell(p.x), cell(p.y))].push_back(index); }
+
+private:
+    static constexpr double SAME_PLACE_CELLS = 4;
+    /// Cells beyond this many from the origin are one, which keeps
+    /// neighbours neighbours: far beyond any board.
+    static constexpr double FARTHEST_CELL = 1e12;
+
+    static std::int64_t cell(double c)
+    {
+        // Not a number: every such point in one cell, compared as before.
+        const double at = std::floor(c / (SAME_PLACE_CELLS * SAME_PLACE));
+        if (!(at == at))
+            return 0;
+        return std::int64_t(std::max(-FARTHEST_CELL, std::min(FARTHEST_CELL, at)));
+    }
+    /// Two cells that share a key share a list: only the exact comparison
+    /// decides.
+    static std::uint64_t key(std::int64_t x, std::int64_t y)
+    {
+        return std::uint64_t(x) * 0x9E3779B97F4A7C15ull ^ std::uint64_t(y);
+    }
+
+    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
+};
+
 /// The notable points of the parts chosen (all when none are), each place
 /// once; the centroid of the whole level only when all are.
 std::vector<Vec> notables_of(const Level& level, const std::vector<bool>& only)
 {
     const auto chosen = [&only](std::size_t i) { return only.empty() || only[i]; };
     std::vector<Vec> points;
-    const auto add = [&points](Vec p) {
-        for (const Vec& q : points) {
-            if (std::fabs(p.x - q.x) <= SAME_PLACE && std::fabs(p.y - q.y) <= SAME_PLACE)
-                return;
-        }
+    PlaceGrid grid;
+    const auto add = [&points, &grid](Vec p) {
+        if (grid.holds_near(p, points))
+            return;
+        grid.add(p, std::uint32_t(points.size()));
         points.push_back(p);
     };
     const std::vector<Polygone>& parts = level.parts();
@@ -325,26 +431,34 @@ public:
     }
 
     const std::vector<MirrorAxis>& axes() const { return axes_; }
+    /// The notable points of every part.
+    const std::vector<Vec>& notables() const { return notables_; }
 
-    /// The cuts of the line across each run of the parts it meets.
-    void realize(const Idea& idea, std::vector<HumanCut>& cuts) const
+    /// The cuts of the line across each run of the parts it meets, added to
+    /// cuts. False when the stop came first, with some of them added: each
+    /// run's ends cost a look at every notable point and every part near.
+    bool realize(const Idea& idea, std::vector<HumanCut>& cuts, const SearchStop& stop) const
     {
         double t_first = 0, t_last = 0;
         if (!clip_to_area(idea, area_, t_first, t_last))
-            return;
+            return true;
         gather_clusters(idea);
         if (clusters_.empty())
-            return;
+            return true;
         const std::size_t m = clusters_.size();
         runs_.clear();
         runs_.push_back({0, m - 1});
         for (std::size_t length = m - 1; length >= 1; --length) {
-            for (std::size_t i = 0; i + length <= m; ++i) {
-                if (m <= MAX_RUNS_COMBINED || length == 1)
-                    runs_.push_back({i, i + length - 1});
-            }
+            // Past MAX_RUNS_COMBINED only single clusters: the longer
+            // lengths add nothing, and a line across many parts has many.
+            if (m > MAX_RUNS_COMBINED && length > 1)
+                length = 1;
+            for (std::size_t i = 0; i + length <= m; ++i)
+                runs_.push_back({i, i + length - 1});
         }
         for (const Run& run : runs_) {
+            if (stop.due())
+                return false;
             HumanCut cut;
             if (!crossed_by(run, cut.crossed))
                 continue;
@@ -365,6 +479,7 @@ public:
             cut.look = look(cut.cut);
             cuts.push_back(std::move(cut));
         }
+        return true;
     }
 
     CutLook look(const BoardCut& cut) const
@@ -616,122 +731,436 @@ private:
 /// The whole places of the vertical (or horizontal) lines that cut off a
 /// wanted share of the whole level, or of a part chosen (all when none
 /// are): a j-th of the part for the pieces it should make, and the share
-/// from either side.
-std::vector<double> share_lines(const Level& level, bool vertical, const std::vector<bool>& only)
-{
-    std::vector<double> places;
-    std::vector<const std::vector<Point>*> all;
-    std::vector<double> areas;
-    double total = 0;
-    for (const Polygone& part : level.parts()) {
-        all.push_back(&part.vertices());
-        areas.push_back(centroid_of(part.vertices()).area);
-        total += areas.back();
+/// from either side. Found a target at a time, so that a level wanting
+/// many parts can stop between two and go on later.
+class SharePlaces {
+public:
+    SharePlaces(const Level& level, bool vertical, const std::vector<bool>& only)
+        : vertical_(vertical), only_(only)
+    {
+        double total = 0;
+        for (const Polygone& part : level.parts()) {
+            all_.push_back(&part.vertices());
+            areas_.push_back(centroid_of(part.vertices()).area);
+            total += areas_.back();
+        }
+        const double wanted = std::max(1u, level.wanted_parts());
+        share_ = total / wanted;
+        wanted_ = std::int64_t(wanted);
+        if (!(share_ > 0)) {
+            stage_ = Stage::DONE;
+            return;
+        }
+        table_.emplace(all_, vertical);
     }
-    const double wanted = std::max(1u, level.wanted_parts());
-    const double share = total / wanted;
-    if (!(share > 0))
-        return places;
-    const auto range = [vertical](const std::vector<const std::vector<Point>*>& polygons, double& low, double& high) {
-        low = 1e300;
-        high = -1e300;
-        for (const std::vector<Point>* polygon : polygons) {
-            for (const Point& p : *polygon) {
-                low = std::min(low, double(vertical ? p.x() : p.y()));
-                high = std::max(high, double(vertical ? p.x() : p.y()));
+
+    /// Places targets until all are placed or the stop is due; true once
+    /// all are, with places() sorted, each once.
+    bool find(const SearchStop& stop)
+    {
+        if (found_)
+            return true;
+        for (std::size_t count = 0; stage_ != Stage::DONE; ++count) {
+            if (count % TARGETS_BETWEEN_LOOKS == TARGETS_BETWEEN_LOOKS - 1 && stop.due())
+                return false;
+            switch (stage_) {
+            case Stage::WHOLE:
+                if (j_ < wanted_) {
+                    add(double(j_) * share_);
+                    ++j_;
+                } else {
+                    start_part(0);
+                }
+                break;
+            case Stage::PIECES:
+                if (j_ < pieces_) {
+                    add(area_ * double(j_) / double(pieces_));
+                    ++j_;
+                } else {
+                    stage_ = Stage::SHARES;
+                    j_ = 1;
+                }
+                break;
+            case Stage::SHARES:
+                if (double(j_) * share_ < area_ - 1) {
+                    add(double(j_) * share_);
+                    add(area_ - double(j_) * share_);
+                    ++j_;
+                } else {
+                    start_part(part_ + 1);
+                }
+                break;
+            case Stage::DONE:
+                break;
             }
         }
-    };
-    const auto add = [&](const std::vector<const std::vector<Point>*>& polygons, double low, double high,
-                         double target) {
-        const auto [below, above] = whole_places_at_area(polygons, vertical, low, high, target);
-        places.push_back(below);
-        places.push_back(above);
-    };
-    double low = 0, high = 0;
-    range(all, low, high);
-    for (int j = 1; j < int(wanted); ++j)
-        add(all, low, high, j * share);
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        if (!only.empty() && !only[i])
-            continue;
-        const std::vector<const std::vector<Point>*> one{all[i]};
-        range(one, low, high);
-        const double a = areas[i];
-        const int pieces = int(std::lround(a / share));
-        for (int j = 1; j < pieces; ++j)
-            add(one, low, high, a * j / pieces);
-        for (int j = 1; j * share < a - 1; ++j) {
-            add(one, low, high, j * share);
-            add(one, low, high, a - j * share);
-        }
+        compact();
+        found_ = true;
+        return true;
     }
-    std::sort(places.begin(), places.end());
-    places.erase(std::unique(places.begin(), places.end()), places.end());
-    return places;
-}
 
-/// The lines a person might see on the level, in the order they come to
-/// mind: mirror axes; horizontal and vertical lines through notable points,
-/// then at the shares; diagonals through notable points; lines through two
-/// notable points, and the perpendiculars through the middles of edges.
-std::vector<Idea> ideas_for(const Level& level, const Setting& setting, CutTier max_tier,
-                            const std::vector<bool>& only)
+    const std::vector<double>& places() const { return places_; }
+
+private:
+    /// The targets placed between two looks at the stop: each costs a few
+    /// looks into a table once its places are measured.
+    static constexpr std::size_t TARGETS_BETWEEN_LOOKS = 256;
+    /// The places are whole units within the level's box, so few of them
+    /// differ: once the list holds this many, it is sorted and each kept
+    /// once, which is what the end does.
+    static constexpr std::size_t COMPACTED_FROM = 4096;
+
+    enum class Stage { WHOLE, PIECES, SHARES, DONE };
+
+    void add(double target)
+    {
+        const auto [below, above] = table_->places_at(target);
+        places_.push_back(below);
+        places_.push_back(above);
+        if (places_.size() >= compact_at_) {
+            compact();
+            compact_at_ = std::max(COMPACTED_FROM, 2 * places_.size());
+        }
+    }
+
+    void compact()
+    {
+        std::sort(places_.begin(), places_.end());
+        places_.erase(std::unique(places_.begin(), places_.end()), places_.end());
+    }
+
+    /// The part's targets next, the first part chosen from the one given.
+    void start_part(std::size_t part)
+    {
+        while (part < all_.size() && !only_.empty() && !only_[part])
+            ++part;
+        part_ = part;
+        if (part == all_.size()) {
+            stage_ = Stage::DONE;
+            return;
+        }
+        table_.emplace(std::vector<const std::vector<Point>*>{all_[part]}, vertical_);
+        area_ = areas_[part];
+        pieces_ = std::int64_t(std::llround(area_ / share_));
+        stage_ = Stage::PIECES;
+        j_ = 1;
+    }
+
+    bool vertical_;
+    const std::vector<bool>& only_;
+    std::vector<const std::vector<Point>*> all_;
+    std::vector<double> areas_;
+    double share_ = 0;
+    std::int64_t wanted_ = 0;
+    Stage stage_ = Stage::WHOLE;
+    std::size_t part_ = 0;
+    std::int64_t j_ = 1;
+    double area_ = 0;
+    std::int64_t pieces_ = 0;
+    std::optional<AreasBelow> table_;
+    std::vector<double> places_;
+    std::size_t compact_at_ = COMPACTED_FROM;
+    bool found_ = false;
+};
+
+/// The lines a person might see on the level, one at a time in the order
+/// they come to mind: mirror axes; horizontal and vertical lines through
+/// notable points, then at the shares; diagonals through notable points;
+/// lines through two notable points, and the perpendiculars through the
+/// middles of edges. The lines through two points are as many as the
+/// pairs of points, far too many on a level of many vertices to be held
+/// at once.
+class Ideas {
+public:
+    Ideas(const Level& level, const Setting& setting, CutTier max_tier, const std::vector<bool>& only,
+          std::vector<Vec> notables)
+        : level_(level), setting_(setting), max_tier_(max_tier), only_(only), notables_(std::move(notables))
+    {
+    }
+
+    enum class Next { IDEA, STOPPED, NONE };
+
+    /// The next line into idea; STOPPED when the stop came first, NONE
+    /// once all are given.
+    Next next(Idea& idea, const SearchStop& stop)
+    {
+        for (std::size_t count = 0;; ++count) {
+            if (count % SKIPS_BETWEEN_LOOKS == SKIPS_BETWEEN_LOOKS - 1 && stop.due())
+                return Next::STOPPED;
+            switch (phase_) {
+            case Phase::AXES:
+                if (i_ < setting_.axes().size()) {
+                    const MirrorAxis& axis = setting_.axes()[i_++];
+                    const Vec centre{axis.x, axis.y};
+                    const Vec d = axis_direction(axis);
+                    // The steps of the four axes are 0 or 1 along each coordinate.
+                    const auto unit = [](double c) { return c > UNIT_EPS ? 1LL : c < -UNIT_EPS ? -1LL : 0LL; };
+                    idea = idea_along(centre, unit(d.x), unit(d.y), 1, centre);
+                    return Next::IDEA;
+                }
+                enter(Phase::THROUGH);
+                break;
+            case Phase::THROUGH:
+                if (i_ < notables_.size()) {
+                    const Vec& p = notables_[i_];
+                    idea = j_ == 0 ? idea_along(p, 0, 1, 1, p) : idea_along(p, 1, 0, 1, p);
+                    step_pair();
+                    return Next::IDEA;
+                }
+                enter(Phase::SHARES);
+                break;
+            case Phase::SHARES:
+                // The vertical places (j_ 0), then the horizontal ones.
+                if (j_ == 2) {
+                    enter(max_tier_ >= CutTier::DIAGONAL ? Phase::DIAGONALS : Phase::DONE);
+                    break;
+                }
+                if (!shares_)
+                    shares_.emplace(level_, j_ == 0, only_);
+                if (!shares_->find(stop))
+                    return Next::STOPPED;
+                if (i_ < shares_->places().size()) {
+                    const double place = shares_->places()[i_++];
+                    idea = j_ == 0 ? idea_along({place, 0}, 0, 1, 0) : idea_along({0, place}, 1, 0, 0);
+                    return Next::IDEA;
+                }
+                shares_.reset();
+                ++j_;
+                i_ = 0;
+                break;
+            case Phase::DIAGONALS:
+                if (i_ < notables_.size()) {
+                    const Vec& p = notables_[i_];
+                    idea = j_ == 0 ? idea_along(p, 1, 1, 1, p) : idea_along(p, 1, -1, 1, p);
+                    step_pair();
+                    return Next::IDEA;
+                }
+                enter(max_tier_ >= CutTier::TWO_POINTS ? Phase::PAIRS : Phase::DONE);
+                j_ = 1;
+                break;
+            case Phase::PAIRS:
+                if (pair(idea))
+                    return Next::IDEA;
+                break;
+            case Phase::FOLDS:
+                if (fold(idea))
+                    return Next::IDEA;
+                break;
+            case Phase::DONE:
+                return Next::NONE;
+            }
+        }
+    }
+
+private:
+    /// The lines passed over between two looks at the stop: a pair of
+    /// points too close or in line costs a few comparisons.
+    static constexpr std::size_t SKIPS_BETWEEN_LOOKS = 1024;
+
+    enum class Phase { AXES, THROUGH, SHARES, DIAGONALS, PAIRS, FOLDS, DONE };
+
+    void enter(Phase phase)
+    {
+        phase_ = phase;
+        i_ = 0;
+        j_ = 0;
+    }
+
+    /// Two lines through each notable point: j_ says which one is next.
+    void step_pair()
+    {
+        if (++j_ == 2) {
+            j_ = 0;
+            ++i_;
+        }
+    }
+
+    /// The line through notable points i_ and j_, the pair then moved on;
+    /// false for a pair that makes none.
+    bool pair(Idea& idea)
+    {
+        if (j_ >= notables_.size()) {
+            ++i_;
+            j_ = i_ + 1;
+            if (i_ + 1 >= notables_.size())
+                enter(Phase::FOLDS);
+            return false;
+        }
+        const Vec& a = notables_[i_];
+        const Vec& b = notables_[j_++];
+        const Vec d = b - a;
+        // Those lie on the lines above, and a line between points that
+        // close is no line.
+        if (std::fabs(d.x) < UNIT_EPS || std::fabs(d.y) < UNIT_EPS ||
+            std::fabs(std::fabs(d.x) - std::fabs(d.y)) < UNIT_EPS || norm(d) < MIN_LINE_BASE)
+            return false;
+        idea = idea_towards(a, d, 2, a, b);
+        return true;
+    }
+
+    /// A fold that lays an edge onto itself: the line through its middle at
+    /// right angles, which halves every cut across a symmetric piece. Part
+    /// i_, edge j_, then moved on; false for an edge that makes none.
+    bool fold(Idea& idea)
+    {
+        const std::vector<Polygone>& parts = level_.parts();
+        if (i_ >= parts.size()) {
+            enter(Phase::DONE);
+            return false;
+        }
+        const std::vector<Point>& v = parts[i_].vertices();
+        if (!(only_.empty() || only_[i_]) || j_ >= v.size()) {
+            ++i_;
+            j_ = 0;
+            return false;
+        }
+        const std::size_t k = j_++;
+        const Vec a = vec(v[k]), b = vec(v[(k + 1) % v.size()]);
+        const Vec d = b - a;
+        if (std::fabs(d.x) < UNIT_EPS || std::fabs(d.y) < UNIT_EPS || norm(d) < MIN_LINE_BASE)
+            return false;
+        const Vec middle = 0.5 * (a + b);
+        idea = idea_towards(middle, {-d.y, d.x}, 1, middle);
+        return true;
+    }
+
+    const Level& level_;
+    const Setting& setting_;
+    CutTier max_tier_;
+    const std::vector<bool>& only_;
+    std::vector<Vec> notables_;
+    Phase phase_ = Phase::AXES;
+    std::size_t i_ = 0;
+    std::size_t j_ = 0;
+    std::optional<SharePlaces> shares_;
+};
+
+/// The key of a cut whichever way it runs: the ends' 16 low bits from the
+/// area's corner, one cut to a key in any area narrower and lower than
+/// 65536 units.
+std::uint64_t cut_key(const BoardCut& c, const CutArea& area)
 {
-    std::vector<Idea> ideas;
-    for (const MirrorAxis& axis : setting.axes()) {
-        const Vec centre{axis.x, axis.y};
-        const Vec d = axis_direction(axis);
-        // The steps of the four axes are 0 or 1 along each coordinate.
-        const auto unit = [](double c) { return c > UNIT_EPS ? 1LL : c < -UNIT_EPS ? -1LL : 0LL; };
-        ideas.push_back(idea_along(centre, unit(d.x), unit(d.y), 1, centre));
-    }
-    const std::vector<Vec> notables = notables_of(level, only);
-    for (const Vec& p : notables) {
-        ideas.push_back(idea_along(p, 0, 1, 1, p));
-        ideas.push_back(idea_along(p, 1, 0, 1, p));
-    }
-    for (const bool vertical : {true, false}) {
-        for (const double place : share_lines(level, vertical, only))
-            ideas.push_back(vertical ? idea_along({place, 0}, 0, 1, 0) : idea_along({0, place}, 1, 0, 0));
-    }
-    if (max_tier >= CutTier::DIAGONAL) {
-        for (const Vec& p : notables) {
-            ideas.push_back(idea_along(p, 1, 1, 1, p));
-            ideas.push_back(idea_along(p, 1, -1, 1, p));
-        }
-    }
-    if (max_tier < CutTier::TWO_POINTS)
-        return ideas;
-    for (std::size_t i = 0; i < notables.size(); ++i) {
-        for (std::size_t j = i + 1; j < notables.size(); ++j) {
-            const Vec d = notables[j] - notables[i];
-            // Those lie on the lines above, and a line between points that
-            // close is no line.
-            if (std::fabs(d.x) < UNIT_EPS || std::fabs(d.y) < UNIT_EPS ||
-                std::fabs(std::fabs(d.x) - std::fabs(d.y)) < UNIT_EPS || norm(d) < MIN_LINE_BASE)
-                continue;
-            ideas.push_back(idea_towards(notables[i], d, 2, notables[i], notables[j]));
-        }
-    }
-    // A fold that lays an edge onto itself: the line through its middle at
-    // right angles, which halves every cut across a symmetric piece.
-    const std::vector<Polygone>& parts = level.parts();
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const std::vector<Point>& v = parts[i].vertices();
-        for (std::size_t k = 0; (only.empty() || only[i]) && k < v.size(); ++k) {
-            const Vec a = vec(v[k]), b = vec(v[(k + 1) % v.size()]);
-            const Vec d = b - a;
-            if (std::fabs(d.x) < UNIT_EPS || std::fabs(d.y) < UNIT_EPS || norm(d) < MIN_LINE_BASE)
-                continue;
-            const Vec middle = 0.5 * (a + b);
-            ideas.push_back(idea_towards(middle, {-d.y, d.x}, 1, middle));
-        }
-    }
-    return ideas;
+    const bool swap = std::make_pair(c.x1, c.y1) < std::make_pair(c.x0, c.y0);
+    const auto bits = [&area](int x, int y) {
+        return (std::uint64_t(std::uint16_t(x - area.left)) << 16) | std::uint16_t(y - area.top);
+    };
+    return swap ? bits(c.x1, c.y1) << 32 | bits(c.x0, c.y0) : bits(c.x0, c.y0) << 32 | bits(c.x1, c.y1);
 }
 
 } // namespace
+
+// The cuts kept are the simplest so far, each with the place it was thought
+// of: a heap whose top is the one to give up first, the latest of the least
+// simple. A cut met again is dropped: where its first was kept, it still
+// is, for a later one of the same look comes after it; where its first was
+// given up or never kept, everything kept since comes before it. So the
+// cuts kept, in order, are the first of all the cuts there are, each once.
+class HumanCutMaker::Work {
+public:
+    Work(const Level& level, const CutArea& area, CutTier max_tier, const std::vector<bool>& only,
+         std::size_t most)
+        : level_(level), area_(area), max_tier_(max_tier), only_(only), most_(most), setting_(level_, area_, only_),
+          ideas_(level_, setting_, max_tier_, only_,
+                 only_.empty() ? setting_.notables() : notables_of(level_, only_))
+    {
+    }
+
+    bool make(const SearchStop& stop)
+    {
+        for (std::size_t count = 0; !done_; ++count) {
+            if (!pending_) {
+                Idea idea;
+                const Ideas::Next next = ideas_.next(idea, stop);
+                if (next == Ideas::Next::STOPPED)
+                    return false;
+                if (next == Ideas::Next::NONE) {
+                    done_ = true;
+                    break;
+                }
+                pending_ = idea;
+            }
+            // A line that meets no part costs no look at the stop of its own.
+            if (count % IDEAS_BETWEEN_LOOKS == IDEAS_BETWEEN_LOOKS - 1 && stop.due())
+                return false;
+            // A line stopped half made is made again from its start.
+            made_.clear();
+            if (!setting_.realize(*pending_, made_, stop))
+                return false;
+            pending_.reset();
+            for (HumanCut& cut : made_)
+                keep(std::move(cut));
+        }
+        return true;
+    }
+
+    bool done() const { return done_; }
+
+    std::vector<HumanCut> take()
+    {
+        std::sort(kept_.begin(), kept_.end(), earlier);
+        std::vector<HumanCut> cuts;
+        cuts.reserve(kept_.size());
+        for (Kept& kept : kept_)
+            cuts.push_back(std::move(kept.cut));
+        kept_.clear();
+        keys_.clear();
+        return cuts;
+    }
+
+private:
+    static constexpr std::size_t IDEAS_BETWEEN_LOOKS = 64;
+
+    struct Kept {
+        HumanCut cut;
+        std::size_t order;
+    };
+
+    /// By look, then where it was thought of: the order human_cuts gives.
+    static bool earlier(const Kept& a, const Kept& b)
+    {
+        if (a.cut.look < b.cut.look)
+            return true;
+        return a.cut.look == b.cut.look && a.order < b.order;
+    }
+
+    void keep(HumanCut cut)
+    {
+        if (cut.look.tier > max_tier_)
+            return;
+        const std::uint64_t key = cut_key(cut.cut, area_);
+        const std::size_t order = order_++;
+        if (keys_.count(key))
+            return;
+        if (kept_.size() < most_) {
+            keys_.insert(key);
+            kept_.push_back({std::move(cut), order});
+            std::push_heap(kept_.begin(), kept_.end(), earlier);
+            return;
+        }
+        // A later cut goes in only when it looks simpler than the top.
+        if (kept_.empty() || !(cut.look < kept_.front().cut.look))
+            return;
+        std::pop_heap(kept_.begin(), kept_.end(), earlier);
+        keys_.erase(cut_key(kept_.back().cut.cut, area_));
+        kept_.back() = {std::move(cut), order};
+        keys_.insert(key);
+        std::push_heap(kept_.begin(), kept_.end(), earlier);
+    }
+
+    Level level_;
+    CutArea area_;
+    CutTier max_tier_;
+    std::vector<bool> only_;
+    std::size_t most_;
+    Setting setting_;
+    Ideas ideas_;
+    std::optional<Idea> pending_;
+    std::vector<HumanCut> made_;
+    std::vector<Kept> kept_;
+    std::unordered_set<std::uint64_t> keys_;
+    std::size_t order_ = 0;
+    bool done_ = false;
+};
 
 bool CutLook::operator<(const CutLook& other) const
 {
@@ -765,30 +1194,35 @@ CutLook look_of(const BoardCut& cut, const Level& level)
     return Setting(level, WINDOW_CUT_AREA, all).look(cut);
 }
 
-std::vector<HumanCut> human_cuts(const Level& level, const CutArea& area, CutTier max_tier,
-                                 const std::vector<bool>& only)
+HumanCutMaker::HumanCutMaker(const Level& level, const CutArea& area, CutTier max_tier,
+                             const std::vector<bool>& only, std::size_t most)
+    : work_(std::make_unique<Work>(level, area, max_tier, only, most))
 {
-    const Setting setting(level, area, only);
-    std::vector<HumanCut> cuts;
-    for (const Idea& idea : ideas_for(level, setting, max_tier, only))
-        setting.realize(idea, cuts);
-    // Each cut once, where it was first thought of, and no tier above the
-    // one asked. The key packs the ends' 16 low bits from the area's corner:
-    // one cut to a key in any area narrower and lower than 65536 units.
-    std::unordered_set<std::uint64_t> seen;
-    std::vector<HumanCut> kept;
-    for (HumanCut& cut : cuts) {
-        const BoardCut& c = cut.cut;
-        const bool swap = std::make_pair(c.x1, c.y1) < std::make_pair(c.x0, c.y0);
-        const auto bits = [&area](int x, int y) {
-            return (std::uint64_t(std::uint16_t(x - area.left)) << 16) | std::uint16_t(y - area.top);
-        };
-        const std::uint64_t key = swap ? bits(c.x1, c.y1) << 32 | bits(c.x0, c.y0)
-                                       : bits(c.x0, c.y0) << 32 | bits(c.x1, c.y1);
-        if (cut.look.tier <= max_tier && seen.insert(key).second)
-            kept.push_back(std::move(cut));
-    }
-    std::stable_sort(kept.begin(), kept.end(),
-                     [](const HumanCut& a, const HumanCut& b) { return a.look < b.look; });
-    return kept;
+}
+
+HumanCutMaker::~HumanCutMaker() = default;
+HumanCutMaker::HumanCutMaker(HumanCutMaker&&) noexcept = default;
+HumanCutMaker& HumanCutMaker::operator=(HumanCutMaker&&) noexcept = default;
+
+bool HumanCutMaker::make(const SearchStop& stop)
+{
+    return work_->make(stop);
+}
+
+bool HumanCutMaker::done() const
+{
+    return work_->done();
+}
+
+std::vector<HumanCut> HumanCutMaker::take()
+{
+    return work_->take();
+}
+
+std::vector<HumanCut> human_cuts(const Level& level, const CutArea& area, CutTier max_tier,
+                                 const std::vector<bool>& only, std::size_t most)
+{
+    HumanCutMaker maker(level, area, max_tier, only, most);
+    maker.make();
+    return maker.take();
 }

@@ -2,8 +2,11 @@
 
 #include "levels/level.h"
 #include "solver/board_cut.h"
+#include "solver/search_stop.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The cuts a person might draw on a level as it stands, and how simple each
@@ -62,16 +65,50 @@ std::vector<Point> notable_points(const Level& level);
 /// and mirror axes.
 CutLook look_of(const BoardCut& cut, const Level& level);
 
+/// The most cuts kept for one level state: three times the most a state of
+/// the shipped levels was seen to make (16,517). A level of many vertices
+/// has as many lines through two of them as pairs of vertices, and a search
+/// holds the cuts of every state on its way down.
+constexpr std::size_t MOST_HUMAN_CUTS = 50000;
+
 /// The cuts a person might draw next, each once, simplest first (and in the
 /// order they were thought of among equals), leaving out those of a tier
-/// above the given one. Each runs across at least one part, with both ends
-/// in the area and outside every part: the mirror axes; the lines through
-/// notable points horizontally, vertically, at 45 degrees and through a
-/// second notable point; the horizontal and vertical lines that cut off a
-/// wanted share of the level or of a part; the perpendiculars through the
-/// middles of edges. Each line is cut across every run of the parts it
-/// meets, ends placed in the gaps between them. When only is not empty, it
-/// says by index which parts the cuts may run across, and only their
-/// notable points are drawn through.
+/// above the given one; the first most of them when there are more. Each
+/// runs across at least one part, with both ends in the area and outside
+/// every part: the mirror axes; the lines through notable points
+/// horizontally, vertically, at 45 degrees and through a second notable
+/// point; the horizontal and vertical lines that cut off a wanted share of
+/// the level or of a part; the perpendiculars through the middles of edges.
+/// Each line is cut across every run of the parts it meets, ends placed in
+/// the gaps between them. When only is not empty, it says by index which
+/// parts the cuts may run across, and only their notable points are drawn
+/// through.
 std::vector<HumanCut> human_cuts(const Level& level, const CutArea& area, CutTier max_tier = CutTier::OTHER,
-                                 const std::vector<bool>& only = {});
+                                 const std::vector<bool>& only = {}, std::size_t most = MOST_HUMAN_CUTS);
+
+// The same cuts, made a line at a time, so that a search can stop in the
+// middle of a level of many vertices and take up the making later: each
+// line costs a look at every notable point, and a level of thousands of
+// vertices has many lines.
+class HumanCutMaker {
+public:
+    /// Keeps a copy of the level; the rest as human_cuts takes it.
+    HumanCutMaker(const Level& level, const CutArea& area, CutTier max_tier = CutTier::OTHER,
+                  const std::vector<bool>& only = {}, std::size_t most = MOST_HUMAN_CUTS);
+    ~HumanCutMaker();
+    HumanCutMaker(HumanCutMaker&&) noexcept;
+    HumanCutMaker& operator=(HumanCutMaker&&) noexcept;
+
+    /// Makes cuts until all are made or the stop is due, within about the
+    /// time of one cut's look; true once all are. Called again, it goes on
+    /// where it stopped, and ends with what one call would have made.
+    bool make(const SearchStop& stop = SearchStop());
+    bool done() const;
+    /// The cuts kept, in human_cuts' order: all of them once done, those
+    /// made so far before. Takes them away.
+    std::vector<HumanCut> take();
+
+private:
+    class Work;
+    std::unique_ptr<Work> work_;
+};

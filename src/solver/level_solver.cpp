@@ -3,6 +3,7 @@
 #include "levels/level_pack.h"
 #include "solver/impossibility.h"
 #include "solver/random_search.h"
+#include "solver/search_stop.h"
 
 #include <chrono>
 #include <cstring>
@@ -84,9 +85,8 @@ Solution solve_level(const Level& level, const SolveOptions& options)
     best.score = std::numeric_limits<std::int32_t>::min();
     RandomSearch search(level, options.area, options.seed);
     SearchStop stop;
-    stop.deadline = std::chrono::steady_clock::now() +
-                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                        std::chrono::duration<double>(options.seconds));
+    // Saturated: a time too long for the clock is the longest it counts.
+    stop.deadline = deadline_after(std::chrono::duration<double>(options.seconds));
     for (std::uint64_t number = 0;; ++number) {
         std::optional<Solution> found = search.attempt(number, stop);
         if (!found)

@@ -21,7 +21,8 @@ constexpr int MOST_LINES_SEARCHED = 64;
 struct SolveOptions {
     /// Go on until a score of 6 rather than stopping at the first win.
     bool perfect = false;
-    /// The time the search may take for one level.
+    /// The time the search may take for one level; a time beyond the
+    /// clock's reach is the longest it can count.
     double seconds = 10.0;
     /// Seeds the search, so that a run can be repeated.
     std::uint64_t seed = 1;

@@ -217,9 +217,8 @@ public:
             try_->number = number;
         }
         while (try_->stage != Stage::DONE) {
-            if (stop.due())
+            if (stop.due() || !advance(*try_, stop))
                 return std::nullopt;
-            advance(*try_);
         }
         Solution solution = std::move(try_->solution);
         try_.reset();
@@ -269,13 +268,17 @@ private:
     }
 
     /// The cost of the level after the cuts, made on the start given: 0 for
-    /// equal shares with the wanted parts and every line spent.
-    double cost(const Level& start, const std::vector<Segment>& cuts) const
+    /// equal shares with the wanted parts and every line spent. Nothing when
+    /// the search is told to stop between two cuts.
+    std::optional<double> cost(const Level& start, const std::vector<Segment>& cuts, const SearchStop& stop) const
     {
         Level level = start;
         try {
-            for (const Segment& cut : cuts)
+            for (const Segment& cut : cuts) {
+                if (stop.told())
+                    return std::nullopt;
                 level.cut(cut);
+            }
         } catch (const Polygone::Bad_Polygone&) {
             return REFUSED;
         } catch (const Segment::Segment_Null&) {
@@ -334,9 +337,11 @@ private:
 
     /// Brings the try's prefix to the level before the line given, cutting
     /// from the level's start when it holds more lines than that: the lines
-    /// before the one being moved stay as they are between two calls.
+    /// before the one being moved stay as they are between two calls. False
+    /// when the search is told to stop between two cuts, the prefix then
+    /// as far as it came.
     template <typename CutOf>
-    void advance_prefix(Prefix& prefix, std::size_t line, const CutOf& cut_of) const
+    bool advance_prefix(Prefix& prefix, std::size_t line, const CutOf& cut_of, const SearchStop& stop) const
     {
         if (prefix.count > line) {
             prefix.level = level_;
@@ -346,6 +351,8 @@ private:
         for (; prefix.count < line; ++prefix.count) {
             if (prefix.refused)
                 continue;
+            if (stop.told())
+                return false;
             try {
                 prefix.level.cut(cut_of(prefix.count));
             } catch (const Polygone::Bad_Polygone&) {
@@ -354,26 +361,31 @@ private:
                 prefix.refused = true;
             }
         }
+        return true;
     }
 
     /// The cost of the lines, of which only the one given differs from
-    /// those the try's prefix was cut with.
-    double cost_moving(Try& t, const std::vector<Line>& lines, std::size_t line) const
+    /// those the try's prefix was cut with; nothing when told to stop.
+    std::optional<double> cost_moving(Try& t, const std::vector<Line>& lines, std::size_t line,
+                                      const SearchStop& stop) const
     {
-        advance_prefix(t.prefix, line, [&](std::size_t i) { return continuous_cut(lines[i]); });
+        if (!advance_prefix(t.prefix, line, [&](std::size_t i) { return continuous_cut(lines[i]); }, stop))
+            return std::nullopt;
         if (t.prefix.refused)
             return REFUSED;
-        return cost(t.prefix.level, segments(lines, line));
+        return cost(t.prefix.level, segments(lines, line), stop);
     }
 
     /// The same for the choices.
-    double cost_moving(Try& t, const std::vector<std::size_t>& picks, std::size_t line) const
+    std::optional<double> cost_moving(Try& t, const std::vector<std::size_t>& picks, std::size_t line,
+                                      const SearchStop& stop) const
     {
-        advance_prefix(t.prefix, line, [&](std::size_t i) { return t.choices[i][picks[i]].segment(); });
+        if (!advance_prefix(t.prefix, line, [&](std::size_t i) { return t.choices[i][picks[i]].segment(); }, stop))
+            return std::nullopt;
         if (t.prefix.refused)
             return REFUSED;
         try {
-            return cost(t.prefix.level, segments(t, picks, line));
+            return cost(t.prefix.level, segments(t, picks, line), stop);
         } catch (const Segment::Segment_Null&) {
             return REFUSED;
         }
@@ -444,30 +456,36 @@ private:
         return cuts;
     }
 
-    void advance(Try& t)
+    /// One step of the try. False when the search is told to stop in the
+    /// middle of it, with nothing of the step kept but the cuts of the
+    /// prefix: taken up again, the step starts afresh.
+    bool advance(Try& t, const SearchStop& stop)
     {
         switch (t.stage) {
-        case Stage::START:
+        case Stage::START: {
             random_.seed(try_seed(seed_, t.number));
             t.lines = random_lines();
             if (t.lines.empty()) {
                 t.stage = Stage::SNAP_START;
-                return;
+                return true;
             }
-            t.best = cost_moving(t, t.lines, 0);
+            const std::optional<double> best = cost_moving(t, t.lines, 0, stop);
+            if (!best)
+                return false;
+            t.best = *best;
             t.base = t.lines;
             t.base_cost = t.best;
             t.angle_step = 0.25;
             t.offset_step = radius_ / 4;
             t.stage = Stage::DESCEND;
-            return;
+            return true;
+        }
         case Stage::DESCEND:
-            descend(t);
-            return;
+            return descend(t, stop);
         case Stage::NEAR:
             t.near = units_near(t.lines[t.choices.size()], false);
             t.stage = Stage::FAR;
-            return;
+            return true;
         case Stage::FAR:
             t.far = units_near(t.lines[t.choices.size()], true);
             order_units(t);
@@ -475,68 +493,92 @@ private:
             t.kept.clear();
             t.kept.reserve(CHOICES_PER_LINE);
             t.stage = Stage::PAIRS;
-            return;
+            return true;
         case Stage::PAIRS:
             pair_row(t);
-            return;
-        case Stage::SNAP_START:
+            return true;
+        case Stage::SNAP_START: {
             t.prefix = Prefix();
             t.chosen.assign(t.lines.size(), 0);
-            t.best = cost_moving(t, t.chosen, 0);
+            const std::optional<double> best = cost_moving(t, t.chosen, 0, stop);
+            if (!best)
+                return false;
+            t.best = *best;
             t.round = 0;
             t.stage = Stage::SNAP_CHECK;
-            return;
-        case Stage::SNAP_CHECK:
-            if (t.round < 3 && scored(cuts_of(t, t.chosen)) < MAX_SCORE) {
+            return true;
+        }
+        case Stage::SNAP_CHECK: {
+            const bool again = t.round < 3;
+            std::optional<std::int32_t> score;
+            if (again && !(score = scored(cuts_of(t, t.chosen), stop)))
+                return false;
+            if (again && *score < MAX_SCORE) {
                 t.line = 0;
                 t.choice = 0;
                 t.stage = Stage::SNAP;
             } else {
                 t.stage = Stage::FINISH;
             }
-            return;
-        case Stage::SNAP:
-            snap(t);
-            return;
-        case Stage::FINISH:
-            t.solution.cuts = cuts_of(t, t.chosen);
-            t.solution.score = scored(t.solution.cuts, &t.solution.result);
-            t.stage = Stage::DONE;
-            return;
-        case Stage::DONE:
-            return;
+            return true;
         }
+        case Stage::SNAP:
+            return snap(t, stop);
+        case Stage::FINISH: {
+            std::vector<BoardCut> cuts = cuts_of(t, t.chosen);
+            Level after = Level::fresh();
+            const std::optional<std::int32_t> score = scored(cuts, stop, &after);
+            if (!score)
+                return false;
+            t.solution.cuts = std::move(cuts);
+            t.solution.score = *score;
+            t.solution.result = std::move(after);
+            t.stage = Stage::DONE;
+            return true;
+        }
+        case Stage::DONE:
+            break;
+        }
+        return true;
     }
 
-    /// One trial of the compass search, or its jump.
-    void descend(Try& t) const
+    /// One trial of the compass search, or its jump; false when told to
+    /// stop before its cost was known, with the try as it was.
+    bool descend(Try& t, const SearchStop& stop) const
     {
         if (t.jump_due) {
-            std::vector<Line> before = std::move(t.base);
-            t.base = t.lines;
-            t.base_cost = t.best;
+            // As far again the same way: each line plus its move since the base.
+            std::vector<Line> jumped = t.lines;
             for (std::size_t i = 0; i < t.lines.size(); ++i) {
-                t.lines[i].angle += t.base[i].angle - before[i].angle;
-                t.lines[i].offset += t.base[i].offset - before[i].offset;
+                jumped[i].angle += t.lines[i].angle - t.base[i].angle;
+                jumped[i].offset += t.lines[i].offset - t.base[i].offset;
             }
-            t.best = cost_moving(t, t.lines, 0);
+            const std::optional<double> cost = cost_moving(t, jumped, 0, stop);
+            if (!cost)
+                return false;
+            t.base = std::move(t.lines);
+            t.base_cost = t.best;
+            t.lines = std::move(jumped);
+            t.best = *cost;
             t.from_jump = true;
             t.jump_due = false;
-            return;
+            return true;
         }
-        if (t.line == 0 && t.parameter == 0 && t.sign == 0) {
-            // A sweep over the lines begins.
-            if (!(t.offset_step > FINEST_OFFSET_STEP && std::min(t.best, t.base_cost) > CLOSE_ENOUGH) ||
-                t.sweeps == MOST_SWEEPS) {
-                end_descent(t);
-                return;
-            }
-            ++t.sweeps;
+        const bool sweep_begins = t.line == 0 && t.parameter == 0 && t.sign == 0;
+        if (sweep_begins && (!(t.offset_step > FINEST_OFFSET_STEP && std::min(t.best, t.base_cost) > CLOSE_ENOUGH) ||
+                             t.sweeps == MOST_SWEEPS)) {
+            end_descent(t);
+            return true;
         }
         std::vector<Line> trial = t.lines;
         double& value = t.parameter == 0 ? trial[t.line].angle : trial[t.line].offset;
         value += (t.sign == 0 ? 1 : -1) * (t.parameter == 0 ? t.angle_step : t.offset_step);
-        const double trial_cost = cost_moving(t, trial, t.line);
+        const std::optional<double> cost = cost_moving(t, trial, t.line, stop);
+        if (!cost)
+            return false;
+        const double trial_cost = *cost;
+        if (sweep_begins)
+            ++t.sweeps;
         bool next_parameter = true;
         if (trial_cost < t.best) {
             t.best = trial_cost;
@@ -552,7 +594,7 @@ private:
             }
         }
         if (t.line < t.lines.size())
-            return;
+            return true;
         t.line = 0;
         if (t.best < t.base_cost) {
             t.jump_due = true;
@@ -568,6 +610,7 @@ private:
         // A wrong part count is a plateau that no small step leaves.
         if (t.base_cost >= WRONG_COUNT && t.offset_step < radius_ / 64)
             end_descent(t);
+        return true;
     }
 
     /// The compass search's best lines go on to whole units, unless they
@@ -688,13 +731,17 @@ private:
         t.stage = t.choices.size() == t.lines.size() ? Stage::SNAP_START : Stage::NEAR;
     }
 
-    /// One choice tried in place of a line's.
-    void snap(Try& t) const
+    /// One choice tried in place of a line's; false when told to stop
+    /// before its cost was known.
+    bool snap(Try& t, const SearchStop& stop) const
     {
         if (t.line < t.lines.size()) {
             std::vector<std::size_t> trial = t.chosen;
             trial[t.line] = t.choice;
-            const double trial_cost = cost_moving(t, trial, t.line);
+            const std::optional<double> cost = cost_moving(t, trial, t.line, stop);
+            if (!cost)
+                return false;
+            const double trial_cost = *cost;
             if (trial_cost < t.best) {
                 t.best = trial_cost;
                 t.chosen = trial;
@@ -708,13 +755,26 @@ private:
             ++t.round;
             t.stage = Stage::SNAP_CHECK;
         }
+        return true;
     }
 
-    std::int32_t scored(const std::vector<BoardCut>& cuts, Level* after = nullptr) const
+    /// The game's score of the cuts drawn on the level, as replay gives it,
+    /// and the level after them; nothing when told to stop between two.
+    std::optional<std::int32_t> scored(const std::vector<BoardCut>& cuts, const SearchStop& stop,
+                                       Level* after = nullptr) const
     {
         Level level = level_;
         try {
-            const std::int32_t score = replay(level, cuts);
+            std::int32_t score = 0;
+            for (const BoardCut& cut : cuts) {
+                if (stop.told())
+                    return std::nullopt;
+                level.cut(cut.segment());
+                if (level.lines_left() <= 0) {
+                    score = level.compute_score();
+                    break;
+                }
+            }
             if (after)
                 *after = level;
             return score;

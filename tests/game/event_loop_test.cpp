@@ -3,12 +3,14 @@
 
 #include "support/geometry_printing.h"
 #include "support/headless.h"
+#include "support/hostile_levels.h"
 
 #include <SDL.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -739,6 +741,45 @@ TEST_F(Hints, ALostCauseSaysSoAndAStaleHintIsDropped)
     while (SDL_PollEvent(&event) == 1)
         game.handle(event);
     EXPECT_TRUE(shows(before));
+}
+
+TEST_F(Hints, HintsTakenBackOnALevelOfManyVerticesLeaveTheGameAtOnce)
+{
+    // Twenty rounds of a thousand vertices: a hint's search makes its first
+    // state's cuts for seconds. Twenty cuts, each hinted at and taken back,
+    // then the game ends: each search stops within about a cut, and nothing
+    // waits for one.
+    Game& game = play(0, level_text(round_polygons(20, 1000, 40)));
+    ASSERT_EQ(game.play_state().current_level().parts().size(), 20u);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20; ++i) {
+        click(game, {SDL_BUTTON_LEFT, 20, 250});
+        click(game, {SDL_BUTTON_LEFT, 780, 250});
+        ASSERT_EQ(game.play_state().cuts_made(), 1u);
+        game.handle(key_event(SDLK_h));
+        game.handle(key_event(SDLK_u));
+        game.handle(key_event(SDLK_h));
+        game.handle(key_event(SDLK_r));
+    }
+    game_.reset();
+    // Far above the stops (milliseconds each) and far below the searches
+    // left to themselves (seconds each), loaded or sanitized.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+}
+
+TEST_F(Hints, ABudgetBeyondTheClocksReachStillSearches)
+{
+    // As QUANDREL_HINT_MILLISECONDS=9223372036854775807 gives it: once the
+    // deadline wrapped round into the past, and no hint was ever found.
+    write_level("one", SQUARE_ONE_LINE);
+    GameOptions options;
+    options.hint_budget = std::chrono::milliseconds::max();
+    Game& game = start_game(0, options);
+    game.play_state().select_level(&game.library().packs[0], 0);
+    game.board().redraw();
+    game.handle(key_event(SDLK_h));
+    ASSERT_TRUE(deliver_hint(game));
+    EXPECT_TRUE(notice_shown("Hint: this cut leads to a perfect split"));
 }
 
 } // namespace

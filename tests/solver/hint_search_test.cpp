@@ -1,6 +1,7 @@
 #include "solver/hint_search.h"
 
 #include "levels/level_library.h"
+#include "support/hostile_levels.h"
 #include "support/level_text.h"
 #include "support/quiet_geometry.h"
 #include "support/scoped_home.h"
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -293,6 +295,69 @@ TEST(HintSearch, KeepsTheEndsInTheAreaGiven)
     const Hint hint = find_hint(level, o);
     ASSERT_EQ(hint.status, Hint::Status::HINT);
     EXPECT_EQ(play(level, hint, board), MAX_SCORE);
+}
+
+TEST(HintSearch, AnyBudgetTheClockCannotCountSearchesAsLongAsItCan)
+{
+    // Added to the time as it stood, the longest budgets once wrapped round
+    // into the past and ended every search before it began.
+    const Level square = read_level("1 1 2 4 100 100 300 100 300 300 100 300");
+    const QuietGeometry quiet;
+    for (const std::chrono::milliseconds budget :
+         {std::chrono::milliseconds::max(), std::chrono::milliseconds(9223372036854775807LL / 1000)}) {
+        SCOPED_TRACE(std::to_string(budget.count()) + " ms");
+        HintOptions o = options(budget, 2);
+        const Hint hint = find_hint(square, o);
+        ASSERT_EQ(hint.status, Hint::Status::HINT);
+        EXPECT_EQ(play(square, hint), MAX_SCORE);
+        HintSearch sliced(square, o);
+        while (!sliced.run_for(std::chrono::milliseconds::max()))
+            ;
+        EXPECT_EQ(sliced.result().plan, hint.plan);
+    }
+}
+
+TEST(HintSearch, OnALevelOfManyVerticesTheSearchStopsWhenToldAndKeepsItsBudget)
+{
+    // Twenty rounds of a thousand vertices and forty lines: making one
+    // state's cuts takes seconds, and one search, left to itself, goes on
+    // for a minute and more.
+    const Level level = round_polygons(20, 1000, 40);
+    const QuietGeometry quiet;
+    const auto seconds_since = [](std::chrono::steady_clock::time_point from) {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    };
+    // The bounds are far above what the stop takes (milliseconds), and far
+    // below what the search takes without it, loaded or sanitized.
+    constexpr double CANCEL_BOUND = 1.5;
+    {
+        SCOPED_TRACE("cancelled");
+        std::atomic<bool> cancel{false};
+        Hint hint;
+        std::thread search([&] { hint = find_hint(level, options(AMPLE, 2), std::chrono::steady_clock::time_point::max(), &cancel); });
+        std::this_thread::sleep_for(300ms);
+        const auto raised = std::chrono::steady_clock::now();
+        cancel = true;
+        search.join();
+        EXPECT_LT(seconds_since(raised), CANCEL_BOUND);
+        EXPECT_FALSE(hint.human_over);
+    }
+    {
+        SCOPED_TRACE("in slices");
+        HintSearch sliced(level, options(AMPLE, 1));
+        for (int i = 0; i < 5; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_FALSE(sliced.run_for(16ms));
+            EXPECT_LT(seconds_since(start), CANCEL_BOUND);
+        }
+    }
+    {
+        SCOPED_TRACE("a budget of a second");
+        const auto start = std::chrono::steady_clock::now();
+        const Hint hint = find_hint(level, options(GAME_BOUND, 2));
+        EXPECT_LT(seconds_since(start), 1.0 + CANCEL_BOUND);
+        EXPECT_NE(hint.status, Hint::Status::IMPOSSIBLE);
+    }
 }
 
 } // namespace

@@ -1,10 +1,14 @@
 #include "solver/human_cut.h"
 
+#include "support/hostile_levels.h"
 #include "support/level_text.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
@@ -196,6 +200,102 @@ TEST(HumanCut, NotablePointsOfASquare)
     for (const Point& expected : {Point(100, 100), Point(300, 300), Point(200, 100), Point(100, 200), Point(200, 200)}) {
         SCOPED_TRACE(std::to_string(expected.x()) + "," + std::to_string(expected.y()));
         EXPECT_TRUE(std::any_of(points.begin(), points.end(), [&](const Point& p) { return p.equals(expected); }));
+    }
+}
+
+/// Whether two lists hold the same cuts with the same looks and parts, in
+/// the same order.
+void expect_same_cuts(const std::vector<HumanCut>& a, const std::vector<HumanCut>& b)
+{
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE("cut " + std::to_string(i));
+        EXPECT_EQ(a[i].cut, b[i].cut);
+        EXPECT_TRUE(a[i].look == b[i].look);
+        EXPECT_EQ(a[i].crossed, b[i].crossed);
+    }
+}
+
+TEST(HumanCut, CutsMadeInManyShortCallsAreThoseOfOne)
+{
+    using namespace std::chrono_literals;
+    for (const auto& [label, level] : shapes()) {
+        SCOPED_TRACE(label);
+        HumanCutMaker maker(level, WINDOW_CUT_AREA);
+        for (;;) {
+            SearchStop stop;
+            stop.deadline = std::chrono::steady_clock::now() + 100us;
+            if (maker.make(stop))
+                break;
+        }
+        EXPECT_TRUE(maker.done());
+        expect_same_cuts(maker.take(), human_cuts(level, WINDOW_CUT_AREA));
+        // A stop raised from the start stops it at once, and making goes
+        // on from there all the same.
+        std::atomic<bool> cancel{true};
+        SearchStop cancelled;
+        cancelled.cancel = &cancel;
+        HumanCutMaker again(level, WINDOW_CUT_AREA, CutTier::TWO_POINTS);
+        EXPECT_FALSE(again.make(cancelled));
+        EXPECT_TRUE(again.make());
+        expect_same_cuts(again.take(), human_cuts(level, WINDOW_CUT_AREA, CutTier::TWO_POINTS));
+    }
+}
+
+TEST(HumanCut, AtMostSoManyCutsAreTheFirstOfThemAll)
+{
+    for (const auto& [label, level] : shapes()) {
+        SCOPED_TRACE(label);
+        const std::vector<HumanCut> all = human_cuts(level, WINDOW_CUT_AREA);
+        ASSERT_GT(all.size(), 2u);
+        for (const std::size_t most : {std::size_t(1), std::size_t(7), all.size() / 2, all.size() - 1}) {
+            SCOPED_TRACE("at most " + std::to_string(most));
+            const std::vector<HumanCut> first(all.begin(), all.begin() + std::ptrdiff_t(most));
+            expect_same_cuts(human_cuts(level, WINDOW_CUT_AREA, CutTier::OTHER, {}, most), first);
+        }
+    }
+}
+
+TEST(HumanCut, MakingTheCutsOfALevelOfManyVerticesStopsWhenTold)
+{
+    // Twenty rounds of a thousand vertices: each line looks at forty
+    // thousand notable points, and the lines through two of them number
+    // hundreds of millions, more than any time allows.
+    const Level level = round_polygons(20, 1000, 40);
+    std::atomic<bool> cancel{false};
+    SearchStop stop;
+    stop.cancel = &cancel;
+    HumanCutMaker maker(level, WINDOW_CUT_AREA, CutTier::TWO_POINTS);
+    std::thread raiser([&cancel] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        cancel = true;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(maker.make(stop));
+    raiser.join();
+    // Far sooner than the making would end, even under the sanitizers.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    // What was kept is within the bound, simplest first.
+    const std::vector<HumanCut> made = maker.take();
+    EXPECT_LE(made.size(), MOST_HUMAN_CUTS);
+    for (std::size_t i = 1; i < made.size(); ++i)
+        EXPECT_FALSE(made[i].look < made[i - 1].look);
+}
+
+TEST(HumanCut, NearPlacesAreOnePlaceAcrossTheCellsThatHoldThem)
+{
+    // Two corners six ten-thousandths apart, either side of a boundary of
+    // the cells of four thousandths that the places are kept in: within a
+    // thousandth of a unit, they are one notable point.
+    const Level apart =
+        read_level("2 1 3 4 100.0039 100 200 100 200 200 100.0039 200 4 100.0045 100 50 100 50 50 100.0045 50");
+    const std::vector<Point> points = notable_points(apart);
+    for (const Point& corner : {Point(100.0039f, 100), Point(100.0045f, 100)}) {
+        SCOPED_TRACE(std::to_string(corner.x()));
+        const auto near = std::count_if(points.begin(), points.end(), [&](const Point& p) {
+            return std::fabs(p.x() - corner.x()) <= 1e-3f && std::fabs(p.y() - corner.y()) <= 1e-3f;
+        });
+        EXPECT_EQ(near, 1);
     }
 }
 

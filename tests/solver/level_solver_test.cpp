@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace {
@@ -140,6 +141,18 @@ TEST(LevelSolver, LevelsOfMoreLinesThanTheSearchesTakeAreLeftAtOnce)
     EXPECT_EQ(search.result().status, Hint::Status::NOT_FOUND);
     // At the bound, the search goes ahead.
     EXPECT_EQ(unsearched_reason(read_level("1 64 65 4 100 100 300 100 300 300 100 300")), "");
+}
+
+TEST(LevelSolver, TimesBeyondTheClocksReachAreTheLongestItCounts)
+{
+    // Such times once wrapped round into the past: no try was made at all.
+    const Level square = read_level("1 1 2 4 100 100 300 100 300 300 100 300");
+    for (const double seconds : {1e10, 1e300, std::numeric_limits<double>::max()}) {
+        SCOPED_TRACE(std::to_string(seconds));
+        SolveOptions options;
+        options.seconds = seconds;
+        EXPECT_TRUE(solve_level(square, options).won());
+    }
 }
 
 } // namespace

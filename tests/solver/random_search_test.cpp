@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 
@@ -122,6 +123,21 @@ TEST(RandomSearch, ACancelledTryStopsAtOnce)
     SearchStop stop;
     stop.cancel = &cancel;
     EXPECT_FALSE(search.attempt(0, stop));
+}
+
+TEST(RandomSearch, ATryToldToStopInAStepStartsTheStepAfresh)
+{
+    // Told before any cut of its first step: nothing of the try is kept but
+    // its number, and taken up again it is the try it would have been.
+    const QuietGeometry quiet;
+    const Level level = read_level(TRIANGLE);
+    std::atomic<bool> cancel{true};
+    SearchStop told;
+    told.cancel = &cancel;
+    RandomSearch stopped(level, WINDOW_CUT_AREA, SEED);
+    EXPECT_FALSE(stopped.attempt(2, told));
+    RandomSearch alone(level, WINDOW_CUT_AREA, SEED);
+    expect_same(*stopped.attempt(2), *alone.attempt(2));
 }
 
 } // namespace

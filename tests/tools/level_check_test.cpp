@@ -2,6 +2,7 @@
 #include "level_paths.h"
 
 #include "levels/level_file.h"
+#include "support/hostile_levels.h"
 #include "support/special_files.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
@@ -182,6 +183,17 @@ TEST(LevelCheck, ALevelOfManyPolygonsIsCheckedPairByPairOnlyWhereTheyMeet)
     EXPECT_EQ(describe(check_level_text("f", squares(19000, tail, 2))),
               "f: warning: polygon 19001 crosses itself; polygon 19001 has an area below 1; polygons 19000 and 19002 "
               "overlap");
+}
+
+TEST(LevelCheck, PolygonsTooLargeToTellWhetherOneLiesInTheOtherAreNamed)
+{
+    // Two combs of ten thousand vertices whose boxes cover each other: every
+    // vertex of each tested against the other would take seconds. A few
+    // teeth are tested as ever.
+    EXPECT_EQ(describe(check_level_text("f", level_text(interlocking_combs(20)))), "f: ok");
+    EXPECT_EQ(describe(check_level_text("f", level_text(interlocking_combs(2500)))),
+              "f: warning: polygons 1 and 2 have too many vertices for the check to tell whether one lies in the "
+              "other");
 }
 
 } // namespace

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -100,6 +103,92 @@ TEST(LevelRating, ObviousLevelsRateLowAndLevelsThatCannotBeWonRateHighest)
     const Rating harder = rate_level(read_level("2 1 3 4 0 0 200 0 200 200 0 200 4 300 0 400 0 400 100 300 100"));
     EXPECT_GT(harder.difficulty, easy.difficulty);
     EXPECT_EQ(rate_level(read_level("2 1 1 3 0 0 10 0 0 10 3 20 0 30 0 20 10")).difficulty, 100);
+}
+
+/// The canonical form as the check once made it: for each of the eight
+/// turns and mirrors, every ring read from every start both ways and the
+/// least kept, the rings sorted, the least text of all.
+std::string canonical_by_every_walk(const Level& level)
+{
+    std::string best;
+    for (int transform = 0; transform < 8; ++transform) {
+        std::vector<std::vector<std::pair<float, float>>> rings;
+        float left = 0, top = 0;
+        bool first = true;
+        for (const Polygone& part : level.parts()) {
+            std::vector<std::pair<float, float>> ring;
+            for (const Point& p : part.vertices()) {
+                float x = p.x(), y = p.y();
+                if (transform & 4)
+                    std::swap(x, y);
+                if (transform & 1)
+                    x = -x;
+                if (transform & 2)
+                    y = -y;
+                ring.push_back({x, y});
+                left = first ? x : std::min(left, x);
+                top = first ? y : std::min(top, y);
+                first = false;
+            }
+            rings.push_back(ring);
+        }
+        for (auto& ring : rings) {
+            for (auto& [x, y] : ring) {
+                x -= left;
+                y -= top;
+            }
+            const std::size_t n = ring.size();
+            std::vector<std::pair<float, float>> least;
+            for (std::size_t start = 0; start < n; ++start) {
+                for (const int way : {1, -1}) {
+                    std::vector<std::pair<float, float>> walk;
+                    for (std::size_t k = 0; k < n; ++k)
+                        walk.push_back(ring[way > 0 ? (start + k) % n : (start + n - k) % n]);
+                    if (least.empty() || walk < least)
+                        least = walk;
+                }
+            }
+            ring = least;
+        }
+        std::sort(rings.begin(), rings.end());
+        std::string text;
+        for (const auto& ring : rings) {
+            text += "[";
+            for (const auto& [x, y] : ring) {
+                char number[64];
+                std::snprintf(number, sizeof number, "%.9g %.9g;", double(x), double(y));
+                text += number;
+            }
+            text += "]";
+        }
+        if (transform == 0 || text < best)
+            best = text;
+    }
+    return best;
+}
+
+TEST(LibraryCheck, TheCanonicalFormIsTheLeastOfEveryStartAndWay)
+{
+    // Rings whose least vertex comes back again and again are where a
+    // search that passes over starts could pass over the least.
+    struct Case {
+        const char* label;
+        const char* level;
+    };
+    const Case cases[] = {
+        {"a square", "1 1 2 4 0 0 10 0 10 10 0 10"},
+        {"a zigzag whose low corners repeat", "1 1 2 8 0 0 5 9 10 0 15 9 20 0 25 9 30 0 15 20"},
+        {"a ring that comes back to its corner", "1 1 2 6 0 0 4 0 0 0 4 4 0 0 0 4"},
+        {"the same vertex every other step", "1 1 2 6 0 0 3 1 0 0 3 2 0 0 3 3"},
+        {"a ring of one pattern twice over", "1 1 2 8 0 0 2 1 4 0 2 3 0 0 2 1 4 0 2 3"},
+        {"an L run the other way, with a triangle beside it",
+         "2 1 3 6 100 350 200 350 200 150 320 150 320 50 100 50 3 400 300 450 380 420 390"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Level level = read_level(c.level);
+        EXPECT_EQ(canonical_polygons(level), canonical_by_every_walk(level));
+    }
 }
 
 } // namespace

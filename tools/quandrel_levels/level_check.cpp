@@ -257,6 +257,21 @@ bool strictly_inside(const Polygone& polygon, const Point& p)
     return polygon.contains(p) && !on_boundary(polygon, p);
 }
 
+/// The edges looked at by the tests of one point against polygons, over a
+/// level's whole overlap check: about a second's work. Two polygons of
+/// thousands of vertices each with boxes that meet cost their product many
+/// times over, which the shipped levels, of a few dozen, never come near.
+constexpr std::uint64_t MOST_CONTAINMENT_WORK = 150'000'000;
+
+/// What testing every vertex and middle of each polygon against the other
+/// costs, in edges looked at, at most: each test reads the other's edges
+/// three times.
+std::uint64_t containment_work(const Polygone& a, const Polygone& b)
+{
+    const std::uint64_t m = a.vertices().size(), n = b.vertices().size();
+    return 3 * ((2 * m + 1) * n + (2 * n + 1) * m);
+}
+
 /// Points of a polygon that lie in the other when the two overlap: its
 /// vertices, the middles of its edges and its mean point.
 bool reaches_into(const Polygone& a, const Polygone& b)
@@ -323,15 +338,26 @@ void check_geometry(const Level& level, std::vector<std::string>& warnings)
         }
     }
     std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return boxes[a].left < boxes[b].left; });
+    // The work is bounded: pairs past the bound are named as not looked
+    // into, so that the check answers in its time on any level.
     std::vector<std::uint32_t> active;
+    std::uint64_t work = 0;
+    std::set<std::pair<std::uint32_t, std::uint32_t>> unchecked;
     for (const std::uint32_t i : order) {
         active.erase(std::remove_if(active.begin(), active.end(),
                                     [&](std::uint32_t j) { return boxes[j].right < boxes[i].left; }),
                      active.end());
         for (const std::uint32_t j : active) {
             const std::pair<std::uint32_t, std::uint32_t> pair = std::minmax(i, j);
-            if (boxes[i].meets(boxes[j]) && !overlapping.count(pair) &&
-                (reaches_into(parts[i], parts[j]) || reaches_into(parts[j], parts[i])))
+            if (!boxes[i].meets(boxes[j]) || overlapping.count(pair))
+                continue;
+            const std::uint64_t cost = containment_work(parts[i], parts[j]);
+            if (cost > MOST_CONTAINMENT_WORK - std::min(work, MOST_CONTAINMENT_WORK)) {
+                unchecked.insert(pair);
+                continue;
+            }
+            work += cost;
+            if (reaches_into(parts[i], parts[j]) || reaches_into(parts[j], parts[i]))
                 overlapping.insert(pair);
         }
         active.push_back(i);
@@ -350,6 +376,9 @@ void check_geometry(const Level& level, std::vector<std::string>& warnings)
     }
     for (const auto& [i, j] : overlapping)
         warnings.push_back("polygons " + std::to_string(i + 1) + " and " + std::to_string(j + 1) + " overlap");
+    for (const auto& [i, j] : unchecked)
+        warnings.push_back("polygons " + std::to_string(i + 1) + " and " + std::to_string(j + 1) +
+                           " have too many vertices for the check to tell whether one lies in the other");
     if (parts.empty())
         warnings.push_back("no polygons");
     if (level.lines_left() <= 0)

@@ -6,9 +6,16 @@
 // parts, and the level's mirror axes), simplest first, in sets of as many
 // as the level has lines. A level many of whose natural sets win is easy; a
 // level whose first perfect set comes late among them, or never, is hard.
+//
+// A level of many vertices has more natural cuts than can be tried in any
+// time, each set costing as many cuts of the level as it has lines: the
+// rating stops at a deadline and says which of its measures it cut short.
+// The natural cuts and their sets get until half the time is gone, the
+// hint search the rest.
 
 #include "levels/level.h"
 
+#include <chrono>
 #include <cstddef>
 
 /// The natural cut sets tried at most: the simplest ones, in order.
@@ -35,7 +42,19 @@ struct Rating {
     /// it found one.
     std::size_t search_tries = 0;
     bool search_perfect = false;
+    /// Which measures the deadline cut short: the natural cuts before they
+    /// were all made, the sets before the last was tried, the hint search
+    /// before it was over. A measure cut short counts what it found: the
+    /// cuts and sets so far, the hint search's tries so far, and the rest
+    /// as found wanting.
+    bool cuts_cut_short = false;
+    bool sets_cut_short = false;
+    bool search_cut_short = false;
+
+    bool complete() const { return !cuts_cut_short && !sets_cut_short && !search_cut_short; }
 };
 
-/// Rates the level as it starts. A level that cannot be won rates 100.
-Rating rate_level(const Level& level);
+/// Rates the level as it starts, by the deadline. A level that cannot be
+/// won rates 100.
+Rating rate_level(const Level& level,
+                  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());

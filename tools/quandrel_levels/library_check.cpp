@@ -20,6 +20,12 @@ namespace {
 constexpr int RESULT_FRAMES = 20;
 constexpr float DRIFT_DIVISOR = 100.0f;
 
+/// The hint search's time for one level: several times what the slowest
+/// shipped level takes, so that the win looked at is the one found on every
+/// machine, and short enough that the check of a level of many vertices,
+/// which finds none, answers within a few seconds.
+constexpr std::chrono::milliseconds CHECK_HINT_BUDGET{3000};
+
 /// The board's centre lines, from the window's edge to the other.
 const BoardCut VERTICAL_CENTRE{BOARD_WIDTH / 2, WINDOW_CUT_AREA.top, BOARD_WIDTH / 2, WINDOW_CUT_AREA.bottom};
 const BoardCut HORIZONTAL_CENTRE{WINDOW_CUT_AREA.left, BOARD_HEIGHT / 2, WINDOW_CUT_AREA.right, BOARD_HEIGHT / 2};
@@ -62,6 +68,34 @@ bool meets(double ax, double ay, double bx, double by, const WindowArea& area)
             return false;
     }
     return true;
+}
+
+/// The ring read from the start that makes it least, in linear time: two
+/// candidate starts are compared along the ring, and the one that reads
+/// more at their first difference is passed over together with every start
+/// up to that difference, each of which the other candidate beats too.
+std::vector<std::pair<float, float>> least_rotation(const std::vector<std::pair<float, float>>& ring)
+{
+    const std::size_t n = ring.size();
+    std::size_t i = 0, j = 1, k = 0;
+    while (i < n && j < n && k < n) {
+        const std::pair<float, float>& a = ring[(i + k) % n];
+        const std::pair<float, float>& b = ring[(j + k) % n];
+        if (a == b) {
+            ++k;
+            continue;
+        }
+        (b < a ? i : j) += k + 1;
+        if (i == j)
+            ++j;
+        k = 0;
+    }
+    const std::size_t start = n == 0 ? 0 : std::min(i, j);
+    std::vector<std::pair<float, float>> walk;
+    walk.reserve(n);
+    for (std::size_t m = 0; m < n; ++m)
+        walk.push_back(ring[(start + m) % n]);
+    return walk;
 }
 
 std::string number(double value)
@@ -140,23 +174,16 @@ std::string canonical_polygons(const Level& level)
             polygons.push_back(std::move(ring));
         }
         for (auto& ring : polygons) {
+            // Plus zero: a -0 is a 0, as every comparison takes it.
             for (auto& [x, y] : ring) {
-                x -= left;
-                y -= top;
+                x = x - left + 0.0f;
+                y = y - top + 0.0f;
             }
             // The ring from its least vertex, in the direction that reads least.
-            const std::size_t n = ring.size();
-            std::vector<std::pair<float, float>> least;
-            for (std::size_t start = 0; start < n; ++start) {
-                for (const int way : {1, -1}) {
-                    std::vector<std::pair<float, float>> walk;
-                    for (std::size_t k = 0; k < n; ++k)
-                        walk.push_back(ring[way > 0 ? (start + k) % n : (start + n - k) % n]);
-                    if (least.empty() || walk < least)
-                        least = walk;
-                }
-            }
-            ring = least;
+            const std::vector<std::pair<float, float>> forward = least_rotation(ring);
+            std::reverse(ring.begin(), ring.end());
+            const std::vector<std::pair<float, float>> backward = least_rotation(ring);
+            ring = backward < forward ? backward : forward;
         }
         std::sort(polygons.begin(), polygons.end());
         std::string text;
@@ -186,7 +213,7 @@ void check_library(std::vector<LevelCheck>& checks, const std::vector<bool>& in_
         // on every machine, the first perfect one in the search's order.
         HintOptions options;
         options.threads = 1;
-        options.budget = std::chrono::milliseconds(30000);
+        options.budget = CHECK_HINT_BUDGET;
         const Hint hint = find_hint(level, options);
         if (hint.found()) {
             for (const std::string& clash : result_screen_clashes(level, hint.result))

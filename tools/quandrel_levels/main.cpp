@@ -6,6 +6,7 @@
 #include "library_check.h"
 #include "level_paths.h"
 #include "level_rating.h"
+#include "time_limit.h"
 
 #include "display/window_layout.h"
 #include "geometry/diagnostics.h"
@@ -13,6 +14,7 @@
 #include "levels/level_pack.h"
 #include "solver/hint_search.h"
 #include "solver/level_solver.h"
+#include "solver/search_stop.h"
 
 #include <atomic>
 #include <chrono>
@@ -20,7 +22,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
 #include <iostream>
 #include <locale>
 #include <mutex>
@@ -28,6 +29,7 @@
 #include <streambuf>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -38,9 +40,17 @@ namespace {
 const char USAGE[] =
     "usage: quandrel-levels check [--strict] [--format text|json] PATH...\n"
     "       quandrel-levels solve [--perfect] [--seconds N] [--style any|human] [--format text|json] PATH...\n"
-    "       quandrel-levels rate [--format text|json] PATH...\n"
+    "       quandrel-levels rate [--seconds N] [--format text|json] PATH...\n"
     "PATH is a level file or a levels folder, walked as the game loads it.\n"
+    "--seconds N limits each level's search (solve, 10 by default) or rating (rate, 30 by default);\n"
+    "a limit beyond the clock's reach is the longest it can count.\n"
     "--style human solves as the game's hint does: the cuts a person would draw, simplest first.\n";
+
+/// The time limits of one level when none is given, in seconds.
+constexpr double SOLVE_SECONDS = 10.0;
+/// Room for the hint search of a level of a few hundred vertices, which
+/// takes a second or two, and a bound on one of many thousands.
+constexpr double RATE_SECONDS = 30.0;
 
 struct Options {
     std::string command;
@@ -49,7 +59,8 @@ struct Options {
     bool json = false;
     /// solve: the search of the game's hint rather than the random search.
     bool human = false;
-    double seconds = 10.0;
+    /// For one level: its search, or its rating.
+    double seconds = SOLVE_SECONDS;
     std::vector<std::string> paths;
 };
 
@@ -74,19 +85,22 @@ bool parse(int argc, char** argv, Options& options, std::string& problem)
         return false;
     }
     const bool solving = options.command == "solve";
+    const bool rating = options.command == "rate";
+    if (rating)
+        options.seconds = RATE_SECONDS;
     for (int i = 2; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--strict" && !solving) {
             options.strict = true;
         } else if (argument == "--perfect" && solving) {
             options.perfect = true;
-        } else if (argument == "--seconds" && solving && i + 1 < argc) {
-            std::istringstream value(argv[++i]);
-            value.imbue(std::locale::classic());
-            if (!(value >> options.seconds) || !value.eof() || !(options.seconds > 0)) {
+        } else if (argument == "--seconds" && (solving || rating) && i + 1 < argc) {
+            const std::optional<double> seconds = parse_seconds(argv[++i]);
+            if (!seconds) {
                 problem = "--seconds needs a positive number";
                 return false;
             }
+            options.seconds = *seconds;
         } else if (argument == "--style" && solving && i + 1 < argc) {
             const std::string style = argv[++i];
             if (style != "any" && style != "human") {
@@ -178,6 +192,7 @@ Solution solve_like_a_person(const Level& level, const Options& options, std::ui
     hint_options.area = WINDOW_AREA;
     hint_options.seed = seed;
     hint_options.perfect = options.perfect;
+    // At most some 292 years of milliseconds: well within their count.
     hint_options.budget = std::chrono::milliseconds(std::llround(options.seconds * 1000));
     const Hint hint = find_hint(level, hint_options);
     Solution solution;
@@ -422,21 +437,62 @@ int solve(const Options& options, const std::vector<std::string>& files)
     return (options.perfect ? perfect : won) == outcomes.size() ? 0 : 1;
 }
 
-/// Runs work(i) for every index on every core, in no set order.
-void for_each_on_all_cores(std::size_t count, const std::function<void(std::size_t)>& work)
+/// The measures of a rating that its time cut short, as names and as
+/// words: "the sets and the hint search".
+std::vector<std::pair<std::string, std::string>> cut_short(const Rating& r)
 {
-    std::atomic<std::size_t> next{0};
-    const auto run = [&] {
-        for (std::size_t i = next++; i < count; i = next++)
-            work(i);
-    };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::thread> workers;
-    for (unsigned i = 1; i < std::min<std::size_t>(cores, count); ++i)
-        workers.emplace_back(run);
-    run();
-    for (std::thread& worker : workers)
-        worker.join();
+    std::vector<std::pair<std::string, std::string>> measures;
+    if (r.cuts_cut_short)
+        measures.push_back({"natural_cuts", "the natural cuts"});
+    if (r.sets_cut_short)
+        measures.push_back({"sets", "the sets"});
+    if (r.search_cut_short)
+        measures.push_back({"search", "the hint search"});
+    return measures;
+}
+
+std::string seconds_text(double seconds)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << seconds;
+    return out.str();
+}
+
+/// The line that reports a rating.
+std::string describe(const std::string& path, const Rating& r, double seconds)
+{
+    std::string line = path + ": difficulty " + std::to_string(r.difficulty) +
+                       (r.complete() ? "" : " as far as measured") + " (" + std::to_string(r.cuts) +
+                       " natural cuts, " + std::to_string(r.sets) + " sets tried: " + std::to_string(r.wins) +
+                       " win, " + std::to_string(r.perfects) + " perfect, " +
+                       (r.first_perfect ? "the first perfect is set " + std::to_string(r.first_perfect)
+                                        : std::string("none perfect")) +
+                       "; the hint search " + (r.search_perfect ? "finds a perfect plan after " : "finds none in ") +
+                       std::to_string(r.search_tries) + " cuts";
+    const auto measures = cut_short(r);
+    for (std::size_t i = 0; i < measures.size(); ++i) {
+        line += i == 0 ? "; out of time after " + seconds_text(seconds) + " s: "
+                       : i + 1 == measures.size() ? " and "
+                                                  : ", ";
+        line += measures[i].second;
+    }
+    return line + (measures.empty() ? ")" : " cut short)");
+}
+
+std::string json_of(const std::string& path, const Rating& r)
+{
+    std::string cut = "[";
+    const auto measures = cut_short(r);
+    for (std::size_t i = 0; i < measures.size(); ++i)
+        cut += std::string(i ? "," : "") + json_string(measures[i].first);
+    cut += "]";
+    return "{\"path\":" + json_string(path) + ",\"difficulty\":" + std::to_string(r.difficulty) +
+           ",\"natural_cuts\":" + std::to_string(r.cuts) + ",\"sets\":" + std::to_string(r.sets) +
+           ",\"wins\":" + std::to_string(r.wins) + ",\"perfects\":" + std::to_string(r.perfects) +
+           ",\"first_perfect\":" + std::to_string(r.first_perfect) + ",\"search_tries\":" +
+           std::to_string(r.search_tries) + ",\"search_perfect\":" + (r.search_perfect ? "true" : "false") +
+           ",\"complete\":" + (r.complete() ? "true" : "false") + ",\"cut_short\":" + cut + "}";
 }
 
 int rate(const Options& options, const std::vector<std::string>& files)
@@ -446,15 +502,32 @@ int rate(const Options& options, const std::vector<std::string>& files)
     const ScopedDiagnostics quiet(discarded);
     std::vector<LevelCheck> checks(files.size());
     std::vector<Rating> ratings(files.size());
-    for_each_on_all_cores(files.size(), [&](std::size_t i) {
-        checks[i] = check_level_file(files[i]);
-        if (checks[i].status != LevelCheck::Status::REFUSED)
-            ratings[i] = rate_level(checks[i].level);
-    });
+    std::atomic<std::size_t> next{0};
+    LevelGate gate;
+    // Levels are independent: one per core at a time, as memory allows, as
+    // for solve.
+    const auto work = [&] {
+        for (std::size_t i = next++; i < files.size(); i = next++) {
+            const std::uintmax_t bytes = file_bytes(files[i]);
+            gate.enter(i, bytes);
+            checks[i] = check_level_file(files[i]);
+            if (checks[i].status != LevelCheck::Status::REFUSED)
+                ratings[i] = rate_level(checks[i].level, deadline_after(std::chrono::duration<double>(options.seconds)));
+            // Only the rating is printed.
+            checks[i].level = Level::fresh();
+            gate.leave(bytes);
+        }
+    };
+    const unsigned cores = std::min(MOST_LEVELS_AT_ONCE, std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> workers;
+    for (unsigned i = 1; i < std::min<std::size_t>(cores, files.size()); ++i)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers)
+        worker.join();
     int refused = 0;
     std::string json = "{\"levels\":[";
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const Rating& r = ratings[i];
         if (checks[i].status == LevelCheck::Status::REFUSED) {
             ++refused;
             if (options.json)
@@ -464,22 +537,10 @@ int rate(const Options& options, const std::vector<std::string>& files)
                 std::cout << describe(checks[i]) << "\n";
             continue;
         }
-        if (options.json) {
-            json += std::string(i ? "," : "") + "{\"path\":" + json_string(files[i]) +
-                    ",\"difficulty\":" + std::to_string(r.difficulty) + ",\"natural_cuts\":" +
-                    std::to_string(r.cuts) + ",\"sets\":" + std::to_string(r.sets) + ",\"wins\":" +
-                    std::to_string(r.wins) + ",\"perfects\":" + std::to_string(r.perfects) +
-                    ",\"first_perfect\":" + std::to_string(r.first_perfect) + ",\"search_tries\":" +
-                    std::to_string(r.search_tries) + ",\"search_perfect\":" + (r.search_perfect ? "true" : "false") +
-                    "}";
-            continue;
-        }
-        std::cout << files[i] << ": difficulty " << r.difficulty << " (" << r.cuts << " natural cuts, " << r.sets
-                  << " sets tried: " << r.wins << " win, " << r.perfects << " perfect, "
-                  << (r.first_perfect ? "the first perfect is set " + std::to_string(r.first_perfect)
-                                      : std::string("none perfect"))
-                  << "; the hint search " << (r.search_perfect ? "finds a perfect plan after " : "finds none in ")
-                  << r.search_tries << " cuts)\n";
+        if (options.json)
+            json += std::string(i ? "," : "") + json_of(files[i], ratings[i]);
+        else
+            std::cout << describe(files[i], ratings[i], options.seconds) << "\n";
     }
     if (options.json)
         std::cout << json << "],\"rated\":" << files.size() - std::size_t(refused) << ",\"refused\":" << refused
