@@ -13,7 +13,7 @@
 #include "generated_library.h"
 
 #include "game/game.h"
-#include "display/window_layout.h"
+#include "levels/window_layout.h"
 #include "files/data_folders.h"
 
 #include <SDL.h>

@@ -2,7 +2,7 @@
 
 #include "audio/sound_player.h"
 #include "display/display.h"
-#include "display/window_layout.h"
+#include "levels/window_layout.h"
 #include "game/hint_runner.h"
 #include "game/play_state.h"
 #include "game/screen.h"

@@ -1,6 +1,6 @@
 #include "game/game.h"
 
-#include "display/window_layout.h"
+#include "levels/window_layout.h"
 #include "files/data_folders.h"
 #include "levels/progress_file.h"
 

@@ -72,7 +72,7 @@ std::int32_t PlayState::cut(const Segment& cut)
         history_.push_back(std::move(before));
         ++version_;
     }
-    if (level.lines_left() > 0)
+    if (!level.finished())
         return LEVEL_GOES_ON;
     const std::int32_t score = level.compute_score();
     if (score <= 0)

@@ -1,7 +1,7 @@
 #include "game/result_screen.h"
 
 #include "display/level_drawing.h"
-#include "display/window_layout.h"
+#include "levels/window_layout.h"
 #include "geometry/label_place.h"
 #include "game/board_screen.h"
 

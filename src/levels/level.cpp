@@ -70,11 +70,9 @@ void Level::measure_parts()
     if (parts_.empty())
         return;
 
-    std::vector<double> areas;
-    for (const Polygone& part : parts_) {
-        areas.push_back(part.area());
-        part_percents_.push_back(static_cast<float>(areas.back()));
-    }
+    const std::vector<double> areas = part_areas();
+    for (const double area : areas)
+        part_percents_.push_back(static_cast<float>(area));
     // The marks compare each area with the float kept for the current mark.
     double total = areas[0];
     for (std::size_t i = 1; i < areas.size(); ++i) {
@@ -86,6 +84,15 @@ void Level::measure_parts()
     }
     for (float& percent : part_percents_)
         percent = static_cast<float>(std::round(double(percent) / total * 100.0 * 10.0) / 10.0);
+}
+
+std::vector<double> Level::part_areas() const
+{
+    std::vector<double> areas;
+    areas.reserve(parts_.size());
+    for (const Polygone& part : parts_)
+        areas.push_back(part.area());
+    return areas;
 }
 
 std::int32_t score_for_shares(float largest_share, float smallest_share)

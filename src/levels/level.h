@@ -61,9 +61,15 @@ public:
     /// Polygone::Bad_Polygone and Segment::Segment_Null leave it, with the
     /// level unchanged.
     CutOutcome cut(const Segment& cut);
+    /// The area of each part, in order. Throws Segment::Segment_Null for a
+    /// part with a null edge.
+    std::vector<double> part_areas() const;
     /// Recomputes part_percents, smallest_part and largest_part.
     /// Throws Segment::Segment_Null for a part with a null edge.
     void measure_parts();
+    /// Whether the lines are used up, so that the level is judged: no
+    /// line left, or fewer than none.
+    bool finished() const { return lines_left_ <= 0; }
     /// Measures the parts, then judges: 6 for equal parts, one less for
     /// every two points of difference between the largest and the smallest
     /// share; 0 unless no line is left and there are exactly wanted_parts.

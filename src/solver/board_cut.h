@@ -2,6 +2,7 @@
 
 #include "geometry/segment.h"
 #include "levels/board.h"
+#include "levels/window_layout.h"
 
 // A cut as a player draws it, in whole board units, and the area its ends
 // may lie in. The solver speaks only of the board: the game and the tools
@@ -17,12 +18,10 @@ struct CutArea {
     bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
 };
 
-/// The margin of the game's window around the board, in board units.
-constexpr int WINDOW_MARGIN = 100;
-/// What a player can click: the game's window of 800 by 600 pixels, which is
-/// the board with WINDOW_MARGIN on each side, -100..699 by -100..499.
-constexpr CutArea WINDOW_CUT_AREA{-WINDOW_MARGIN, -WINDOW_MARGIN, BOARD_WIDTH + WINDOW_MARGIN - 1,
-                                  BOARD_HEIGHT + WINDOW_MARGIN - 1};
+/// What a player can click: every pixel of the game's window, in board
+/// units, -100..699 by -100..499.
+constexpr CutArea WINDOW_CUT_AREA{-BOARD_OFFSET, -BOARD_OFFSET, WINDOW_WIDTH - 1 - BOARD_OFFSET,
+                                  WINDOW_HEIGHT - 1 - BOARD_OFFSET};
 
 /// A cut from (x0, y0) to (x1, y1), in whole board units.
 struct BoardCut {

@@ -65,15 +65,14 @@ std::optional<std::vector<std::pair<int, int>>> pieces_within(const Level& level
     if (parts == 0 || long(parts) + long(std::max(0, level.lines_left())) > wanted)
         return std::nullopt;
     std::vector<double> areas;
-    double total = 0;
     try {
-        for (const Polygone& part : level.parts()) {
-            areas.push_back(part.area());
-            total += areas.back();
-        }
+        areas = level.part_areas();
     } catch (const Segment::Segment_Null&) {
         return std::nullopt;
     }
+    double total = 0;
+    for (const double area : areas)
+        total += area;
     if (!(total > 0))
         return std::nullopt;
     const double share = 100.0 / double(wanted);
@@ -197,7 +196,7 @@ public:
         } catch (const Segment::Segment_Null&) {
             return;
         }
-        if (child.lines_left() <= 0) {
+        if (child.finished()) {
             std::int32_t score = 0;
             try {
                 score = child.compute_score();

@@ -9,7 +9,7 @@ Impossibility impossibility(const Level& level)
     if (parts == 0)
         return Impossibility::NO_POLYGONS;
     // lines_left may be negative in a level read from a file.
-    if (level.lines_left() <= 0)
+    if (level.finished())
         return parts == wanted ? Impossibility::NO_LINES : Impossibility::NO_LINES_LEFT;
     if (parts > wanted)
         return Impossibility::TOO_MANY_PARTS;

@@ -15,7 +15,7 @@ std::int32_t replay(Level& level, const std::vector<BoardCut>& cuts)
 {
     for (const BoardCut& cut : cuts) {
         level.cut(cut.segment());
-        if (level.lines_left() <= 0)
+        if (level.finished())
             return level.compute_score();
     }
     return 0;

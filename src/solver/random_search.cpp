@@ -290,16 +290,14 @@ private:
         if (count != wanted_)
             return WRONG_COUNT * double(count > wanted_ ? count - wanted_ : wanted_ - count);
         std::vector<double> areas;
-        areas.reserve(count);
-        double total = 0;
         try {
-            for (const Polygone& part : level.parts()) {
-                areas.push_back(part.area());
-                total += areas.back();
-            }
+            areas = level.part_areas();
         } catch (const Segment::Segment_Null&) {
             return REFUSED;
         }
+        double total = 0;
+        for (const double area : areas)
+            total += area;
         double deviation = 0;
         for (double area : areas) {
             const double share = area / total - 1.0 / double(count);
@@ -770,7 +768,7 @@ private:
                 if (stop.told())
                     return std::nullopt;
                 level.cut(cut.segment());
-                if (level.lines_left() <= 0) {
+                if (level.finished()) {
                     score = level.compute_score();
                     break;
                 }

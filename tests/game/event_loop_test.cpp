@@ -1,4 +1,4 @@
-#include "display/window_layout.h"
+#include "levels/window_layout.h"
 #include "game/game.h"
 
 #include "support/geometry_printing.h"

@@ -1,7 +1,7 @@
 #include "game/result_screen.h"
 
 #include "game/menu.h"
-#include "display/window_layout.h"
+#include "levels/window_layout.h"
 #include "geometry/label_place.h"
 
 #include "support/geometry_printing.h"

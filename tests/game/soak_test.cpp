@@ -1,7 +1,7 @@
 #include "game/game.h"
 #include "game/menu.h"
 
-#include "display/window_layout.h"
+#include "levels/window_layout.h"
 #include "support/headless.h"
 
 #include <SDL.h>

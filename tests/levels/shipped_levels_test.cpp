@@ -1,7 +1,7 @@
 // Every shipped level, loaded through the game's own loader, is won perfectly
 // by the solution stored for it: its cuts as a player clicks them.
 
-#include "display/window_layout.h"
+#include "levels/window_layout.h"
 #include "levels/level_library.h"
 
 #include "support/scoped_home.h"

@@ -1,6 +1,6 @@
 #include "solver/board_cut.h"
 
-#include "display/window_layout.h"
+#include "levels/window_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -381,7 +381,7 @@ void check_geometry(const Level& level, std::vector<std::string>& warnings)
                            " have too many vertices for the check to tell whether one lies in the other");
     if (parts.empty())
         warnings.push_back("no polygons");
-    if (level.lines_left() <= 0)
+    if (level.finished())
         warnings.push_back("no lines to draw");
     if (level.wanted_parts() < parts.size())
         warnings.push_back("wants " + std::to_string(level.wanted_parts()) + " parts but has " +

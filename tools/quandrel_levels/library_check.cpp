@@ -1,6 +1,6 @@
 #include "library_check.h"
 
-#include "display/window_layout.h"
+#include "levels/window_layout.h"
 #include "geometry/polygone.h"
 #include "levels/board.h"
 #include "solver/board_cut.h"

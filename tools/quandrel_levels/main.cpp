@@ -8,7 +8,7 @@
 #include "level_rating.h"
 #include "time_limit.h"
 
-#include "display/window_layout.h"
+#include "levels/window_layout.h"
 #include "geometry/diagnostics.h"
 #include "levels/level.h"
 #include "levels/level_pack.h"
@@ -181,15 +181,11 @@ Pixels pixels_of(const BoardCut& cut)
     return {cut.x0 + BOARD_OFFSET, cut.y0 + BOARD_OFFSET, cut.x1 + BOARD_OFFSET, cut.y1 + BOARD_OFFSET};
 }
 
-/// Every pixel of the window, in board units: where a player can click.
-constexpr CutArea WINDOW_AREA{-BOARD_OFFSET, -BOARD_OFFSET, WINDOW_WIDTH - 1 - BOARD_OFFSET,
-                              WINDOW_HEIGHT - 1 - BOARD_OFFSET};
-
 /// The hint search's plan from the start of the level, as a solution.
 Solution solve_like_a_person(const Level& level, const Options& options, std::uint64_t seed)
 {
     HintOptions hint_options;
-    hint_options.area = WINDOW_AREA;
+    hint_options.area = WINDOW_CUT_AREA;
     hint_options.seed = seed;
     hint_options.perfect = options.perfect;
     // At most some 292 years of milliseconds: well within their count.
@@ -310,7 +306,7 @@ Outcome solve_file(const std::string& path, const Options& options)
         solve.perfect = options.perfect;
         solve.seconds = options.seconds;
         solve.seed = seed;
-        solve.area = WINDOW_AREA;
+        solve.area = WINDOW_CUT_AREA;
         outcome.solution = solve_level(read.level, solve);
     }
     outcome.parts = outcome.solution.result.parts().size();

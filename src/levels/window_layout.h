@@ -4,8 +4,8 @@
 #include "levels/board.h"
 
 // The game's one window and where the board sits in it. Only constants and
-// the conversion between the two, without SDL, so that the level tools can
-// speak of cuts in the window pixels a player clicks.
+// the conversion between the two, without SDL, so that the solver and the
+// level tools can speak of cuts in the window pixels a player clicks.
 
 /// The game's window, in pixels.
 constexpr int WINDOW_WIDTH = 800;
