@@ -1,28 +1,16 @@
 #pragma once
 
-#include <cstdio>
+#include <nlohmann/json.hpp>
+
 #include <string>
 
-/// The text as a JSON string, quotes included.
-inline std::string json_string(const std::string& text)
+// The tool's JSON reports, through nlohmann's JSON: members in the order
+// they are set, as the reports list them.
+using Json = nlohmann::ordered_json;
+
+/// The report as one line of JSON. A file name is bytes, not always UTF-8:
+/// a byte that is no UTF-8 becomes U+FFFD rather than invalid JSON.
+inline std::string json_text(const Json& report)
 {
-    std::string out = "\"";
-    for (const char c : text) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (byte < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
+    return report.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

@@ -133,35 +133,40 @@ int check(const Options& options, const std::vector<std::string>& files, const s
 {
     int refused = 0;
     int warned = 0;
-    std::string json = "{\"files\":[";
+    Json reports = Json::array();
     std::vector<LevelCheck> checks;
     for (const std::string& file : files)
         checks.push_back(check_level_file(file));
     check_library(checks, in_default_pack);
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const LevelCheck& result = checks[i];
+    for (const LevelCheck& result : checks) {
         refused += result.status == LevelCheck::Status::REFUSED;
         warned += result.status == LevelCheck::Status::WARNING;
         if (!options.json) {
             std::cout << describe(result) << "\n";
             continue;
         }
-        const char* status = result.status == LevelCheck::Status::OK        ? "ok"
-                             : result.status == LevelCheck::Status::WARNING ? "warning"
-                                                                             : "refused";
-        json += std::string(i ? "," : "") + "{\"path\":" + json_string(result.path) + ",\"status\":\"" + status + "\"";
-        if (result.status == LevelCheck::Status::REFUSED)
-            json += ",\"refusal\":" + json_string(result.refusal) + ",\"line\":" + std::to_string(result.line) +
-                    ",\"column\":" + std::to_string(result.column);
-        json += ",\"warnings\":[";
-        for (std::size_t w = 0; w < result.warnings.size(); ++w)
-            json += std::string(w ? "," : "") + json_string(result.warnings[w]);
-        json += "]}";
+        Json report;
+        report["path"] = result.path;
+        report["status"] = result.status == LevelCheck::Status::OK        ? "ok"
+                           : result.status == LevelCheck::Status::WARNING ? "warning"
+                                                                           : "refused";
+        if (result.status == LevelCheck::Status::REFUSED) {
+            report["refusal"] = result.refusal;
+            report["line"] = result.line;
+            report["column"] = result.column;
+        }
+        report["warnings"] = result.warnings;
+        reports.push_back(std::move(report));
     }
     const int ok = int(files.size()) - refused - warned;
     if (options.json) {
-        std::cout << json << "],\"checked\":" << files.size() << ",\"ok\":" << ok << ",\"warned\":" << warned
-                  << ",\"refused\":" << refused << "}\n";
+        Json summary;
+        summary["files"] = std::move(reports);
+        summary["checked"] = files.size();
+        summary["ok"] = ok;
+        summary["warned"] = warned;
+        summary["refused"] = refused;
+        std::cout << json_text(summary) << "\n";
     } else {
         std::cout << files.size() << " level files checked: " << ok << " ok, " << warned << " with warnings, "
                   << refused << " refused\n";
@@ -256,26 +261,40 @@ std::string describe(const Outcome& outcome, bool perfect)
     return line;
 }
 
-std::string json_of(const Outcome& outcome)
+Json json_of(const Outcome& outcome)
 {
     const Solution& solution = outcome.solution;
-    std::string json = "{\"path\":" + json_string(outcome.path);
-    if (!outcome.refusal.empty())
-        return json + ",\"refused\":" + json_string(outcome.refusal) + "}";
-    if (!solution.impossible.empty())
-        return json + ",\"won\":false,\"impossible\":" + json_string(solution.impossible) + "}";
-    if (!solution.unsearched.empty())
-        return json + ",\"won\":false,\"unsearched\":" + json_string(solution.unsearched) + "}";
-    json += ",\"won\":" + std::string(solution.won() ? "true" : "false") + ",\"score\":" +
-            std::to_string(solution.score) + ",\"parts\":" + std::to_string(outcome.parts) +
-            ",\"wanted\":" + std::to_string(outcome.wanted) + ",\"shares\":[" + shares_text(outcome.shares, ",") +
-            "],\"cuts\":[";
-    for (std::size_t i = 0; i < solution.cuts.size(); ++i) {
-        const Pixels p = pixels_of(solution.cuts[i]);
-        json += std::string(i ? "," : "") + "[" + std::to_string(p.x0) + "," + std::to_string(p.y0) + "," +
-                std::to_string(p.x1) + "," + std::to_string(p.y1) + "]";
+    Json report;
+    report["path"] = outcome.path;
+    if (!outcome.refusal.empty()) {
+        report["refused"] = outcome.refusal;
+        return report;
     }
-    return json + "]}";
+    if (!solution.impossible.empty() || !solution.unsearched.empty()) {
+        report["won"] = false;
+        if (!solution.impossible.empty())
+            report["impossible"] = solution.impossible;
+        else
+            report["unsearched"] = solution.unsearched;
+        return report;
+    }
+    report["won"] = solution.won();
+    report["score"] = solution.score;
+    report["parts"] = outcome.parts;
+    report["wanted"] = outcome.wanted;
+    // Each share as the game writes it, one decimal: the decimal's double,
+    // not the float's, so that 33.3 reads 33.3.
+    Json shares = Json::array();
+    for (const float share : outcome.shares)
+        shares.push_back(std::stod(shares_text({share}, "")));
+    report["shares"] = std::move(shares);
+    Json cuts = Json::array();
+    for (const BoardCut& cut : solution.cuts) {
+        const Pixels p = pixels_of(cut);
+        cuts.push_back({p.x0, p.y0, p.x1, p.y1});
+    }
+    report["cuts"] = std::move(cuts);
+    return report;
 }
 
 /// Discards what is written to it: the geometry's diagnostics for the many
@@ -419,16 +438,21 @@ int solve(const Options& options, const std::vector<std::string>& files)
 
     std::size_t won = 0;
     std::size_t perfect = 0;
-    std::string json = "{\"levels\":[";
-    for (std::size_t i = 0; i < outcomes.size(); ++i) {
-        won += outcomes[i].refusal.empty() && outcomes[i].solution.won();
-        perfect += outcomes[i].refusal.empty() && outcomes[i].solution.score >= MAX_SCORE;
-        json += (i ? "," : "") + json_of(outcomes[i]);
+    Json reports = Json::array();
+    for (const Outcome& outcome : outcomes) {
+        won += outcome.refusal.empty() && outcome.solution.won();
+        perfect += outcome.refusal.empty() && outcome.solution.score >= MAX_SCORE;
+        if (options.json)
+            reports.push_back(json_of(outcome));
     }
-    if (options.json)
-        std::cout << json << "],\"levels_solved\":" << outcomes.size() << ",\"won\":" << won
-                  << ",\"perfect\":" << perfect << "}\n";
-    else
+    if (options.json) {
+        Json summary;
+        summary["levels"] = std::move(reports);
+        summary["levels_solved"] = outcomes.size();
+        summary["won"] = won;
+        summary["perfect"] = perfect;
+        std::cout << json_text(summary) << "\n";
+    } else
         std::cout << outcomes.size() << " levels: " << won << " won, " << perfect << " perfectly\n";
     return (options.perfect ? perfect : won) == outcomes.size() ? 0 : 1;
 }
@@ -476,19 +500,24 @@ std::string describe(const std::string& path, const Rating& r, double seconds)
     return line + (measures.empty() ? ")" : " cut short)");
 }
 
-std::string json_of(const std::string& path, const Rating& r)
+Json json_of(const std::string& path, const Rating& r)
 {
-    std::string cut = "[";
-    const auto measures = cut_short(r);
-    for (std::size_t i = 0; i < measures.size(); ++i)
-        cut += std::string(i ? "," : "") + json_string(measures[i].first);
-    cut += "]";
-    return "{\"path\":" + json_string(path) + ",\"difficulty\":" + std::to_string(r.difficulty) +
-           ",\"natural_cuts\":" + std::to_string(r.cuts) + ",\"sets\":" + std::to_string(r.sets) +
-           ",\"wins\":" + std::to_string(r.wins) + ",\"perfects\":" + std::to_string(r.perfects) +
-           ",\"first_perfect\":" + std::to_string(r.first_perfect) + ",\"search_tries\":" +
-           std::to_string(r.search_tries) + ",\"search_perfect\":" + (r.search_perfect ? "true" : "false") +
-           ",\"complete\":" + (r.complete() ? "true" : "false") + ",\"cut_short\":" + cut + "}";
+    Json cut = Json::array();
+    for (const auto& [name, words] : cut_short(r))
+        cut.push_back(name);
+    Json report;
+    report["path"] = path;
+    report["difficulty"] = r.difficulty;
+    report["natural_cuts"] = r.cuts;
+    report["sets"] = r.sets;
+    report["wins"] = r.wins;
+    report["perfects"] = r.perfects;
+    report["first_perfect"] = r.first_perfect;
+    report["search_tries"] = r.search_tries;
+    report["search_perfect"] = r.search_perfect;
+    report["complete"] = r.complete();
+    report["cut_short"] = std::move(cut);
+    return report;
 }
 
 int rate(const Options& options, const std::vector<std::string>& files)
@@ -522,25 +551,28 @@ int rate(const Options& options, const std::vector<std::string>& files)
     for (std::thread& worker : workers)
         worker.join();
     int refused = 0;
-    std::string json = "{\"levels\":[";
+    Json reports = Json::array();
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (checks[i].status == LevelCheck::Status::REFUSED) {
             ++refused;
             if (options.json)
-                json += std::string(i ? "," : "") + "{\"path\":" + json_string(files[i]) +
-                        ",\"refused\":" + json_string(checks[i].refusal) + "}";
+                reports.push_back({{"path", files[i]}, {"refused", checks[i].refusal}});
             else
                 std::cout << describe(checks[i]) << "\n";
             continue;
         }
         if (options.json)
-            json += std::string(i ? "," : "") + json_of(files[i], ratings[i]);
+            reports.push_back(json_of(files[i], ratings[i]));
         else
             std::cout << describe(files[i], ratings[i], options.seconds) << "\n";
     }
-    if (options.json)
-        std::cout << json << "],\"rated\":" << files.size() - std::size_t(refused) << ",\"refused\":" << refused
-                  << "}\n";
+    if (options.json) {
+        Json summary;
+        summary["levels"] = std::move(reports);
+        summary["rated"] = files.size() - std::size_t(refused);
+        summary["refused"] = refused;
+        std::cout << json_text(summary) << "\n";
+    }
     return refused > 0 ? 1 : 0;
 }
 
