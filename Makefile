@@ -12,7 +12,7 @@ WEB_PORT ?= 8000
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEPS = scripts/install-deps
 
-.PHONY: all play test test-compat test-asan clean deps build install package fuzz bench bench-build bench-quick \
+.PHONY: all play test test-compat test-asan tidy clean deps build install package fuzz bench bench-build bench-quick \
 	web serve-web test-web
 
 all: build
@@ -53,6 +53,16 @@ test-asan:
 	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	ctest --test-dir $(ASAN_BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# The sources checked: clang-tidy's checks of .clang-tidy over the game's
+# and the tool's sources, with the build tree's compile commands, and every
+# C++ file laid out as .clang-format says. Any finding fails.
+TIDY_SOURCES = $(shell git ls-files 'src/*.cpp' 'tools/*.cpp' 2>/dev/null)
+FORMAT_SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
+tidy: build
+	@$(DEPS) tidy
+	printf '%s\n' $(TIDY_SOURCES) | xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD_DIR) --quiet
+	clang-format --dry-run -Werror $(FORMAT_SOURCES)
 
 # The programs, levels, desktop files and manual pages, under PREFIX
 # (/usr/local by default) within DESTDIR when it is set.

@@ -18,7 +18,7 @@ template <typename Usable>
 std::string first_usable(const std::string& search_list, const char* suffix, const char* fallback, Usable usable)
 {
     for (const std::string& entry : search_entries(search_list)) {
-        const std::string candidate = entry + suffix;
+        std::string candidate = entry + suffix;
         if (usable(candidate))
             return candidate;
     }

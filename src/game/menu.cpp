@@ -123,7 +123,7 @@ std::vector<std::pair<float, float>> star_points(float x, float y, float radius)
     for (int k = 0; k < 10; ++k) {
         const double angle = -M_PI / 2 + k * M_PI / 5;
         const float r = k % 2 == 0 ? radius : inner;
-        points.push_back({x + r * float(std::cos(angle)), y + r * float(std::sin(angle))});
+        points.emplace_back(x + r * float(std::cos(angle)), y + r * float(std::sin(angle)));
     }
     return points;
 }

@@ -84,13 +84,13 @@ std::vector<Segment> find_chords(const std::vector<Point>& intersections, const 
         const Point& b = intersections[k + 1];
         if (ties && cut_index::nearly_coincide(a, b)) {
             if ((*ties)[k])
-                chords.push_back(Segment(a, b));
+                chords.emplace_back(a, b);
             continue;
         }
         const Point middle((a.x() + b.x()) * 0.5f, (a.y() + b.y()) * 0.5f);
         // A middle outside means the cut runs through a notch between a and b.
         if (inside.contains(middle))
-            chords.push_back(Segment(a, b));
+            chords.emplace_back(a, b);
     }
     return chords;
 }
@@ -194,7 +194,7 @@ SideEdges deal_sides(const Polygone& polygon, const Segment& cut, Method method)
                 continue;
             }
             std::vector<Segment>& edges = s > 0 ? sides.positive : sides.negative;
-            edges.push_back(Segment(prev, cur));
+            edges.emplace_back(prev, cur);
             const std::size_t end = chord_ends.lowest_equal_to(cur);
             if (end != NONE) {
                 const Segment& chord = chords[end / 2];
@@ -206,7 +206,7 @@ SideEdges deal_sides(const Polygone& polygon, const Segment& cut, Method method)
         }
         s = cut_index::side_after_point(s, [&] { return cut.side(cur); });
         std::vector<Segment>& edges = s > 0 ? sides.positive : sides.negative;
-        edges.push_back(Segment(prev, cur));
+        edges.emplace_back(prev, cur);
         prev = cur;
     }
     return sides;

@@ -49,7 +49,7 @@ std::istream& Level::read_from(std::istream& in, ReadTrace* trace)
     for (unsigned i = 0; i < count; ++i) {
         if (trace)
             trace->polygon = i;
-        parts_.push_back(Polygone(in, trace));
+        parts_.emplace_back(in, trace);
     }
     return in;
 }

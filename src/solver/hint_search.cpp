@@ -87,7 +87,7 @@ std::optional<std::vector<std::pair<int, int>>> pieces_within(const Level& level
             return std::nullopt;
         least += low;
         most += high;
-        pieces.push_back({int(low), int(high)});
+        pieces.emplace_back(int(low), int(high));
     }
     if (least > wanted || most < wanted)
         return std::nullopt;

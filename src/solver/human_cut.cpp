@@ -622,7 +622,7 @@ private:
             if (k * step >= gap.low && k * step <= gap.high) {
                 const long long x = idea.ax + (long long)k * idea.ux, y = idea.ay + (long long)k * idea.uy;
                 if (area_.contains(int(x), int(y))) {
-                    choices.push_back({int(x), int(y)});
+                    choices.emplace_back(int(x), int(y));
                     return;
                 }
             }
@@ -666,7 +666,8 @@ private:
         end_choices(idea, start, starts_);
         end_choices(idea, end, ends_);
         Vec kept[2] = {idea.anchors[0], idea.anchors[1]};
-        int kept_count = idea.anchor_count;
+        // Two at most, as an idea holds: said so that the bound is plain.
+        int kept_count = std::min(idea.anchor_count, 2);
         if (kept_count == 0) {
             kept[0] = idea.through + t_low * idea.along;
             kept[1] = idea.through + t_high * idea.along;
@@ -1182,7 +1183,7 @@ std::vector<Point> notable_points(const Level& level)
 {
     std::vector<Point> result;
     for (const Vec& p : notables_of(level, {}))
-        result.push_back(Point(float(p.x), float(p.y)));
+        result.emplace_back(float(p.x), float(p.y));
     return result;
 }
 

@@ -14,7 +14,7 @@ std::vector<Spot> vertex_set(const Level& level)
     std::vector<Spot> spots;
     for (const Polygone& part : level.parts()) {
         for (const Point& v : part.vertices())
-            spots.push_back({v.x(), v.y()});
+            spots.emplace_back(v.x(), v.y());
     }
     std::sort(spots.begin(), spots.end());
     std::vector<Spot> unique;

@@ -380,9 +380,9 @@ void check_geometry(const Level& level, std::vector<std::string>& warnings)
         warnings.push_back("polygons " + std::to_string(i + 1) + " and " + std::to_string(j + 1) +
                            " have too many vertices for the check to tell whether one lies in the other");
     if (parts.empty())
-        warnings.push_back("no polygons");
+        warnings.emplace_back("no polygons");
     if (level.finished())
-        warnings.push_back("no lines to draw");
+        warnings.emplace_back("no lines to draw");
     if (level.wanted_parts() < parts.size())
         warnings.push_back("wants " + std::to_string(level.wanted_parts()) + " parts but has " +
                            std::to_string(parts.size()) + " polygons");
@@ -453,15 +453,15 @@ LevelCheck check_level(const std::string& path, std::istream& in, const std::str
         // A failed read leaves the reader where it stopped: on the character
         // that cannot start a number, or at the end of the file.
         if (text->find_first_not_of(blanks) == std::string::npos)
-            check.warnings.push_back("the file holds no numbers");
+            check.warnings.emplace_back("the file holds no numbers");
         else if (in.fail() && stopped < text->size())
             check.warnings.push_back("a malformed number at " + at(*text, stopped) + ", read as 0");
         else if (in.fail())
-            check.warnings.push_back("the file ends before its last number, read as 0");
+            check.warnings.emplace_back("the file ends before its last number, read as 0");
         else if (rest != std::string::npos)
             check.warnings.push_back("text after the last polygon at " + at(*text, rest));
     } else if (in.fail()) {
-        check.warnings.push_back("a number is missing or malformed, read as 0");
+        check.warnings.emplace_back("a number is missing or malformed, read as 0");
     }
     check_geometry(check.level, check.warnings);
     if (!check.warnings.empty())

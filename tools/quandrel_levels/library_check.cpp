@@ -166,7 +166,7 @@ std::string canonical_polygons(const Level& level)
                     x = -x;
                 if (transform & 2)
                     y = -y;
-                ring.push_back({x, y});
+                ring.emplace_back(x, y);
                 left = first ? x : std::min(left, x);
                 top = first ? y : std::min(top, y);
                 first = false;
@@ -208,7 +208,7 @@ void check_library(std::vector<LevelCheck>& checks, const std::vector<bool>& in_
             continue;
         const Level& level = check.level;
         if (!in_default_pack[i] && centre_lines_win(level))
-            check.warnings.push_back("the board's centre lines win it, outside the default pack");
+            check.warnings.emplace_back("the board's centre lines win it, outside the default pack");
         // One thread and time to spare: the win looked at is then the same
         // on every machine, the first perfect one in the search's order.
         HintOptions options;

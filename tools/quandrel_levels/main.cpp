@@ -135,6 +135,7 @@ int check(const Options& options, const std::vector<std::string>& files, const s
     int warned = 0;
     Json reports = Json::array();
     std::vector<LevelCheck> checks;
+    checks.reserve(files.size());
     for (const std::string& file : files)
         checks.push_back(check_level_file(file));
     check_library(checks, in_default_pack);
@@ -463,11 +464,11 @@ std::vector<std::pair<std::string, std::string>> cut_short(const Rating& r)
 {
     std::vector<std::pair<std::string, std::string>> measures;
     if (r.cuts_cut_short)
-        measures.push_back({"natural_cuts", "the natural cuts"});
+        measures.emplace_back("natural_cuts", "the natural cuts");
     if (r.sets_cut_short)
-        measures.push_back({"sets", "the sets"});
+        measures.emplace_back("sets", "the sets");
     if (r.search_cut_short)
-        measures.push_back({"search", "the hint search"});
+        measures.emplace_back("search", "the hint search");
     return measures;
 }
 

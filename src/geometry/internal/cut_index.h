@@ -366,7 +366,7 @@ private:
         const bool q_above = sq >= 0;
         if (p_above != q_above) {
             const double lambda = sp / (sp - sq);
-            crossings.push_back({tp + lambda * (tq - tp), q_above ? 1 : -1});
+            crossings.emplace_back(tp + lambda * (tq - tp), q_above ? 1 : -1);
         }
         // Where the edge comes within NEAR of the line.
         double from = 0, to = 1;
@@ -383,7 +383,7 @@ private:
         }
         const double t0 = tp + from * (tq - tp);
         const double t1 = tp + to * (tq - tp);
-        stretches.push_back({std::min(t0, t1) - NEAR, std::max(t0, t1) + NEAR});
+        stretches.emplace_back(std::min(t0, t1) - NEAR, std::max(t0, t1) + NEAR);
     }
 
     bool prepare(const Point& a, const Point& b, const KnownEdges& known)

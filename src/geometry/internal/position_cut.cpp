@@ -84,7 +84,8 @@ bool identical(const Point& a, const Point& b)
 /// apart in a piece.
 bool same_bits(const Point& a, const Point& b)
 {
-    return std::memcmp(&a, &b, sizeof(Point)) == 0;
+    // Two floats and nothing between them: their bits are the point's.
+    return std::memcmp(&a, &b, sizeof(Point)) == 0; // NOLINT(bugprone-suspicious-memory-comparison)
 }
 
 /// A hash of the bits of a point, mixed so that its low bits depend on all
@@ -723,7 +724,7 @@ private:
             if (!kept)
                 return Chained::GIVE_UP;
             if (*kept)
-                pieces.push_back(Polygone(std::move(ring)));
+                pieces.emplace_back(std::move(ring));
         }
         return open.empty() ? Chained::DONE : Chained::OPEN;
     }
