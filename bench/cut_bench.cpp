@@ -290,8 +290,8 @@ public:
         for (int i = 0; i < parts; ++i) {
             const GEOSGeometry* part = GEOSGetGeometryN_r(context_, result, i);
             double part_area = 0;
-            if (GEOSGeomTypeId_r(context_, part) == GEOS_POLYGON && GEOSArea_r(context_, part, &part_area) == 1
-                && part_area > 0) {
+            if (GEOSGeomTypeId_r(context_, part) == GEOS_POLYGON && GEOSArea_r(context_, part, &part_area) == 1 &&
+                part_area > 0) {
                 ++count;
                 area += part_area;
             }
@@ -420,7 +420,10 @@ void summarise(const bench::KeepingReporter& figures, const std::vector<CutShape
                   << shape.vertices.size() << " | " << bench::micros(game) << " | " << bench::micros(floor) << " | "
                   << (over_floor > 0 ? bench::ratio(over_floor) : "-") << " | " << bench::micros(pieces) << " | "
                   << (pieces_over_floor > 0 ? bench::ratio(pieces_over_floor) : "-") << " | " << times << ratios
-                  << (fastest < 0 ? "-" : met ? "yes" : "NO") << " |\n";
+                  << (fastest < 0 ? "-"
+                      : met       ? "yes"
+                                  : "NO")
+                  << " |\n";
     }
     std::cout << "\nGrowth of the game's cut per 16 times the vertices (target: at most " << MOST_GROWTH << "):\n\n";
     std::cout << "| shape | placement |";

@@ -113,14 +113,19 @@ inline void move_left(std::vector<Point>& v)
         p.translate(dx, 0.0f);
 }
 
-inline CutShape place(const std::string& name, std::size_t size_class, Placement placement,
-                      std::vector<Point> vertices, float cut_y, std::size_t pieces)
+inline CutShape place(const std::string& name, std::size_t size_class, Placement placement, std::vector<Point> vertices,
+                      float cut_y, std::size_t pieces)
 {
     if (placement != Placement::TODAY)
         move_left(vertices);
     const float rise = placement == Placement::SLANTED ? SLANT_RISE : 0.0f;
-    return {name, size_class, placement, std::move(vertices), Point(CUT_LEFT, cut_y - rise / 2),
-            Point(CUT_RIGHT, cut_y + rise / 2), pieces};
+    return {name,
+            size_class,
+            placement,
+            std::move(vertices),
+            Point(CUT_LEFT, cut_y - rise / 2),
+            Point(CUT_RIGHT, cut_y + rise / 2),
+            pieces};
 }
 
 } // namespace shapes_detail

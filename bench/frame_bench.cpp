@@ -12,9 +12,9 @@
 #include "bench_support.h"
 #include "generated_library.h"
 
+#include "files/data_folders.h"
 #include "game/game.h"
 #include "levels/window_layout.h"
-#include "files/data_folders.h"
 
 #include <SDL.h>
 
@@ -37,8 +37,9 @@ std::string grid_level_text()
     for (int row = 0; row < 5; ++row) {
         for (int column = 0; column < 10; ++column) {
             const int x = 20 + 58 * column, y = 20 + 76 * row;
-            text << "4\n" << x << ' ' << y << "   " << x + 40 << ' ' << y << "   " << x + 40 << ' ' << y + 40 << "   "
-                 << x << ' ' << y + 40 << '\n';
+            text << "4\n"
+                 << x << ' ' << y << "   " << x + 40 << ' ' << y << "   " << x + 40 << ' ' << y + 40 << "   " << x
+                 << ' ' << y + 40 << '\n';
         }
     }
     return text.str();

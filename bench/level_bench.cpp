@@ -110,8 +110,8 @@ void cut_one_part(benchmark::State& state, const bench::CutShape& shape)
     // iteration: the part then knows its vertices apart, a fact the copies
     // carry, and both times leave out that first cut's check.
     Level once = level;
-    if (level.parts().front().cut(cut).size() != shape.pieces || once.cut(cut) != Level::CutOutcome::DIVIDED
-        || once.parts().size() != shape.pieces) {
+    if (level.parts().front().cut(cut).size() != shape.pieces || once.cut(cut) != Level::CutOutcome::DIVIDED ||
+        once.parts().size() != shape.pieces) {
         state.SkipWithError("the line did not divide the part into its pieces");
         return;
     }
@@ -159,8 +159,8 @@ void summarise(const bench::KeepingReporter& figures, const std::vector<bench::C
         missed += !(known && ratio <= MOST_OVER_POLYGON_CUT);
         std::cout << "| " << shape.name << " | " << bench::placement_name(shape.placement) << " | "
                   << shape.vertices.size() << " | " << bench::micros(level_copy) << " | " << bench::micros(level_cut)
-                  << " | " << bench::micros(known ? level_cut - level_copy : -1) << " | "
-                  << bench::micros(polygon_cut) << " | " << (known ? bench::ratio(ratio) : "-") << " |\n";
+                  << " | " << bench::micros(known ? level_cut - level_copy : -1) << " | " << bench::micros(polygon_cut)
+                  << " | " << (known ? bench::ratio(ratio) : "-") << " |\n";
     }
     std::cout << "\nTargets missed: " << missed << "\n";
 }

@@ -49,8 +49,9 @@ std::string check(const LevelLibrary& library)
         return "wrong number of packs";
     for (std::size_t p = 1; p < library.packs.size(); ++p) {
         const LevelPack& pack = library.packs[p];
-        if (pack.levels.size() != std::size_t(LEVELS_PER_PACK) || pack.progress.results().size() != pack.levels.size()
-            || pack.progress.results()[0] != 6 || pack.progress.results()[1] != -1 || pack.levels[0].parts().empty())
+        if (pack.levels.size() != std::size_t(LEVELS_PER_PACK) ||
+            pack.progress.results().size() != pack.levels.size() || pack.progress.results()[0] != 6 ||
+            pack.progress.results()[1] != -1 || pack.levels[0].parts().empty())
             return "pack " + pack.name + " is not as generated";
     }
     return "";

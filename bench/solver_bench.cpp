@@ -392,8 +392,7 @@ void summarise(const Memory& memory)
             }
         }
         std::cout << hints.size() << " levels given a hint from their start, on " << threads << " thread(s), within "
-                  << HINT_BOUND.count() << " ms: " << perfect << " perfect, " << human
-                  << " by the person's search\n";
+                  << HINT_BOUND.count() << " ms: " << perfect << " perfect, " << human << " by the person's search\n";
         std::cout << "  median: " << ms(median(hints)) << ", " << bench::ratio(median(hints) / solver_median)
                   << " x the solver's median\n";
         std::cout << "  worst: " << ms(slowest_hint_time) << ", " << slowest_hint << " (target: within the bound)\n";
@@ -401,8 +400,8 @@ void summarise(const Memory& memory)
     std::cout << "The hint on hostile levels, on 2 threads, the worst of the runs:\n";
     for (const StopTiming& t : stop_timings())
         std::cout << "  " << t.name << ": " << ms(t.bounded_seconds) << " with the bound of " << HINT_BOUND.count()
-                  << " ms (target: about the bound), back " << ms(t.cancel_seconds) << " after its cancel (target: within "
-                  << CANCEL_TARGET_MS << " ms)\n";
+                  << " ms (target: about the bound), back " << ms(t.cancel_seconds)
+                  << " after its cancel (target: within " << CANCEL_TARGET_MS << " ms)\n";
 }
 
 } // namespace
@@ -425,7 +424,8 @@ int main(int argc, char** argv)
     }
     const std::pair<const char*, Level> hostile[] = {
         {"20 rounds of 1000 vertices, 40 lines", round_polygons(20, 1000, 40)},
-        {"150 squares, 40 lines", [] {
+        {"150 squares, 40 lines",
+         [] {
              std::vector<Polygone> squares;
              for (int i = 0; i < 150; ++i) {
                  const float x = float(5 + 40 * (i % 15)), y = float(5 + 40 * (i / 15));

@@ -41,8 +41,8 @@ void check_measures(const Level& level)
 {
     if (level.part_percents().size() != level.parts().size())
         finding("one share per part expected");
-    if (!level.parts().empty()
-        && (level.smallest_part() >= level.parts().size() || level.largest_part() >= level.parts().size()))
+    if (!level.parts().empty() &&
+        (level.smallest_part() >= level.parts().size() || level.largest_part() >= level.parts().size()))
         finding("a mark points past the parts");
 }
 

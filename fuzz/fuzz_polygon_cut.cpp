@@ -158,8 +158,8 @@ private:
     out << "fuzz_polygon_cut: " << what << "\npolygon";
     for (const Point& p : polygon)
         out << ' ' << p.x() << ' ' << p.y();
-    out << "\ncut " << cut.start().x() << ' ' << cut.start().y() << " -> " << cut.end().x() << ' '
-        << cut.end().y() << '\n';
+    out << "\ncut " << cut.start().x() << ' ' << cut.start().y() << " -> " << cut.end().x() << ' ' << cut.end().y()
+        << '\n';
     std::fputs(out.str().c_str(), stderr);
     std::abort();
 }
@@ -245,8 +245,8 @@ bool clearly_simple(const std::vector<Point>& v)
         const Point& after = v[(i + 2) % n];
         // Neighbours must not fold back along each other.
         const double turn = orientation(a, b, after);
-        const double ahead = (double(b.x()) - a.x()) * (double(after.x()) - b.x())
-            + (double(b.y()) - a.y()) * (double(after.y()) - b.y());
+        const double ahead = (double(b.x()) - a.x()) * (double(after.x()) - b.x()) +
+                             (double(b.y()) - a.y()) * (double(after.y()) - b.y());
         if (std::fabs(turn) <= CLEARANCE && ahead <= 0)
             return false;
         for (std::size_t j = i + 2; j < n; ++j) {
@@ -323,7 +323,8 @@ void check_level_cut(const std::vector<std::vector<Point>>& shapes, const Segmen
                     shapes[0], cut);
     }
     if (threw != thrown)
-        finding(threw ? "Level::cut threw where the parts' cuts did not" : "Level::cut did not throw where a part's cut did",
+        finding(threw ? "Level::cut threw where the parts' cuts did not"
+                      : "Level::cut did not throw where a part's cut did",
                 shapes[0], cut);
     if (!refused && !threw) {
         if (!same_polygons(level.parts(), expected))
@@ -397,8 +398,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             sum += piece.area();
         const double crossings = double(polygon.add_intersection(cut).intersections.size());
         const double slack = AREA_TOLERANCE * whole + AREA_ROUNDING * crossings;
-        const std::string sums = "the pieces' areas add up to " + std::to_string(sum) + ", the polygon's is "
-            + std::to_string(whole);
+        const std::string sums =
+            "the pieces' areas add up to " + std::to_string(sum) + ", the polygon's is " + std::to_string(whole);
         if (strictly_convex(shapes[0])) {
             // A line divides a convex polygon in two; a piece dropped for
             // its size would have left one piece only.

@@ -85,8 +85,7 @@ void finding(const std::string& what)
     std::abort();
 }
 
-void differs(const std::string& what, const std::vector<std::int32_t>& first,
-             const std::vector<std::int32_t>& second)
+void differs(const std::string& what, const std::vector<std::int32_t>& first, const std::vector<std::int32_t>& second)
 {
     finding(what + " read back differently: " + describe(first) + ", then " + describe(second));
 }
@@ -155,7 +154,8 @@ std::string unreadable_line(Bytes& bytes, const std::string& name)
     const std::string rest = bytes.line(bytes.next() % 24);
     switch (bytes.next() % 4) {
     case 0:
-        return std::to_string(name.size()) + "|" + name + "[" + std::to_string(4294967296LL + bytes.next()) + "|" + rest;
+        return std::to_string(name.size()) + "|" + name + "[" + std::to_string(4294967296LL + bytes.next()) + "|" +
+               rest;
     case 1:
         return std::to_string(name.size()) + "|" + name + "[1|-" + std::to_string(2147483649LL + bytes.next()) + rest;
     case 2:

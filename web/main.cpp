@@ -13,8 +13,8 @@
 // keeping is written at once and the storage flushed, and so when the page
 // is hidden; the files are the desktop's, written whole in the same format.
 
-#include "game/game.h"
 #include "files/data_folders.h"
+#include "game/game.h"
 
 #include <SDL.h>
 #include <emscripten.h>

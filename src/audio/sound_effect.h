@@ -9,9 +9,8 @@
 enum class SoundEffect { CUT, REFUSED, WON, PERFECT, LOST, CHOICE };
 
 /// Every effect, in the order of the enum.
-constexpr std::array<SoundEffect, 6> ALL_SOUND_EFFECTS{SoundEffect::CUT,     SoundEffect::REFUSED,
-                                                       SoundEffect::WON,     SoundEffect::PERFECT,
-                                                       SoundEffect::LOST,    SoundEffect::CHOICE};
+constexpr std::array<SoundEffect, 6> ALL_SOUND_EFFECTS{SoundEffect::CUT,     SoundEffect::REFUSED, SoundEffect::WON,
+                                                       SoundEffect::PERFECT, SoundEffect::LOST,    SoundEffect::CHOICE};
 
 /// The effect's position in ALL_SOUND_EFFECTS, to index tables by.
 constexpr std::size_t sound_index(SoundEffect effect)

@@ -6,8 +6,7 @@
 
 SoundPlayer::SoundPlayer(const std::string& sounds_folder, std::ostream& diagnostics)
     : SoundPlayer(std::make_unique<MixerOutput>(), sounds_folder, diagnostics)
-{
-}
+{}
 
 SoundPlayer::SoundPlayer(std::unique_ptr<AudioOutput> output, const std::string& sounds_folder,
                          std::ostream& diagnostics)

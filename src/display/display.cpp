@@ -85,7 +85,10 @@ public:
     PixelRuns& operator=(const PixelRuns&) = delete;
 
     /// Whether the pixels can be written.
-    bool ready() const { return ready_; }
+    bool ready() const
+    {
+        return ready_;
+    }
 
     /// Pixels x to x + width - 1 of row y, all within the target.
     void run(int x, int y, int width)
@@ -322,7 +325,8 @@ bool Display::apply_view(int scale, bool fullscreen)
 ScreenPoint Display::to_frame(int x, int y) const
 {
     const auto clamp = [](int v, int low, int high) { return v < low ? low : v > high ? high : v; };
-    return {clamp((x - offset_x_) / scale_, 0, frame_width_ - 1), clamp((y - offset_y_) / scale_, 0, frame_height_ - 1)};
+    return {clamp((x - offset_x_) / scale_, 0, frame_width_ - 1),
+            clamp((y - offset_y_) / scale_, 0, frame_height_ - 1)};
 }
 
 void Display::present_scaled()
@@ -342,7 +346,8 @@ void Display::present_scaled()
     const int scale = scale_;
     const std::size_t row_bytes = std::size_t(frame_width_) * std::size_t(scale) * 4;
     for (int y = 0; y < frame_height_; ++y) {
-        const Uint32* source = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(frame_->pixels) + y * frame_->pitch);
+        const Uint32* source =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(frame_->pixels) + y * frame_->pitch);
         Uint8* first = static_cast<Uint8*>(window_->pixels) + (offset_y_ + y * scale) * window_->pitch + offset_x_ * 4;
         Uint32* target = reinterpret_cast<Uint32*>(first);
         // Each pixel widened to a run of the scale, then the row repeated.
@@ -482,7 +487,9 @@ void Display::draw_text(const std::string& text, const ScreenPoint& at, TextSize
     SDL_Surface* rendered = render(font(size), text, colour);
     if (!rendered)
         return;
-    const int x = anchor == Anchor::LEFT ? at.x : anchor == Anchor::CENTRE ? at.x - rendered->w / 2 : at.x - rendered->w;
+    const int x = anchor == Anchor::LEFT     ? at.x
+                  : anchor == Anchor::CENTRE ? at.x - rendered->w / 2
+                                             : at.x - rendered->w;
     blit_at(rendered, screen_, x, at.y);
     SDL_FreeSurface(rendered);
 }

@@ -32,8 +32,7 @@ void draw_play_state(Display& display, const PlayState& play, int dx, int dy)
 
 BoardScreen::BoardScreen(Display& display, PlayState& play, SoundPlayer& sound, std::int32_t input_mode)
     : display_(display), play_(play), sound_(sound), input_mode_(input_mode)
-{
-}
+{}
 
 void BoardScreen::enter()
 {
@@ -69,17 +68,17 @@ void BoardScreen::redraw()
         const LevelPack& pack = *play_.pack();
         const std::string pack_name = pack.name.empty() ? "Default pack" : pack.name;
         display_.draw_text(pack_name + ", level " + std::to_string(play_.level_index() + 1) + " of " +
-                                std::to_string(pack.levels.size()),
-                            LEVEL_LABEL_AT, TextSize::SMALL, Anchor::RIGHT);
+                               std::to_string(pack.levels.size()),
+                           LEVEL_LABEL_AT, TextSize::SMALL, Anchor::RIGHT);
         const Level& level = play_.current_level();
         // Cuts only ever add parts: past the wanted count, nothing wins.
         if (level.parts().size() > level.wanted_parts())
             display_.draw_text("Too many parts: press r to restart", STATUS_AT, TextSize::SMALL, Anchor::CENTRE,
-                                WARNING_RED);
+                               WARNING_RED);
         display_.draw_text("h hint   u undo   r restart   m mode   s sound   Esc menu", KEYS_AT, TextSize::SMALL);
     }
     display_.draw_text(std::string("mode: ") + input_mode_name(input_mode_), MODE_LABEL_AT, TextSize::SMALL,
-                        Anchor::RIGHT);
+                       Anchor::RIGHT);
     display_.save_screen();
 }
 
@@ -217,8 +216,7 @@ void BoardScreen::show_hint(const Hint& hint)
     display_.draw_dashed_line(display_.screen(), x0, y0, x1, y1, HINT_GREY, HINT_DASH);
     display_.frame_rect(display_.screen(), end_mark(x0, y0), 1, HINT_GREY);
     display_.frame_rect(display_.screen(), end_mark(x1, y1), 1, HINT_GREY);
-    show_notice(hint.score >= MAX_SCORE ? "Hint: this cut leads to a perfect split"
-                                        : "Hint: this cut leads to a win");
+    show_notice(hint.score >= MAX_SCORE ? "Hint: this cut leads to a perfect split" : "Hint: this cut leads to a win");
 }
 
 Next BoardScreen::handle_key(SDLKey key)

@@ -2,10 +2,10 @@
 
 #include "audio/sound_player.h"
 #include "display/display.h"
-#include "levels/window_layout.h"
 #include "game/hint_runner.h"
 #include "game/play_state.h"
 #include "game/screen.h"
+#include "levels/window_layout.h"
 
 #include <SDL.h>
 

@@ -1,8 +1,8 @@
 #include "game/game.h"
 
-#include "levels/window_layout.h"
 #include "files/data_folders.h"
 #include "levels/progress_file.h"
+#include "levels/window_layout.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,12 +2,12 @@
 
 #include "audio/sound_player.h"
 #include "display/display.h"
+#include "files/settings_file.h"
 #include "game/board_screen.h"
 #include "game/menu.h"
 #include "game/play_state.h"
 #include "game/result_screen.h"
 #include "levels/level_library.h"
-#include "files/settings_file.h"
 
 #include <SDL.h>
 

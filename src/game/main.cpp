@@ -1,5 +1,5 @@
-#include "game/game.h"
 #include "files/data_folders.h"
+#include "game/game.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -8,9 +8,9 @@
 #include <string>
 
 MenuGrid::MenuGrid(std::size_t level_count, std::size_t shown_page)
-    : pages(level_count > PAGE_LEVELS ? (level_count - 1) / PAGE_LEVELS + 1 : 1),
-      page(std::min(shown_page, pages - 1)), first_level(page * PAGE_LEVELS),
-      levels(static_cast<unsigned>(std::min(level_count - first_level, PAGE_LEVELS))), side(3)
+    : pages(level_count > PAGE_LEVELS ? (level_count - 1) / PAGE_LEVELS + 1 : 1), page(std::min(shown_page, pages - 1)),
+      first_level(page * PAGE_LEVELS), levels(static_cast<unsigned>(std::min(level_count - first_level, PAGE_LEVELS))),
+      side(3)
 {
     // Past PAGE_SIDE the cells would shrink to nothing: larger packs page,
     // every page in the same grid, the last one too.
@@ -31,8 +31,9 @@ MenuGrid::MenuGrid(std::size_t level_count, std::size_t shown_page)
 
 ScreenRect MenuGrid::cell_rect(unsigned i) const
 {
-    return {int(i % side * cell_width) + GRID_ORIGIN + CELL_INSET, int(i / side * cell_height) + GRID_ORIGIN + CELL_INSET,
-            int(cell_width) - 2 * CELL_INSET, int(cell_height) - 2 * CELL_INSET};
+    return {int(i % side * cell_width) + GRID_ORIGIN + CELL_INSET,
+            int(i / side * cell_height) + GRID_ORIGIN + CELL_INSET, int(cell_width) - 2 * CELL_INSET,
+            int(cell_height) - 2 * CELL_INSET};
 }
 
 ScreenRect MenuGrid::band_rect(unsigned i) const
@@ -191,8 +192,7 @@ void Menu::draw(Display& display) const
         // shows as no result: no stars are drawn from it.
         const std::int32_t score = shown_result(pack.progress.get(level));
         if (level == next) {
-            display.draw_text("next", {band.x + band.width - 4, band.y + 1}, TextSize::TINY, Anchor::RIGHT,
-                              NEXT_BLUE);
+            display.draw_text("next", {band.x + band.width - 4, band.y + 1}, TextSize::TINY, Anchor::RIGHT, NEXT_BLUE);
         } else if (score > 0) {
             for (int k = 5 - std::min(score, 5); k < 5; ++k) {
                 const auto [x, y] = grid.star_centre(i, k);
@@ -219,8 +219,8 @@ void Menu::draw(Display& display) const
             display.fill_rect(display.screen(), button, under_mouse ? LIGHT_GREY : GREY);
             draw_arrow(display, button, forward);
         }
-        display.draw_text("page " + std::to_string(grid.page + 1) + " of " + std::to_string(grid.pages),
-                          PAGE_LABEL_AT, TextSize::TINY, Anchor::CENTRE);
+        display.draw_text("page " + std::to_string(grid.page + 1) + " of " + std::to_string(grid.pages), PAGE_LABEL_AT,
+                          TextSize::TINY, Anchor::CENTRE);
     }
     display.draw_text(std::to_string(pack.completion_percent()) + "%", COMPLETION_AT, TextSize::LARGE, Anchor::RIGHT);
     display.draw_text(pack.name.empty() ? "Default level pack" : pack.name + " level pack", TITLE_AT);

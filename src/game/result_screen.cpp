@@ -1,9 +1,9 @@
 #include "game/result_screen.h"
 
 #include "display/level_drawing.h"
-#include "levels/window_layout.h"
-#include "geometry/label_place.h"
 #include "game/board_screen.h"
+#include "geometry/label_place.h"
+#include "levels/window_layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,8 +46,8 @@ std::string result_reason(const Level& finished, std::int32_t score)
 {
     const std::vector<float>& percents = finished.part_percents();
     const std::size_t parts = finished.parts().size();
-    const bool measured = !percents.empty() && finished.largest_part() < percents.size() &&
-                          finished.smallest_part() < percents.size();
+    const bool measured =
+        !percents.empty() && finished.largest_part() < percents.size() && finished.smallest_part() < percents.size();
     const std::string largest = measured ? share_label(percents[finished.largest_part()]) + "%" : "";
     const std::string smallest = measured ? share_label(percents[finished.smallest_part()]) + "%" : "";
     if (score > 0) {
@@ -105,7 +105,8 @@ void ResultScreen::draw(Display& display, int frame) const
         if (label.at_mean)
             middle = moved.mean_point();
         else
-            middle.translate(static_cast<float>(static_cast<int>(drift.x())), static_cast<float>(static_cast<int>(drift.y())));
+            middle.translate(static_cast<float>(static_cast<int>(drift.x())),
+                             static_cast<float>(static_cast<int>(drift.y())));
         display.draw_text_centered(label.text, static_cast<int>(middle.x() + float(BOARD_OFFSET)),
                                    static_cast<int>(middle.y() + float(BOARD_OFFSET)));
     }

@@ -139,7 +139,9 @@ bool box_inside(const Polygone& polygon, const Point& centre, double half_width,
     const double top = centre.y() - half_height, bottom = centre.y() + half_height;
     // With its centre inside, the box is inside unless an edge enters it:
     // an edge with an end in the box, or one crossing a side of the box.
-    const auto in_box = [&](const Point& p) { return p.x() >= left && p.x() <= right && p.y() >= top && p.y() <= bottom; };
+    const auto in_box = [&](const Point& p) {
+        return p.x() >= left && p.x() <= right && p.y() >= top && p.y() <= bottom;
+    };
     const auto crosses = [](double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
         const auto turn = [](double px, double py, double qx, double qy, double rx, double ry) {
             const double t = (qx - px) * (ry - py) - (qy - py) * (rx - px);

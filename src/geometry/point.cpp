@@ -19,8 +19,7 @@ void Point::translate(float dx, float dy)
 
 Point Point::scaled_about(const Point& center, float factor) const
 {
-    return Point(factor * (x_ - center.x_) + center.x_,
-                 factor * (y_ - center.y_) + center.y_);
+    return Point(factor * (x_ - center.x_) + center.x_, factor * (y_ - center.y_) + center.y_);
 }
 
 Point Point::divided_by(float divisor) const
@@ -38,8 +37,7 @@ void Point::add(const Point& other)
 // q +- EPSILON is q itself and the test becomes exact equality.
 bool Point::equals(const Point& other) const
 {
-    return x_ >= other.x_ - EPSILON && x_ <= other.x_ + EPSILON
-        && y_ >= other.y_ - EPSILON && y_ <= other.y_ + EPSILON;
+    return x_ >= other.x_ - EPSILON && x_ <= other.x_ + EPSILON && y_ >= other.y_ - EPSILON && y_ <= other.y_ + EPSILON;
 }
 
 bool Point::less_than(const Point& other) const
@@ -58,10 +56,7 @@ std::istream& Point::read_from(std::istream& in)
 
 Vector::Vector(float x, float y) : x_(x), y_(y) {}
 
-Vector::Vector(const Point& from, const Point& to)
-    : x_(to.x() - from.x()), y_(to.y() - from.y())
-{
-}
+Vector::Vector(const Point& from, const Point& to) : x_(to.x() - from.x()), y_(to.y() - from.y()) {}
 
 double Vector::norm() const
 {

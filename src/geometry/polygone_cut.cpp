@@ -1,7 +1,7 @@
 #include "geometry/polygone.h"
 
-#include "geometry/internal/cut_index.h"
 #include "geometry/diagnostics.h"
+#include "geometry/internal/cut_index.h"
 #include "geometry/internal/direct_cut.h"
 #include "geometry/internal/position_cut.h"
 
@@ -314,8 +314,8 @@ bool Polygone::contains_an_end(const Segment& line) const
         return contains(a) || contains(b);
     const double margin = LineContainment::NEAR;
     const auto beside = [&](const Point& p) {
-        return double(p.x()) < double(left) - margin || double(p.x()) > double(right) + margin
-            || double(p.y()) < double(top) - margin || double(p.y()) > double(bottom) + margin;
+        return double(p.x()) < double(left) - margin || double(p.x()) > double(right) + margin ||
+               double(p.y()) < double(top) - margin || double(p.y()) > double(bottom) + margin;
     };
     const bool a_beside = beside(a);
     const bool b_beside = beside(b);

@@ -7,15 +7,12 @@
 #include <limits>
 #include <utility>
 
-Level::Level(std::uint32_t wanted_parts, std::int32_t lines_left)
-    : wanted_parts_(wanted_parts), lines_left_(lines_left)
-{
-}
+Level::Level(std::uint32_t wanted_parts, std::int32_t lines_left) : wanted_parts_(wanted_parts), lines_left_(lines_left)
+{}
 
 Level::Level(std::uint32_t wanted_parts, std::int32_t lines_left, std::vector<Polygone> parts)
     : parts_(std::move(parts)), wanted_parts_(wanted_parts), lines_left_(lines_left)
-{
-}
+{}
 
 Level::CutOutcome Level::cut(const Segment& cut)
 {

@@ -6,10 +6,10 @@
 
 #include "levels/level.h"
 
+#include "files/stream_capacity.h"
 #include "geometry/polygone.h"
 #include "levels/board.h"
 #include "levels/read_trace.h"
-#include "files/stream_capacity.h"
 
 #include <algorithm>
 #include <cstddef>

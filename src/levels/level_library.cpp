@@ -69,8 +69,7 @@ FileKind entry_kind(const std::string& path, unsigned char type)
 /// Byte order of the paths, which share their folder: the entries' order.
 void sort_by_path(std::vector<ListedFile>& files)
 {
-    std::sort(files.begin(), files.end(),
-              [](const ListedFile& a, const ListedFile& b) { return a.path < b.path; });
+    std::sort(files.begin(), files.end(), [](const ListedFile& a, const ListedFile& b) { return a.path < b.path; });
 }
 
 // Folders are left out, and so are entries whose status cannot be read (a

@@ -58,8 +58,7 @@ std::istream& Progress::read_from(std::istream& in)
 
 LevelPack::LevelPack(std::vector<Level> pack_levels, std::string pack_name)
     : levels(std::move(pack_levels)), progress(levels.size()), name(std::move(pack_name))
-{
-}
+{}
 
 std::int32_t LevelPack::completion_percent()
 {

@@ -18,7 +18,6 @@
 #include <unordered_map>
 #include <utility>
 
-
 namespace {
 
 /// The unreadable lines of the file named one by one; the rest are counted

@@ -45,10 +45,10 @@ struct Pass {
 };
 
 constexpr Pass PASSES[] = {
-    {CutTier::AXIS, Aim::FIRST_WIN}, {CutTier::DIAGONAL, Aim::FIRST_WIN}, {CutTier::TWO_POINTS, Aim::FIRST_WIN},
-    {CutTier::OTHER, Aim::FIRST_WIN}, {CutTier::AXIS, Aim::PERFECT},      {CutTier::DIAGONAL, Aim::PERFECT},
-    {CutTier::TWO_POINTS, Aim::PERFECT}, {CutTier::OTHER, Aim::PERFECT},  {CutTier::AXIS, Aim::BETTER},
-    {CutTier::DIAGONAL, Aim::BETTER},  {CutTier::TWO_POINTS, Aim::BETTER}, {CutTier::OTHER, Aim::BETTER},
+    {CutTier::AXIS, Aim::FIRST_WIN},     {CutTier::DIAGONAL, Aim::FIRST_WIN}, {CutTier::TWO_POINTS, Aim::FIRST_WIN},
+    {CutTier::OTHER, Aim::FIRST_WIN},    {CutTier::AXIS, Aim::PERFECT},       {CutTier::DIAGONAL, Aim::PERFECT},
+    {CutTier::TWO_POINTS, Aim::PERFECT}, {CutTier::OTHER, Aim::PERFECT},      {CutTier::AXIS, Aim::BETTER},
+    {CutTier::DIAGONAL, Aim::BETTER},    {CutTier::TWO_POINTS, Aim::BETTER},  {CutTier::OTHER, Aim::BETTER},
 };
 constexpr std::size_t PASS_COUNT = sizeof PASSES / sizeof PASSES[0];
 constexpr std::size_t FIRST_PERFECT_PASS = 4;
@@ -81,8 +81,8 @@ std::optional<std::vector<std::pair<int, int>>> pieces_within(const Level& level
     for (const double area : areas) {
         const double percent = area / total * 100.0;
         const long low = std::max(1L, long(std::ceil(percent / (share + slack) - SHARE_EPS)));
-        const long high = share - slack > 0 ? std::min(wanted, long(std::floor(percent / (share - slack) + SHARE_EPS)))
-                                            : wanted;
+        const long high =
+            share - slack > 0 ? std::min(wanted, long(std::floor(percent / (share - slack) + SHARE_EPS))) : wanted;
         if (low > high)
             return std::nullopt;
         least += low;
@@ -119,8 +119,7 @@ class HumanSearch {
 public:
     HumanSearch(const Level& level, const CutArea& area, std::size_t tries)
         : root_(level), area_(area), max_tries_(tries), win_tries_(tries / WIN_TRIES_DIVISOR)
-    {
-    }
+    {}
 
     /// Whether the search is over: all passes made, or its tries spent.
     bool over() const { return done_ || tries_ >= max_tries_; }
@@ -357,10 +356,7 @@ public:
 
     /// Whether the goal is reached with every try before it made. Only
     /// between runs.
-    bool done() const
-    {
-        return found_ != NO_TRY && (under_way_.empty() || *under_way_.begin() > found_);
-    }
+    bool done() const { return found_ != NO_TRY && (under_way_.empty() || *under_way_.begin() > found_); }
 
     /// The try that reached the goal, once done; nothing before.
     const Solution* hit() const { return done() ? &*hit_ : nullptr; }
@@ -404,8 +400,7 @@ private:
 class HintSearch::Work {
 public:
     Work(const Level& level, const HintOptions& options)
-        : level_(level), options_(options), human_(level, options.area, options.human_tries),
-          random_(options.perfect)
+        : level_(level), options_(options), human_(level, options.area, options.human_tries), random_(options.perfect)
     {
         const Impossibility reason = impossibility(level);
         if (reason != Impossibility::NONE) {
@@ -530,10 +525,8 @@ private:
     Hint result_;
 };
 
-HintSearch::HintSearch(const Level& level, const HintOptions& options)
-    : work_(std::make_unique<Work>(level, options))
-{
-}
+HintSearch::HintSearch(const Level& level, const HintOptions& options) : work_(std::make_unique<Work>(level, options))
+{}
 
 HintSearch::~HintSearch() = default;
 

@@ -20,13 +20,34 @@ struct Vec {
     double y;
 };
 
-Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
-Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
-Vec operator*(double k, Vec a) { return {k * a.x, k * a.y}; }
-double dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
-double cross(Vec a, Vec b) { return a.x * b.y - a.y * b.x; }
-double norm(Vec a) { return std::sqrt(a.x * a.x + a.y * a.y); }
-Vec vec(const Point& p) { return {p.x(), p.y()}; }
+Vec operator+(Vec a, Vec b)
+{
+    return {a.x + b.x, a.y + b.y};
+}
+Vec operator-(Vec a, Vec b)
+{
+    return {a.x - b.x, a.y - b.y};
+}
+Vec operator*(double k, Vec a)
+{
+    return {k * a.x, k * a.y};
+}
+double dot(Vec a, Vec b)
+{
+    return a.x * b.x + a.y * b.y;
+}
+double cross(Vec a, Vec b)
+{
+    return a.x * b.y - a.y * b.x;
+}
+double norm(Vec a)
+{
+    return std::sqrt(a.x * a.x + a.y * a.y);
+}
+Vec vec(const Point& p)
+{
+    return {p.x(), p.y()};
+}
 
 /// Two points closer than this make no line worth drawing, in units.
 constexpr double MIN_LINE_BASE = 1.0;
@@ -736,8 +757,7 @@ private:
 /// many parts can stop between two and go on later.
 class SharePlaces {
 public:
-    SharePlaces(const Level& level, bool vertical, const std::vector<bool>& only)
-        : vertical_(vertical), only_(only)
+    SharePlaces(const Level& level, bool vertical, const std::vector<bool>& only) : vertical_(vertical), only_(only)
     {
         double total = 0;
         for (const Polygone& part : level.parts()) {
@@ -876,8 +896,7 @@ public:
     Ideas(const Level& level, const Setting& setting, CutTier max_tier, const std::vector<bool>& only,
           std::vector<Vec> notables)
         : level_(level), setting_(setting), max_tier_(max_tier), only_(only), notables_(std::move(notables))
-    {
-    }
+    {}
 
     enum class Next { IDEA, STOPPED, NONE };
 
@@ -1058,13 +1077,10 @@ std::uint64_t cut_key(const BoardCut& c, const CutArea& area)
 // cuts kept, in order, are the first of all the cuts there are, each once.
 class HumanCutMaker::Work {
 public:
-    Work(const Level& level, const CutArea& area, CutTier max_tier, const std::vector<bool>& only,
-         std::size_t most)
+    Work(const Level& level, const CutArea& area, CutTier max_tier, const std::vector<bool>& only, std::size_t most)
         : level_(level), area_(area), max_tier_(max_tier), only_(only), most_(most), setting_(level_, area_, only_),
-          ideas_(level_, setting_, max_tier_, only_,
-                 only_.empty() ? setting_.notables() : notables_of(level_, only_))
-    {
-    }
+          ideas_(level_, setting_, max_tier_, only_, only_.empty() ? setting_.notables() : notables_of(level_, only_))
+    {}
 
     bool make(const SearchStop& stop)
     {
@@ -1195,11 +1211,10 @@ CutLook look_of(const BoardCut& cut, const Level& level)
     return Setting(level, WINDOW_CUT_AREA, all).look(cut);
 }
 
-HumanCutMaker::HumanCutMaker(const Level& level, const CutArea& area, CutTier max_tier,
-                             const std::vector<bool>& only, std::size_t most)
+HumanCutMaker::HumanCutMaker(const Level& level, const CutArea& area, CutTier max_tier, const std::vector<bool>& only,
+                             std::size_t most)
     : work_(std::make_unique<Work>(level, area, max_tier, only, most))
-{
-}
+{}
 
 HumanCutMaker::~HumanCutMaker() = default;
 HumanCutMaker::HumanCutMaker(HumanCutMaker&&) noexcept = default;

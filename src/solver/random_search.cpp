@@ -367,7 +367,8 @@ private:
     std::optional<double> cost_moving(Try& t, const std::vector<Line>& lines, std::size_t line,
                                       const SearchStop& stop) const
     {
-        if (!advance_prefix(t.prefix, line, [&](std::size_t i) { return continuous_cut(lines[i]); }, stop))
+        if (!advance_prefix(
+                t.prefix, line, [&](std::size_t i) { return continuous_cut(lines[i]); }, stop))
             return std::nullopt;
         if (t.prefix.refused)
             return REFUSED;
@@ -378,7 +379,8 @@ private:
     std::optional<double> cost_moving(Try& t, const std::vector<std::size_t>& picks, std::size_t line,
                                       const SearchStop& stop) const
     {
-        if (!advance_prefix(t.prefix, line, [&](std::size_t i) { return t.choices[i][picks[i]].segment(); }, stop))
+        if (!advance_prefix(
+                t.prefix, line, [&](std::size_t i) { return t.choices[i][picks[i]].segment(); }, stop))
             return std::nullopt;
         if (t.prefix.refused)
             return REFUSED;
@@ -802,8 +804,7 @@ private:
 
 RandomSearch::RandomSearch(const Level& level, const CutArea& area, std::uint64_t seed)
     : tries_(std::make_unique<Tries>(level, area, seed))
-{
-}
+{}
 
 RandomSearch::~RandomSearch() = default;
 RandomSearch::RandomSearch(RandomSearch&&) noexcept = default;

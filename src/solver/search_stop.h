@@ -34,9 +34,9 @@ std::chrono::steady_clock::duration clock_span(std::chrono::duration<Rep, Period
 
 /// from + span, or the clock's last instant when that lies beyond it.
 template <typename Rep, typename Period>
-std::chrono::steady_clock::time_point deadline_after(std::chrono::duration<Rep, Period> span,
-                                                     std::chrono::steady_clock::time_point from =
-                                                         std::chrono::steady_clock::now())
+std::chrono::steady_clock::time_point deadline_after(
+    std::chrono::duration<Rep, Period> span,
+    std::chrono::steady_clock::time_point from = std::chrono::steady_clock::now())
 {
     using Clock = std::chrono::steady_clock;
     const Clock::duration step = clock_span(span);
@@ -64,7 +64,7 @@ struct SearchStop {
 
     bool due() const
     {
-        return (cancel && cancel->load(std::memory_order_relaxed)) ||
-               (halt && halt->load(std::memory_order_relaxed)) || std::chrono::steady_clock::now() >= deadline;
+        return (cancel && cancel->load(std::memory_order_relaxed)) || (halt && halt->load(std::memory_order_relaxed)) ||
+               std::chrono::steady_clock::now() >= deadline;
     }
 };

@@ -45,8 +45,8 @@ protected:
         int rate = 0;
         Uint16 format = 0;
         int channels = 0;
-        return Mix_QuerySpec(&rate, &format, &channels) != 0 && rate == MIXER_RATE && format == AUDIO_S16SYS
-            && channels == 1;
+        return Mix_QuerySpec(&rate, &format, &channels) != 0 && rate == MIXER_RATE && format == AUDIO_S16SYS &&
+               channels == 1;
     }
     static bool mixer_open() { return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0; }
 

@@ -42,8 +42,8 @@ TEST(SoundPlayer, LoadsEveryEffectFromTheFolderByItsName)
     std::ostringstream diagnostics;
     SoundPlayer player(std::make_unique<RecordingOutput>(record), sounds.path(), diagnostics);
     const std::vector<std::string> expected = {
-        sounds / "cut.wav",  sounds / "refused.wav", sounds / "won.wav",
-        sounds / "perfect.wav", sounds / "lost.wav", sounds / "choice.wav",
+        sounds / "cut.wav",     sounds / "refused.wav", sounds / "won.wav",
+        sounds / "perfect.wav", sounds / "lost.wav",    sounds / "choice.wav",
     };
     EXPECT_EQ(record.loads, expected);
     EXPECT_TRUE(record.plays.empty());
@@ -128,9 +128,9 @@ TEST(SoundPlayer, MissingFilesLeaveTheirEffectsSilentAndAreNamedOnOneLine)
         player.play(effect);
     EXPECT_EQ(record.plays, (std::vector<SoundEffect>{SoundEffect::CUT, SoundEffect::LOST}));
     EXPECT_TRUE(player.audible());
-    EXPECT_EQ(diagnostics.str(), "Sounds not loaded from " + sounds.path()
-                                     + ": refused.wav, won.wav, perfect.wav, choice.wav (Couldn't open "
-                                     + sounds.path() + "/refused.wav)... playing without them\n");
+    EXPECT_EQ(diagnostics.str(), "Sounds not loaded from " + sounds.path() +
+                                     ": refused.wav, won.wav, perfect.wav, choice.wav (Couldn't open " + sounds.path() +
+                                     "/refused.wav)... playing without them\n");
 }
 
 TEST(SoundPlayer, WithoutItsFolderItPlaysNothingAndSaysSoOnce)

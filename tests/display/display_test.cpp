@@ -16,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-
 namespace {
 
 /// The colour every line of these tests is drawn in, and the raw value
@@ -41,8 +40,7 @@ public:
 
     GuardedSurface() : memory_((HEIGHT + 2 * GUARD_ROWS) * STRIDE, MARKER)
     {
-        surface_ = SDL_CreateRGBSurfaceFrom(&memory_[GUARD_ROWS * STRIDE], WIDTH, HEIGHT, 32, STRIDE * 4, 0, 0, 0,
-                                            0);
+        surface_ = SDL_CreateRGBSurfaceFrom(&memory_[GUARD_ROWS * STRIDE], WIDTH, HEIGHT, 32, STRIDE * 4, 0, 0, 0, 0);
     }
     ~GuardedSurface() { SDL_FreeSurface(surface_); }
     GuardedSurface(const GuardedSurface&) = delete;
@@ -88,9 +86,17 @@ TEST_F(DisplayDrawing, LinePlotsItsEndAndNeverItsStart)
         {"y-major, drawn back", 1, 3, 0, 0, {{1, 2}, {1, 1}, {0, 0}}},
         {"45 degrees", 0, 0, 2, 2, {{1, 1}, {2, 2}}},
         {"45 degrees, drawn back", 2, 2, 0, 0, {{1, 1}, {0, 0}}},
-        {"leftwards and down", 10, 0, 0, 3,
+        {"leftwards and down",
+         10,
+         0,
+         0,
+         3,
          {{9, 0}, {8, 1}, {7, 1}, {6, 1}, {5, 1}, {4, 2}, {3, 2}, {2, 2}, {1, 3}, {0, 3}}},
-        {"y-major, rightwards and up", 100, 110, 102, 103,
+        {"y-major, rightwards and up",
+         100,
+         110,
+         102,
+         103,
          {{100, 109}, {100, 108}, {101, 107}, {101, 106}, {101, 105}, {102, 104}, {102, 103}}},
     };
     for (const LineCase& c : cases) {
@@ -357,7 +363,8 @@ TEST_F(DisplayStartDeathTest, WithoutVideoTheProcessEndsAfterTryingWithoutSound)
             Display::instance(font_path())->open_window("Quandrel", 800, 600);
         },
         testing::ExitedWithCode(1),
-        "Init of SDL failed\\.\\.\\. disabling sound\n(Init of SDL without sound failed|opening of main window failed) : "
+        "Init of SDL failed\\.\\.\\. disabling sound\n(Init of SDL without sound failed|opening of main window failed) "
+        ": "
         "[^\n]+\n$");
 }
 
@@ -399,7 +406,7 @@ TEST_F(DisplayView, MousePositionsMapBackToTheFrame)
         ScreenPoint frame;
     };
     const Case cases[] = {
-        {1, 799, 599, {799, 599}}, {2, 21, 41, {10, 20}},     {2, 20, 40, {10, 20}},
+        {1, 799, 599, {799, 599}},   {2, 21, 41, {10, 20}},   {2, 20, 40, {10, 20}},
         {3, 2399, 1799, {799, 599}}, {3, 5000, -3, {799, 0}},
     };
     for (const Case& c : cases) {

@@ -51,9 +51,9 @@ TEST_F(LevelDrawing, TriangleMakesItsThreeEdgesButNotItsFirstVertex)
 {
     Pixels expected;
     for (int k = 1; k <= 10; ++k) {
-        expected.insert({100 + k, 100});     // (100, 100) to (110, 100)
+        expected.insert({100 + k, 100}); // (100, 100) to (110, 100)
         expected.insert({110 - k, 100 + k}); // (110, 100) to (100, 110)
-        expected.insert({100, 100 + k});     // closing edge, (100, 100) to (100, 110)
+        expected.insert({100, 100 + k}); // closing edge, (100, 100) to (100, 110)
     }
     draw(display(), Polygone({{0, 0}, {10, 0}, {0, 10}}), 100, 100, RED);
     const Pixels outline = drawn();
@@ -72,21 +72,42 @@ TEST_F(LevelDrawing, EdgesJoinTheTruncatedWindowPositionsOfTheVertices)
         std::vector<WindowLine> lines;
     };
     const Case cases[] = {
-        {"fractions truncated", Polygone({{0.9f, 0.5f}, {10.9f, 0}, {0, 10.99f}}), 100, 100,
+        {"fractions truncated",
+         Polygone({{0.9f, 0.5f}, {10.9f, 0}, {0, 10.99f}}),
+         100,
+         100,
          {{100, 100, 110, 100}, {110, 100, 100, 110}, {100, 100, 100, 110}}},
         // -0.5 + 100 is 99.5: the offset is added before truncating.
-        {"offset added first", Polygone({{-0.5f, 0}, {10, -0.5f}, {0, 10}}), 100, 100,
+        {"offset added first",
+         Polygone({{-0.5f, 0}, {10, -0.5f}, {0, 10}}),
+         100,
+         100,
          {{99, 100, 110, 99}, {110, 99, 100, 110}, {99, 100, 100, 110}}},
-        {"toward zero, not down", Polygone({{10, 10}, {-0.5f, 10}, {10, -0.5f}}), 0, 0,
+        {"toward zero, not down",
+         Polygone({{10, 10}, {-0.5f, 10}, {10, -0.5f}}),
+         0,
+         0,
          {{10, 10, 0, 10}, {0, 10, 10, 0}, {10, 10, 10, 0}}},
         // 0.99999994 + 100 rounds to 101 in single precision.
-        {"added in floats", Polygone({{0.99999994f, 0}, {10, 0}, {0, 10}}), 100, 100,
+        {"added in floats",
+         Polygone({{0.99999994f, 0}, {10, 0}, {0, 10}}),
+         100,
+         100,
          {{101, 100, 110, 100}, {110, 100, 100, 110}, {101, 100, 100, 110}}},
-        {"dx and dy apart", Polygone({{0, 0}, {30, 0}, {30, 20}, {0, 20}}), 200, 50,
+        {"dx and dy apart",
+         Polygone({{0, 0}, {30, 0}, {30, 20}, {0, 20}}),
+         200,
+         50,
          {{200, 50, 230, 50}, {230, 50, 230, 70}, {230, 70, 200, 70}, {200, 50, 200, 70}}},
-        {"negative offset", Polygone({{150, 150}, {160, 150}, {150, 170}}), -100, -100,
+        {"negative offset",
+         Polygone({{150, 150}, {160, 150}, {150, 170}}),
+         -100,
+         -100,
          {{50, 50, 60, 50}, {60, 50, 50, 70}, {50, 50, 50, 70}}},
-        {"slanted closing edge", Polygone({{0, 1}, {4, 5}, {4, 0}}), 100, 100,
+        {"slanted closing edge",
+         Polygone({{0, 1}, {4, 5}, {4, 0}}),
+         100,
+         100,
          {{100, 101, 104, 105}, {104, 105, 104, 100}, {100, 101, 104, 100}}},
         {"one vertex", single_vertex(), 100, 100, {}},
         {"no vertex", Polygone(), 100, 100, {}},
@@ -146,13 +167,25 @@ TEST(PolygoneScaledAbout, ScalesEveryVertexAboutTheCentreInOrder)
     const Case cases[] = {
         // The factor becomes a float first: 400 times the double third
         // would round to 133.33333 instead.
-        {"a third about the origin", Polygone({{0, 0}, {600, 0}, {600, 400}}), {0, 0}, 1.0 / 3,
+        {"a third about the origin",
+         Polygone({{0, 0}, {600, 0}, {600, 400}}),
+         {0, 0},
+         1.0 / 3,
          {{0, 0}, {200, 0}, {200, 133.33334f}}},
-        {"a half about the board's middle", Polygone({{100, 100}, {500, 100}, {300, 300}}), {300, 200}, 0.5,
+        {"a half about the board's middle",
+         Polygone({{100, 100}, {500, 100}, {300, 300}}),
+         {300, 200},
+         0.5,
          {{200, 150}, {400, 150}, {300, 250}}},
-        {"doubled", Polygone({{10, 20}, {30, 20}, {30, 40}, {10, 40}}), {20, 30}, 2.0,
+        {"doubled",
+         Polygone({{10, 20}, {30, 20}, {30, 40}, {10, 40}}),
+         {20, 30},
+         2.0,
          {{0, 10}, {40, 10}, {40, 50}, {0, 50}}},
-        {"mirrored", Polygone({{100, 100}, {200, 100}, {100, 300}}), {300, 200}, -1.0,
+        {"mirrored",
+         Polygone({{100, 100}, {200, 100}, {100, 300}}),
+         {300, 200},
+         -1.0,
          {{500, 300}, {400, 300}, {500, 100}}},
     };
     for (const Case& c : cases) {
@@ -171,8 +204,8 @@ TEST(LevelScaledAbout, IsAThumbnailOfThePartsWantingOnePartWithNoLines)
     EXPECT_EQ(thumbnail.wanted_parts(), 1u);
     EXPECT_EQ(thumbnail.lines_left(), 0);
     EXPECT_TRUE(thumbnail.part_percents().empty());
-    EXPECT_EQ(exact(thumbnail.parts()), (std::vector<Ring>{{{0, 0}, {200, 0}, {200, 133.33334f}},
-                                                           {{100, 0}, {150, 0}, {100, 50}}}));
+    EXPECT_EQ(exact(thumbnail.parts()),
+              (std::vector<Ring>{{{0, 0}, {200, 0}, {200, 133.33334f}}, {{100, 0}, {150, 0}, {100, 50}}}));
     // The source is left as it was.
     EXPECT_EQ(level.wanted_parts(), 3u);
     EXPECT_EQ(exact(level.parts()[0].vertices()), (Ring{{0, 0}, {600, 0}, {600, 400}}));

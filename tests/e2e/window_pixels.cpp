@@ -261,8 +261,8 @@ void answer(const WindowImage& image, const std::string& query)
         return;
     }
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0, used = 0;
-    if (std::sscanf(query.c_str(), "%d,%d:%d,%d%n", &x0, &y0, &x1, &y1, &used) == 4
-        && used == static_cast<int>(query.size())) {
+    if (std::sscanf(query.c_str(), "%d,%d:%d,%d%n", &x0, &y0, &x1, &y1, &used) == 4 &&
+        used == static_cast<int>(query.size())) {
         if (x1 < x0 || y1 < y0)
             fail("rectangle " + query + " has its corners the wrong way round");
         int dark = 0;

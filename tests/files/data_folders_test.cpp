@@ -132,8 +132,7 @@ TEST(FindFont, PassesOverAFontItMayNotRead)
     chmod((locked + "/font.ttf").c_str(), 0);
     chmod((open + "/font.ttf").c_str(), 0644);
     EXPECT_TRUE(run_unprivileged([&] {
-        return find_font(locked + "/:" + open + "/") == open + "//font.ttf"
-            && find_font(locked + "/") == "./font.ttf";
+        return find_font(locked + "/:" + open + "/") == open + "//font.ttf" && find_font(locked + "/") == "./font.ttf";
     }));
 }
 

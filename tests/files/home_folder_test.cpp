@@ -1,6 +1,6 @@
 #include "files/home_folder.h"
-#include "levels/progress_file.h"
 #include "files/settings_file.h"
+#include "levels/progress_file.h"
 
 #include "support/scoped_home.h"
 #include "support/temp_folder.h"
@@ -70,7 +70,8 @@ TEST(HomeFolder, BothFilesAgreeOnWhatHomeMeans)
             EXPECT_EQ(settings_error, 0);
             EXPECT_EQ(read_file(c.settings), "sound=off\n");
         } else {
-            EXPECT_EQ(said, "could not save progress to " + library.progress_path + ": " + std::strerror(ENOENT) + "\n");
+            EXPECT_EQ(said,
+                      "could not save progress to " + library.progress_path + ": " + std::strerror(ENOENT) + "\n");
             EXPECT_EQ(settings_error, ENOENT);
             EXPECT_FALSE(fs::exists(*c.home));
         }

@@ -61,8 +61,8 @@ TEST(SettingsFile, KnownAndUnknownKeysComeBackInTheirPlaces)
     write_file(path, "sound=off\nfuture=yes please\n\nnot a setting\n=empty key\nscale=2\r\n");
     std::ostringstream messages;
     SettingsFile settings = SettingsFile::load(path, messages);
-    EXPECT_EQ(messages.str(), "settings: line 4 of " + path + " is not key=value, ignored\n" +
-                                  "settings: line 5 of " + path + " is not key=value, ignored\n");
+    EXPECT_EQ(messages.str(), "settings: line 4 of " + path + " is not key=value, ignored\n" + "settings: line 5 of " +
+                                  path + " is not key=value, ignored\n");
     EXPECT_EQ(settings.get("sound"), "off");
     EXPECT_EQ(settings.get("scale"), "2");
     EXPECT_EQ(settings.get("future"), "yes please");
@@ -163,10 +163,10 @@ TEST(SettingsFile, ADamagedFileCostsAFewLinesOfMessages)
     write_file(path, text);
     std::ostringstream messages;
     const SettingsFile settings = SettingsFile::load(path, messages);
-    EXPECT_EQ(messages.str(), "settings: line 2 of " + path + " is not key=value, ignored\n" +
-                                  "settings: line 3 of " + path + " is not key=value, ignored\n" +
-                                  "settings: line 4 of " + path + " is not key=value, ignored\n" +
-                                  "settings: 99997 more lines of " + path + " are not key=value, ignored\n");
+    EXPECT_EQ(messages.str(), "settings: line 2 of " + path + " is not key=value, ignored\n" + "settings: line 3 of " +
+                                  path + " is not key=value, ignored\n" + "settings: line 4 of " + path +
+                                  " is not key=value, ignored\n" + "settings: 99997 more lines of " + path +
+                                  " are not key=value, ignored\n");
     EXPECT_EQ(settings.get("sound"), "off");
 }
 

@@ -1,5 +1,5 @@
-#include "levels/window_layout.h"
 #include "game/game.h"
+#include "levels/window_layout.h"
 
 #include "support/geometry_printing.h"
 #include "support/headless.h"
@@ -254,8 +254,8 @@ TEST_F(EventLoop, AdjustModeIgnoresButtonsUntilItsPointsAreSet)
     // Doing nothing means not even a restore: the notice would go.
     const Frame with_notice = grab();
 
-    for (const Uint8 button : {Uint8(SDL_BUTTON_LEFT), Uint8(SDL_BUTTON_MIDDLE), Uint8(SDL_BUTTON_WHEELUP),
-                               Uint8(SDL_BUTTON_WHEELDOWN)}) {
+    for (const Uint8 button :
+         {Uint8(SDL_BUTTON_LEFT), Uint8(SDL_BUTTON_MIDDLE), Uint8(SDL_BUTTON_WHEELUP), Uint8(SDL_BUTTON_WHEELDOWN)}) {
         SCOPED_TRACE("no point, button " + std::to_string(button));
         click(game, {button, Q1X, Q1Y});
         EXPECT_TRUE(shows(with_notice));
@@ -281,8 +281,8 @@ TEST_F(EventLoop, OtherButtonsDropTheCutInDirectModeAndApplyItInAdjustMode)
         // Both points can be pending in direct mode when they were placed in
         // adjust mode before the switch; both are dropped.
         for (const bool placed_in_adjust_mode : {false, true}) {
-            SCOPED_TRACE(std::string("direct mode, button ") + std::to_string(button)
-                         + (placed_in_adjust_mode ? ", points placed in adjust mode" : ""));
+            SCOPED_TRACE(std::string("direct mode, button ") + std::to_string(button) +
+                         (placed_in_adjust_mode ? ", points placed in adjust mode" : ""));
             game_.reset();
             Display::shutdown();
             Game& game = play(placed_in_adjust_mode ? 1 : 0);
@@ -564,8 +564,8 @@ TEST_F(BoardFeedback, UndoAndRestartBringTheLevelBackExactly)
     cut_along(250);
     const Level after_one = game.play_state().current_level();
     ASSERT_EQ(after_one.parts().size(), 4u);
-    EXPECT_TRUE(text_shown("Too many parts: press r to restart", STATUS_AT, TextSize::SMALL, Anchor::CENTRE,
-                           WARNING_RED));
+    EXPECT_TRUE(
+        text_shown("Too many parts: press r to restart", STATUS_AT, TextSize::SMALL, Anchor::CENTRE, WARNING_RED));
     // A line that crosses nothing is not a cut to take back.
     cut_along(560);
     ASSERT_EQ(game.play_state().cuts_made(), 1u);
@@ -580,8 +580,8 @@ TEST_F(BoardFeedback, UndoAndRestartBringTheLevelBackExactly)
         expect_untouched(game, start);
         expect_no_cut(game);
         EXPECT_TRUE(notice_shown("Took back the last cut"));
-        EXPECT_FALSE(text_shown("Too many parts: press r to restart", STATUS_AT, TextSize::SMALL, Anchor::CENTRE,
-                                WARNING_RED));
+        EXPECT_FALSE(
+            text_shown("Too many parts: press r to restart", STATUS_AT, TextSize::SMALL, Anchor::CENTRE, WARNING_RED));
         game.handle(key_event(key));
         EXPECT_TRUE(notice_shown("No cut to take back"));
         expect_untouched(game, start);
@@ -650,7 +650,8 @@ protected:
         for (int y = MARK_REACH; y + MARK_REACH < 600 && ends.size() < 2; ++y) {
             for (int x = MARK_REACH; x + MARK_REACH < 800; ++x) {
                 const ScreenRect mark = end_mark(x, y);
-                if (is(colour_at(mark.x, mark.y), HINT_GREY) && is(colour_at(mark.x + mark.width - 1, mark.y), HINT_GREY) &&
+                if (is(colour_at(mark.x, mark.y), HINT_GREY) &&
+                    is(colour_at(mark.x + mark.width - 1, mark.y), HINT_GREY) &&
                     is(colour_at(mark.x, mark.y + mark.height - 1), HINT_GREY) &&
                     is(colour_at(mark.x + mark.width - 1, mark.y + mark.height - 1), HINT_GREY))
                     ends.push_back({x, y});

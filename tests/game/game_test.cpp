@@ -151,10 +151,10 @@ TEST_F(GameView, ASettingOutOfRangeIsNamedOnceAndIgnored)
     write_file(settings_path(), "scale=7\nsound=loud\nscale=" + std::string(100, '9') + "\n");
     testing::internal::CaptureStderr();
     Game& game = start_game();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "settings: scale=" + std::string(40, '9') + "... in " + settings_path() +
-                  " is not 1, 2 or 3: ignored\nsettings: sound=loud in " + settings_path() +
-                  " is not on or off: ignored\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "settings: scale=" + std::string(40, '9') + "... in " +
+                                                          settings_path() +
+                                                          " is not 1, 2 or 3: ignored\nsettings: sound=loud in " +
+                                                          settings_path() + " is not on or off: ignored\n");
     EXPECT_EQ(Display::instance()->scale(), 1);
     EXPECT_TRUE(game.sound().enabled());
 }
@@ -242,8 +242,8 @@ TEST_F(GameSound, EachKindOfMoveHasItsSound)
         game.handle(button_event(SDL_BUTTON_LEFT, x1, y1));
     };
     cut(150, 300, 300, 300); // from inside the square
-    cut(50, 550, 750, 550);  // below it
-    cut(50, 300, 750, 300);  // across it
+    cut(50, 550, 750, 550); // below it
+    cut(50, 300, 750, 300); // across it
     EXPECT_EQ(played(), (std::vector<SoundEffect>{SoundEffect::REFUSED, SoundEffect::REFUSED, SoundEffect::CUT}));
 
     // The last line wins, unevenly; a key goes on to the next level.

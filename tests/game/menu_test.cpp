@@ -33,9 +33,8 @@ TEST(MenuGrid, GeometryFollowsTheNumberOfLevels)
         unsigned side, gap, cell_width, cell_height, width, height, base;
     };
     const Case cases[] = {
-        {0, 3, 22, 222, 155, 666, 465, 77},  {1, 3, 22, 222, 155, 666, 465, 77},
-        {9, 3, 22, 222, 155, 666, 465, 77},  {10, 4, 16, 166, 116, 664, 464, 74},
-        {16, 4, 16, 166, 116, 664, 464, 74}, {17, 5, 13, 133, 93, 665, 465, 72},
+        {0, 3, 22, 222, 155, 666, 465, 77},  {1, 3, 22, 222, 155, 666, 465, 77},  {9, 3, 22, 222, 155, 666, 465, 77},
+        {10, 4, 16, 166, 116, 664, 464, 74}, {16, 4, 16, 166, 116, 664, 464, 74}, {17, 5, 13, 133, 93, 665, 465, 72},
         {25, 5, 13, 133, 93, 665, 465, 72},
     };
     for (const Case& c : cases) {
@@ -61,10 +60,10 @@ TEST(MenuGrid, HoverZonesMeetWithoutGapsAndStopAtTheLevelCount)
     };
     // 3 by 3: cells 222 by 155 from (66, 66); 4 by 4: 166 by 116.
     const Case cases[] = {
-        {9, 0, 0, -1},     {9, 65, 100, -1},  {9, 66, 100, 0},  {9, 287, 100, 0},   {9, 288, 100, 1},
-        {9, 100, 65, -1},  {9, 100, 66, 0},   {9, 100, 220, 0}, {9, 100, 221, 3},   {9, 731, 530, 8},
-        {9, 732, 100, -1}, {9, 100, 531, -1}, {5, 288, 221, 4}, {5, 510, 221, -1},  {0, 66, 66, -1},
-        {10, 231, 181, 0}, {10, 232, 182, 5}, {10, 729, 66, 3}, {10, 730, 66, -1},  {10, 232, 298, 9},
+        {9, 0, 0, -1},      {9, 65, 100, -1},  {9, 66, 100, 0},  {9, 287, 100, 0},  {9, 288, 100, 1},
+        {9, 100, 65, -1},   {9, 100, 66, 0},   {9, 100, 220, 0}, {9, 100, 221, 3},  {9, 731, 530, 8},
+        {9, 732, 100, -1},  {9, 100, 531, -1}, {5, 288, 221, 4}, {5, 510, 221, -1}, {0, 66, 66, -1},
+        {10, 231, 181, 0},  {10, 232, 182, 5}, {10, 729, 66, 3}, {10, 730, 66, -1}, {10, 232, 298, 9},
         {10, 398, 298, -1},
     };
     for (const Case& c : cases) {
@@ -123,15 +122,9 @@ TEST(MenuGrid, APackOfMoreThanTwentyFiveLevelsIsShownAPageAtATime)
         unsigned on_page, side;
     };
     const Case cases[] = {
-        {0, 0, 1, 0, 0, 0, 3},
-        {25, 3, 1, 0, 0, 25, 5},
-        {26, 0, 2, 0, 0, 25, 5},
-        {26, 1, 2, 1, 25, 1, 5},
-        {26, 9, 2, 1, 25, 1, 5},
-        {50, 1, 2, 1, 25, 25, 5},
-        {51, 2, 3, 2, 50, 1, 5},
-        {160001, 0, 6401, 0, 0, 25, 5},
-        {160001, 6400, 6401, 6400, 160000, 1, 5},
+        {0, 0, 1, 0, 0, 0, 3},   {25, 3, 1, 0, 0, 25, 5},        {26, 0, 2, 0, 0, 25, 5},
+        {26, 1, 2, 1, 25, 1, 5}, {26, 9, 2, 1, 25, 1, 5},        {50, 1, 2, 1, 25, 25, 5},
+        {51, 2, 3, 2, 50, 1, 5}, {160001, 0, 6401, 0, 0, 25, 5}, {160001, 6400, 6401, 6400, 160000, 1, 5},
     };
     const MenuGrid full(25);
     for (const Case& c : cases) {
@@ -276,7 +269,6 @@ TEST_F(Menu, CellRectangleLeavesTwoPixelsOfItsZone)
         {"right of the bottom-right corner", 508, 373, WHITE},
         {"below the bottom-right corner", 507, 374, WHITE},
     });
-
 }
 
 TEST_F(Menu, TheHoveredCellIsLighter)
@@ -441,7 +433,8 @@ TEST_F(Menu, BandsShowNumbersStarsAndTheNextLevelAndTheCompletionFits)
                 EXPECT_EQ(is(colour_at(int(x), int(y)), STAR_GOLD), k >= 5 - cell.stars) << "star " << k;
             }
             const auto [first_x, first_y] = grid.star_centre(i, 0);
-            const SDL_Rect p = text_box("P", {int(first_x - STAR_RADIUS) - 3, band.y + 1}, TextSize::TINY, Anchor::RIGHT);
+            const SDL_Rect p =
+                text_box("P", {int(first_x - STAR_RADIUS) - 3, band.y + 1}, TextSize::TINY, Anchor::RIGHT);
             EXPECT_EQ(any_black(p.x, p.y, p.x + p.w - 1, p.y + p.h - 1), cell.perfect);
             // Only the opaque pixels: the frame of the same blue passes under the text's box.
             EXPECT_EQ(text_shown("next", {band.x + band.width - 4, band.y + 1}, TextSize::TINY, Anchor::RIGHT,
@@ -685,8 +678,8 @@ TEST_F(Menu, ALargePackIsBrowsedAPageAtATime)
             EXPECT_EQ(game.play_state().level_index(), std::uint32_t(c.chosen));
             continue;
         }
-        EXPECT_TRUE(text_shown("page " + std::to_string(c.page + 1) + " of 2", PAGE_LABEL_AT, TextSize::TINY,
-                               Anchor::CENTRE));
+        EXPECT_TRUE(
+            text_shown("page " + std::to_string(c.page + 1) + " of 2", PAGE_LABEL_AT, TextSize::TINY, Anchor::CENTRE));
         const int on_page = c.page == 0 ? 25 : 5;
         for (unsigned i = 0; i < 25; ++i) {
             SCOPED_TRACE("cell " + std::to_string(i));

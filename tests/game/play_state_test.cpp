@@ -1,5 +1,5 @@
-#include "game/play_state.h"
 #include "game/board_screen.h"
+#include "game/play_state.h"
 
 #include "support/geometry_printing.h"
 #include "support/headless.h"
@@ -17,7 +17,8 @@ namespace {
 
 Polygone square(float left, float top, float side)
 {
-    return Polygone({Point(left, top), Point(left + side, top), Point(left + side, top + side), Point(left, top + side)});
+    return Polygone(
+        {Point(left, top), Point(left + side, top), Point(left + side, top + side), Point(left, top + side)});
 }
 
 /// A horizontal line across the whole board, its ends off every part.
@@ -77,7 +78,8 @@ TEST_F(PlayStateTest, WithoutACurrentLevelNothingMovesAndNothingIsCut)
     const std::vector<Case> cases = {
         {"just built", [](PlayState&) {}},
         {"index out of range", [](PlayState& p) { p.select_level(nullptr, 7); }},
-        {"past the last level", [](PlayState& p) {
+        {"past the last level",
+         [](PlayState& p) {
              p.select_level(nullptr, 2);
              p.next_level();
          }},

@@ -1,8 +1,8 @@
 #include "game/result_screen.h"
 
 #include "game/menu.h"
-#include "levels/window_layout.h"
 #include "geometry/label_place.h"
+#include "levels/window_layout.h"
 
 #include "support/geometry_printing.h"
 #include "support/headless.h"
@@ -25,15 +25,9 @@ TEST(ResultMessage, StarsUpToFiveAndThePerfectMarkAfterThem)
         const char* message;
     };
     const Case cases[] = {
-        {-10, "You lose!"},
-        {-1, "You lose!"},
-        {0, "You lose!"},
-        {1, "You win!*"},
-        {2, "You win!**"},
-        {3, "You win!***"},
-        {4, "You win!****"},
-        {5, "You win!*****"},
-        {6, "You win!***** PERFECT!!"},
+        {-10, "You lose!"},  {-1, "You lose!"},    {0, "You lose!"},
+        {1, "You win!*"},    {2, "You win!**"},    {3, "You win!***"},
+        {4, "You win!****"}, {5, "You win!*****"}, {6, "You win!***** PERFECT!!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("score " + std::to_string(c.score));
@@ -48,8 +42,7 @@ TEST(ShareLabel, SixSignificantDigitsWithoutTrailingZeros)
         const char* label;
     };
     const Case cases[] = {
-        {33.3f, "33.3"}, {66.7f, "66.7"}, {50.0f, "50"}, {12.5f, "12.5"},
-        {100.0f, "100"}, {0.0f, "0"},     {0.1f, "0.1"},
+        {33.3f, "33.3"}, {66.7f, "66.7"}, {50.0f, "50"}, {12.5f, "12.5"}, {100.0f, "100"}, {0.0f, "0"}, {0.1f, "0.1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -408,10 +401,11 @@ TEST_F(ResultScreen, ALevelWithoutPartsShowsTheCountersAndTheMessageAlone)
     EXPECT_TRUE(text_shown("You lose!", VERDICT_AT));
     EXPECT_TRUE(text_shown("0 parts, 1 wanted", REASON_AT, TextSize::SMALL));
     EXPECT_TRUE(text_shown("click to try again", NEXT_STEP_AT, TextSize::SMALL, Anchor::RIGHT));
-    EXPECT_EQ(drawn_outside({text_box("parts : 0/1", PARTS_COUNTER_AT), text_box("lines : 0", LINES_COUNTER_AT),
-                             text_box("You lose!", VERDICT_AT), text_box("0 parts, 1 wanted", REASON_AT, TextSize::SMALL),
-                             text_box("click to try again", NEXT_STEP_AT, TextSize::SMALL, Anchor::RIGHT)}),
-              0);
+    EXPECT_EQ(
+        drawn_outside({text_box("parts : 0/1", PARTS_COUNTER_AT), text_box("lines : 0", LINES_COUNTER_AT),
+                       text_box("You lose!", VERDICT_AT), text_box("0 parts, 1 wanted", REASON_AT, TextSize::SMALL),
+                       text_box("click to try again", NEXT_STEP_AT, TextSize::SMALL, Anchor::RIGHT)}),
+        0);
     EXPECT_EQ(game.play_state().level_index(), 0u);
     EXPECT_EQ(game.play_state().current_level().lines_left(), 0);
 }
@@ -438,10 +432,8 @@ TEST_F(ResultLayout, TheTextsStayInTheAreasThePiecesMustLeaveAlone)
         {text_box("lines : -99", LINES_COUNTER_AT), RESULT_COUNTERS_AREA},
         {text_box(result_message(6), VERDICT_AT), RESULT_VERDICT_AREA},
         {text_box("parts too unequal: 100% and 0.1%", REASON_AT, TextSize::SMALL), RESULT_VERDICT_AREA},
-        {text_box("largest 33.3%, smallest 33.3%, target 33.3%", REASON_AT, TextSize::SMALL),
-         RESULT_VERDICT_AREA},
-        {text_box("click for the next level", NEXT_STEP_AT, TextSize::SMALL, Anchor::RIGHT),
-         RESULT_VERDICT_AREA},
+        {text_box("largest 33.3%, smallest 33.3%, target 33.3%", REASON_AT, TextSize::SMALL), RESULT_VERDICT_AREA},
+        {text_box("click for the next level", NEXT_STEP_AT, TextSize::SMALL, Anchor::RIGHT), RESULT_VERDICT_AREA},
     };
     for (const auto& [box, area] : texts) {
         SCOPED_TRACE(std::to_string(box.x) + ", " + std::to_string(box.y));

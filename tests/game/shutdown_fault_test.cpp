@@ -48,8 +48,8 @@ protected:
     /// closed. It must end with status 0 and the one message about path.
     void expect_save_refused(const std::string& home, const std::string& path, int error, bool unprivileged)
     {
-        const std::string message = "^could not save progress to " + literally(path) + ": "
-                                  + literally(std::strerror(error)) + "\n$";
+        const std::string message =
+            "^could not save progress to " + literally(path) + ": " + literally(std::strerror(error)) + "\n$";
         EXPECT_EXIT(
             {
                 alarm(WATCHDOG_SECONDS);
@@ -109,8 +109,7 @@ TEST_F(ShutdownFault, TheOldFileStaysAndThePathIsNamed)
              return home;
          },
          EISDIR, false},
-        {"a home folder that does not exist", [](const TempFolder& root) { return root / "nowhere"; }, ENOENT,
-         false},
+        {"a home folder that does not exist", [](const TempFolder& root) { return root / "nowhere"; }, ENOENT, false},
         // Neither read at the start nor waited for at the end.
         {"a progress path that is a FIFO with no reader",
          [](const TempFolder& root) {

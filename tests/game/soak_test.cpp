@@ -131,11 +131,11 @@ SoakLevel square(const std::string& file, int x, int y)
             y + 33,
             {
                 {{y + 100}, 6}, // 50 and 50
-                {{y + 98}, 5},  // 49 and 51
-                {{y + 96}, 4},  // 48 and 52
-                {{y + 95}, 3},  // 47.5 and 52.5: 3.5, truncated
-                {{y + 92}, 2},  // 46 and 54
-                {{y + 90}, 1},  // 45 and 55
+                {{y + 98}, 5}, // 49 and 51
+                {{y + 96}, 4}, // 48 and 52
+                {{y + 95}, 3}, // 47.5 and 52.5: 3.5, truncated
+                {{y + 92}, 2}, // 46 and 54
+                {{y + 90}, 1}, // 45 and 55
                 {{y + 80}, -1}, // 40 and 60
                 {{y + 50}, -1}, // 25 and 75
             }};
@@ -164,8 +164,8 @@ std::vector<SoakPack> soak_packs()
                          100,
                          133,
                          {
-                             {{200}, 6},  // 25 four times
-                             {{196}, 5},  // 24 and 26
+                             {{200}, 6}, // 25 four times
+                             {{196}, 5}, // 24 and 26
                              {{150}, -1}, // 12.5 and 37.5
                          }};
     std::vector<SoakPack> packs = {
@@ -220,7 +220,7 @@ struct Expected {
 
 struct Checkpoint {
     std::size_t at; ///< the number of script events handled by then
-    bool in_play;   ///< false when the game waits in a menu
+    bool in_play; ///< false when the game waits in a menu
     Expected expected;
 };
 
@@ -770,8 +770,7 @@ TEST_F(Soak, ALongGameKeepsItsMemoryAndSavesEveryWin)
 
     std::cout << script.events().size() << " events, " << script.wins().size() << " wins, " << script.losses()
               << " losses; resident memory " << source.early_resident / 1024 << " KB after the opening tour of "
-              << script.tour_length() << " events, " << source.late_resident / 1024 << " KB at the end"
-              << std::endl;
+              << script.tour_length() << " events, " << source.late_resident / 1024 << " KB at the end" << std::endl;
 
     const std::string saved = read_file(".quandrel");
     EXPECT_EQ(saved, script.expected_progress());

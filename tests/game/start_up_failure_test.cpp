@@ -117,8 +117,7 @@ TEST_F(StartUpFailure, EachGivesItsMessageAndStatusOneAndWritesNothing)
         {"a font that cannot be read", [] { copy_font_here(0); }, font_message + "Permission denied\n$", true},
         {"a file that is no font", [] { replace_font("not a font"); },
          font_message + "not a font that can be read \\(.+\\)\n$", false},
-        {"an empty font file", [] { replace_font(""); }, font_message + "not a font that can be read.*\n$",
-         false},
+        {"an empty font file", [] { replace_font(""); }, font_message + "not a font that can be read.*\n$", false},
         // Neither is opened: nothing writes to the FIFO, the device never ends.
         {"a font that is a FIFO",
          [] {

@@ -87,10 +87,8 @@ TEST(BoxInside, RefusesABoxThatAnEdgeEntersOrThatStandsOutside)
         bool inside;
     };
     const Case cases[] = {
-        {"in the L's upright", {10, 60}, 5, 5, true},
-        {"across the L's inner corner", {22, 22}, 5, 5, false},
-        {"in the notch", {60, 60}, 5, 5, false},
-        {"wider than the upright", {10, 60}, 15, 5, false},
+        {"in the L's upright", {10, 60}, 5, 5, true},      {"across the L's inner corner", {22, 22}, 5, 5, false},
+        {"in the notch", {60, 60}, 5, 5, false},           {"wider than the upright", {10, 60}, 15, 5, false},
         {"touching the outer edge", {5, 60}, 5, 5, false},
     };
     for (const Case& c : cases) {

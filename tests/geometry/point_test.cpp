@@ -71,8 +71,7 @@ TEST(Point, ArithmeticInPlaceAndByValue)
 
     // factor * (coordinate - center) + center, rounded to float at each step.
     EXPECT_EQ(exact(Point(10, 20).scaled_about(Point(10, 10), 2)), Coordinates(10, 30));
-    EXPECT_EQ(exact(Point(600, 400).scaled_about(Point(), 1.0f / 3.0f)),
-              Coordinates(200, 133.33334f));
+    EXPECT_EQ(exact(Point(600, 400).scaled_about(Point(), 1.0f / 3.0f)), Coordinates(200, 133.33334f));
 }
 
 TEST(Vector, Measurements)

@@ -189,8 +189,8 @@ TEST(PolygoneCutDifferential, NarrowTeeth)
 std::string ends_outcome(const Polygone& polygon, const Segment& line, bool fast)
 {
     try {
-        const bool inside = fast ? polygon.contains_an_end(line)
-                                 : polygon.contains(line.start()) || polygon.contains(line.end());
+        const bool inside =
+            fast ? polygon.contains_an_end(line) : polygon.contains(line.start()) || polygon.contains(line.end());
         return inside ? "inside" : "outside";
     } catch (const Segment::Segment_Null&) {
         return "Segment_Null";

@@ -88,8 +88,7 @@ std::string describe(const std::vector<Point>& vertices, const Segment& cut)
     out << "polygon";
     for (const Point& p : vertices)
         out << ' ' << p.x() << ' ' << p.y();
-    out << " cut " << cut.start().x() << ' ' << cut.start().y() << " -> " << cut.end().x() << ' '
-        << cut.end().y();
+    out << " cut " << cut.start().x() << ' ' << cut.start().y() << " -> " << cut.end().x() << ' ' << cut.end().y();
     return out.str();
 }
 
@@ -136,40 +135,41 @@ void for_each_random_cut(unsigned seed, bool convex, Check check)
 
 TEST(PolygoneCutProperty, ConvexPolygonsSplitInTwoAndKeepTheirArea)
 {
-    for_each_random_cut(20261222, true, [](const Polygone& polygon, const Segment& cut,
-                                           const std::vector<Polygone>& pieces) {
-        const double area = polygon.area();
-        const double above = reference_side_area(polygon.vertices(), cut, 1);
-        const double below = reference_side_area(polygon.vertices(), cut, -1);
-        // Both ends lie outside, so the cut runs either right across the
-        // polygon or past it.
-        const auto [enter, leave] = reference_stretch_inside(polygon.vertices(), cut);
-        const double hair = 1e-6;
-        const bool surely_across = enter + hair < leave && enter > hair && leave < 1 - hair;
-        const bool maybe_across = enter - hair < leave && enter > -hair && leave < 1 + hair;
+    for_each_random_cut(
+        20261222, true, [](const Polygone& polygon, const Segment& cut, const std::vector<Polygone>& pieces) {
+            const double area = polygon.area();
+            const double above = reference_side_area(polygon.vertices(), cut, 1);
+            const double below = reference_side_area(polygon.vertices(), cut, -1);
+            // Both ends lie outside, so the cut runs either right across the
+            // polygon or past it.
+            const auto [enter, leave] = reference_stretch_inside(polygon.vertices(), cut);
+            const double hair = 1e-6;
+            const bool surely_across = enter + hair < leave && enter > hair && leave < 1 - hair;
+            const bool maybe_across = enter - hair < leave && enter > -hair && leave < 1 + hair;
 
-        // Away from the thresholds, the reference decides how many pieces
-        // there must be; near them, either count is right.
-        const double margin = 0.01;
-        const int certain = surely_across * ((above >= MIN_PIECE_AREA + margin) + (below >= MIN_PIECE_AREA + margin));
-        const int possible = maybe_across * ((above >= MIN_PIECE_AREA - margin) + (below >= MIN_PIECE_AREA - margin));
-        if (certain == 2) {
-            ASSERT_EQ(pieces.size(), 2u);
-        }
-        ASSERT_LE(pieces.size(), static_cast<std::size_t>(possible));
-        if (pieces.size() == 2) {
-            ASSERT_NEAR(total_area(pieces), area, 1e-3 * area);
-        }
-        if (pieces.size() == 1) {
-            ASSERT_NEAR(pieces[0].area(), std::max(above, below), 1e-3 * area);
-        }
-    });
+            // Away from the thresholds, the reference decides how many pieces
+            // there must be; near them, either count is right.
+            const double margin = 0.01;
+            const int certain =
+                surely_across * ((above >= MIN_PIECE_AREA + margin) + (below >= MIN_PIECE_AREA + margin));
+            const int possible =
+                maybe_across * ((above >= MIN_PIECE_AREA - margin) + (below >= MIN_PIECE_AREA - margin));
+            if (certain == 2) {
+                ASSERT_EQ(pieces.size(), 2u);
+            }
+            ASSERT_LE(pieces.size(), static_cast<std::size_t>(possible));
+            if (pieces.size() == 2) {
+                ASSERT_NEAR(total_area(pieces), area, 1e-3 * area);
+            }
+            if (pieces.size() == 1) {
+                ASSERT_NEAR(pieces[0].area(), std::max(above, below), 1e-3 * area);
+            }
+        });
 }
 
 TEST(PolygoneCutProperty, SimplePolygonsGiveProperPieces)
 {
-    for_each_random_cut(1222, false, [](const Polygone& polygon, const Segment&,
-                                        const std::vector<Polygone>& pieces) {
+    for_each_random_cut(1222, false, [](const Polygone& polygon, const Segment&, const std::vector<Polygone>& pieces) {
         // Pieces never overlap, so together they cover at most the polygon.
         ASSERT_LE(total_area(pieces), polygon.area() * (1 + 1e-3));
     });

@@ -16,8 +16,7 @@ namespace {
 using Ring = std::vector<Coordinates>;
 
 const std::vector<Point> SQUARE = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
-const std::vector<Point> U_SHAPE = {{0, 0}, {30, 0}, {30, 30}, {20, 30},
-                                    {20, 10}, {10, 10}, {10, 30}, {0, 30}};
+const std::vector<Point> U_SHAPE = {{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 10}, {10, 10}, {10, 30}, {0, 30}};
 const std::vector<Point> NOTCHED = {{0, 0}, {10, 0}, {10, 10}, {5, 2}, {0, 10}};
 const std::vector<Point> L_SHAPE = {{0, 0}, {100, 0}, {100, 50}, {50, 50}, {50, 100}, {0, 100}};
 
@@ -31,27 +30,57 @@ struct CutCase {
 
 // Every piece, its vertices and their order, compared exactly.
 const CutCase CUT_CASES[] = {
-    {"square across", SQUARE, {-10, 50}, {110, 50},
+    {"square across",
+     SQUARE,
+     {-10, 50},
+     {110, 50},
      {{{0, 50}, {0, 0}, {100, 0}, {100, 50}}, {{100, 50}, {100, 100}, {0, 100}, {0, 50}}}},
-    {"square across, drawn the other way", SQUARE, {110, 50}, {-10, 50},
+    {"square across, drawn the other way",
+     SQUARE,
+     {110, 50},
+     {-10, 50},
      {{{100, 50}, {100, 100}, {0, 100}, {0, 50}}, {{0, 50}, {0, 0}, {100, 0}, {100, 50}}}},
-    {"square, vertical cut downwards", SQUARE, {30, -10}, {30, 110},
+    {"square, vertical cut downwards",
+     SQUARE,
+     {30, -10},
+     {30, 110},
      {{{30, 0}, {100, 0}, {100, 100}, {30, 100}}, {{0, 100}, {0, 0}, {30, 0}, {30, 100}}}},
-    {"square, vertical cut upwards gives the same order", SQUARE, {30, 110}, {30, -10},
+    {"square, vertical cut upwards gives the same order",
+     SQUARE,
+     {30, 110},
+     {30, -10},
      {{{30, 0}, {100, 0}, {100, 100}, {30, 100}}, {{0, 100}, {0, 0}, {30, 0}, {30, 100}}}},
-    {"square along its diagonal", SQUARE, {-10, -10}, {110, 110},
+    {"square along its diagonal",
+     SQUARE,
+     {-10, -10},
+     {110, 110},
      {{{0, 0}, {100, 0}, {100, 100}}, {{0, 100}, {0, 0}, {100, 100}}}},
-    {"square through a corner and across an edge", SQUARE, {-10, -20}, {110, 220},
+    {"square through a corner and across an edge",
+     SQUARE,
+     {-10, -20},
+     {110, 220},
      {{{0, 0}, {100, 0}, {100, 100}, {50, 100}}, {{0, 100}, {0, 0}, {50, 100}}}},
-    {"a corner of area 0.5 is dropped", SQUARE, {98, 101}, {101, 98},
+    {"a corner of area 0.5 is dropped",
+     SQUARE,
+     {98, 101},
+     {101, 98},
      {{{0, 100}, {0, 0}, {100, 0}, {100, 99}, {99, 100}}}},
-    {"a corner of area 2 is a piece", SQUARE, {97, 101}, {101, 97},
+    {"a corner of area 2 is a piece",
+     SQUARE,
+     {97, 101},
+     {101, 97},
      {{{0, 100}, {0, 0}, {100, 0}, {100, 98}, {98, 100}}, {{100, 98}, {100, 100}, {98, 100}}}},
-    {"U across both arms, no chord over the notch", U_SHAPE, {-5, 20}, {35, 20},
+    {"U across both arms, no chord over the notch",
+     U_SHAPE,
+     {-5, 20},
+     {35, 20},
      {{{0, 20}, {0, 0}, {30, 0}, {30, 20}, {20, 20}, {20, 10}, {10, 10}, {10, 20}},
       {{30, 20}, {30, 30}, {20, 30}, {20, 20}},
       {{10, 20}, {10, 30}, {0, 30}, {0, 20}}}},
-    {"notched polygon touched at its two upper corners", NOTCHED, {-1, 10}, {11, 10},
+    {"notched polygon touched at its two upper corners",
+     NOTCHED,
+     {-1, 10},
+     {11, 10},
      {{{0, 10}, {0, 0}, {10, 0}, {10, 10}, {5, 2}}}},
     // The chain of the positive side never closes: the chord back from the
     // reflex vertex (20, 10) went to the other side.
@@ -126,27 +155,45 @@ TEST(PolygoneCut, FoundCutsKeepTheArea)
         // The x of its last edge differ by a denormal step: the edge's slope
         // overflowed, and the polygon's area was NaN.
         {"an edge all but vertical",
-         {{0, 171.999985f}, {25.9999981f, 183}, {89.9999084f, 26}, {0.999999821f, 172}, {25.9999981f, 0},
-          {531, 61.9999962f}, {26.0000286f, 337}, {2.1019477e-44f, 317.000092f}},
-         {-10, 50}, {110, 453}},
+         {{0, 171.999985f},
+          {25.9999981f, 183},
+          {89.9999084f, 26},
+          {0.999999821f, 172},
+          {25.9999981f, 0},
+          {531, 61.9999962f},
+          {26.0000286f, 337},
+          {2.1019477e-44f, 317.000092f}},
+         {-10, 50},
+         {110, 453}},
         // Its first edge's slope is finite but overflowed the crossing's
         // products to infinity, which lost the cut; an infinite crossing
         // must not count as nearly coinciding with the other either.
         {"an edge all but vertical near the origin",
          {{9.62964915e-35f, 5.4208054e-39f}, {512, 176}, {1.27708737e-40f, 305}},
-         {-100, 250.001221f}, {700, -100}},
+         {-100, 250.001221f},
+         {700, -100}},
         // The cut crosses both edges of a spike 0.00001 apart; the middle
         // between the crossings fell outside the spike, and the rings were
         // chained across it into pieces of 30.7 and 941.8.
         {"across a slit",
-         {{61.9999504f, 109.000053f}, {61.9999504f, 21}, {0, 229.999802f}, {61.9999504f, 20.9999752f},
+         {{61.9999504f, 109.000053f},
+          {61.9999504f, 21},
+          {0, 229.999802f},
+          {61.9999504f, 20.9999752f},
           {70.0000763f, 274}},
-         {-34.59375f, -1.21875f}, {235.3125f, 182.671875f}},
+         {-34.59375f, -1.21875f},
+         {235.3125f, 182.671875f}},
         // The same, where the position cut answered first: 8,576.3 for 7,153.5.
         {"across a slit, among other crossings",
-         {{113.000015f, 241.000122f}, {61.9999504f, 20.9999752f}, {61.9999504f, 303.000488f},
-          {61.999958f, 75.0001144f}, {118.000092f, 360.000366f}, {112.999901f, 395}, {159, 229.999802f}},
-         {-34.59375f, 145.90625f}, {352.890625f, 378.984375f}},
+         {{113.000015f, 241.000122f},
+          {61.9999504f, 20.9999752f},
+          {61.9999504f, 303.000488f},
+          {61.999958f, 75.0001144f},
+          {118.000092f, 360.000366f},
+          {112.999901f, 395},
+          {159, 229.999802f}},
+         {-34.59375f, 145.90625f},
+         {352.890625f, 378.984375f}},
         // Its long edge and the cut all but parallel: the float slopes put
         // the crossing 0.18 along the edge and off it, and the pieces came
         // to 5,386.2 for 5,395.
@@ -178,8 +225,11 @@ TEST(PolygoneCut, AddIntersectionInsertsCrossingsAfterTheirEdgesStart)
         Ring intersections;
     };
     const Case cases[] = {
-        {"square across", {-10, 50}, {110, 50},
-         {{0, 0}, {100, 0}, {100, 50}, {100, 100}, {0, 100}, {0, 50}}, {{0, 50}, {100, 50}}},
+        {"square across",
+         {-10, 50},
+         {110, 50},
+         {{0, 0}, {100, 0}, {100, 50}, {100, 100}, {0, 100}, {0, 50}},
+         {{0, 50}, {100, 50}}},
         // Crossings on corners are reported by two edges each: kept once
         // among the crossings, never inserted in the outline.
         {"square along its diagonal", {-10, -10}, {110, 110}, exact(SQUARE), {{0, 0}, {100, 100}}},
@@ -224,20 +274,39 @@ TEST(PolygoneCut, SplitSidesDealsStretchesAndChords)
         std::vector<Edge> negative;
     };
     const Case cases[] = {
-        {"square across: the walk starts on a crossing", SQUARE, {-10, 50}, {110, 50},
+        {"square across: the walk starts on a crossing",
+         SQUARE,
+         {-10, 50},
+         {110, 50},
          {{{0, 50}, {0, 0}}, {{0, 0}, {100, 0}}, {{100, 0}, {100, 50}}, {{100, 50}, {0, 50}}},
          {{{100, 50}, {100, 100}}, {{100, 100}, {0, 100}}, {{0, 100}, {0, 50}}, {{0, 50}, {100, 50}}}},
-        {"square along its diagonal: the walk starts on the negative side", SQUARE, {-10, -10}, {110, 110},
+        {"square along its diagonal: the walk starts on the negative side",
+         SQUARE,
+         {-10, -10},
+         {110, 110},
          {{{0, 0}, {100, 0}}, {{100, 0}, {100, 100}}, {{100, 100}, {0, 0}}},
          {{{0, 100}, {0, 0}}, {{0, 0}, {100, 100}}, {{100, 100}, {0, 100}}}},
-        {"notched: every edge on the positive side", NOTCHED, {-1, 10}, {11, 10},
+        {"notched: every edge on the positive side",
+         NOTCHED,
+         {-1, 10},
+         {11, 10},
          {{{0, 10}, {0, 0}}, {{0, 0}, {10, 0}}, {{10, 0}, {10, 10}}, {{10, 10}, {5, 2}}, {{5, 2}, {0, 10}}},
          {}},
-        {"U through its reflex vertex", U_SHAPE, {5, -5}, {35, 25},
+        {"U through its reflex vertex",
+         U_SHAPE,
+         {5, -5},
+         {35, 25},
          {{{10, 0}, {30, 0}}, {{30, 0}, {30, 20}}, {{30, 20}, {20, 10}}},
-         {{{0, 30}, {0, 0}}, {{0, 0}, {10, 0}}, {{10, 0}, {20, 10}}, {{30, 20}, {30, 30}},
-          {{30, 30}, {20, 30}}, {{20, 30}, {20, 10}}, {{20, 10}, {10, 0}}, {{20, 10}, {10, 10}},
-          {{10, 10}, {10, 30}}, {{10, 30}, {0, 30}}}},
+         {{{0, 30}, {0, 0}},
+          {{0, 0}, {10, 0}},
+          {{10, 0}, {20, 10}},
+          {{30, 20}, {30, 30}},
+          {{30, 30}, {20, 30}},
+          {{20, 30}, {20, 10}},
+          {{20, 10}, {10, 0}},
+          {{20, 10}, {10, 10}},
+          {{10, 10}, {10, 30}},
+          {{10, 30}, {0, 30}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -113,8 +113,7 @@ TEST(Polygone, MeanPointIsTheMeanOfTheVertices)
 {
     EXPECT_EQ(exact(Polygone(SQUARE).mean_point()), Coordinates(5, 5));
     // Not the centroid: the extra vertex pulls the mean towards it.
-    EXPECT_EQ(exact(Polygone({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 5}}).mean_point()),
-              Coordinates(4, 5));
+    EXPECT_EQ(exact(Polygone({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 5}}).mean_point()), Coordinates(4, 5));
 }
 
 } // namespace

@@ -66,7 +66,11 @@ TEST(LevelFormat, CountsAndNumbers)
         {"a file ending after the count", "0", {}, 0, 1},
         {"a line count of 2^31 wraps to the smallest", "0 2147483648 1", {}, std::numeric_limits<int>::min(), 1},
         {"the board's corners", "1 1 1 3 0 0 600 0 600 400", {{{0, 0}, {600, 0}, {600, 400}}}, 1, 1},
-        {"signs, fractions and exponents", "1 1 1 3 +1.5 .5 6e1 0 1E2 2.5e+1", {{{1.5f, 0.5f}, {60, 0}, {100, 25}}}, 1, 1},
+        {"signs, fractions and exponents",
+         "1 1 1 3 +1.5 .5 6e1 0 1E2 2.5e+1",
+         {{{1.5f, 0.5f}, {60, 0}, {100, 25}}},
+         1,
+         1},
         // Vertices need not differ nor enclose anything.
         {"a repeated vertex", "1 1 1 3 5 5 5 5 6 6", {{{5, 5}, {5, 5}, {6, 6}}}, 1, 1},
         // The rest of a polygon after a malformed coordinate stays (0, 0).

@@ -164,10 +164,9 @@ TEST_F(LevelLibraryLoading, FilesThatCannotBeOpened)
         // A pack folder that cannot be opened is left out, with a word on
         // standard error; a level file that cannot be opened reads as a
         // level without parts.
-        return said == "cannot open pack folder ./levels/locked: Permission denied\n"
-            && pack_names() == std::vector<std::string>{"", "open"}
-            && library_.packs[1].levels.size() == 2 && library_.packs[1].levels[1].parts().empty()
-            && library_.packs[1].levels[0].wanted_parts() == 2;
+        return said == "cannot open pack folder ./levels/locked: Permission denied\n" &&
+               pack_names() == std::vector<std::string>{"", "open"} && library_.packs[1].levels.size() == 2 &&
+               library_.packs[1].levels[1].parts().empty() && library_.packs[1].levels[0].wanted_parts() == 2;
     }));
 }
 
@@ -199,9 +198,9 @@ TEST_F(LevelLibraryLoading, AnEntryThatIsNotARegularFileIsNotRead)
                        "loading ./levels/easy/good\n"
                        "loading ./levels/easy/zero\n"
                        "level ./levels/easy/zero is a character device, not a regular file: not read\n"
-                       "no progression file found\n"
-            && wanted_parts(1) == std::vector<unsigned>{1, 2, 1} && library_.packs[1].levels[0].parts().empty()
-            && library_.packs[1].levels[2].parts().empty();
+                       "no progression file found\n" &&
+               wanted_parts(1) == std::vector<unsigned>{1, 2, 1} && library_.packs[1].levels[0].parts().empty() &&
+               library_.packs[1].levels[2].parts().empty();
     }));
 }
 
@@ -238,8 +237,8 @@ TEST_F(LevelLibraryLoading, ALargeLibraryIsReportedAndKeptInOrder)
     EXPECT_TRUE(without_hanging([&] {
         const std::string said = load();
         if (said != expected) {
-            const std::size_t at = std::mismatch(said.begin(), said.end(), expected.begin(), expected.end()).first -
-                                   said.begin();
+            const std::size_t at =
+                std::mismatch(said.begin(), said.end(), expected.begin(), expected.end()).first - said.begin();
             std::cerr << "the messages differ from byte " << at << ": " << said.substr(at, 80) << "\n";
             return false;
         }

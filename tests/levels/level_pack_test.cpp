@@ -94,8 +94,8 @@ TEST(Progress, OnlyTheGamesOwnResultsAreShown)
         bool own;
     };
     const Case cases[] = {
-        {NO_RESULT, true}, {1, true},  {MAX_SCORE, true},   {0, false},       {-2, false},
-        {7, false},        {4194304, false}, {INT_MAX, false}, {INT_MIN, false},
+        {NO_RESULT, true}, {1, true},        {MAX_SCORE, true}, {0, false},       {-2, false},
+        {7, false},        {4194304, false}, {INT_MAX, false},  {INT_MIN, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);

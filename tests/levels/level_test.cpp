@@ -44,7 +44,9 @@ TEST(Level, CutDividesEveryPartItCrosses)
     const Ring s_bottom = {{100, 50}, {100, 100}, {0, 100}, {0, 50}};
     const Case cases[] = {
         {"divides S only", {-10, 50}, {150, 50}, {s_top, s_bottom, t}, 1},
-        {"divides both for one line", {-10, 50}, {350, 50},
+        {"divides both for one line",
+         {-10, 50},
+         {350, 50},
          {s_top, s_bottom, {{200, 50}, {200, 0}, {300, 0}, {300, 50}}, {{300, 50}, {300, 100}, {200, 100}, {200, 50}}},
          1},
         {"meets nothing", {-10, 150}, {350, 150}, {s, t}, 2},
@@ -139,16 +141,10 @@ TEST(Level, ScoreForShares)
         int score;
     };
     const Case cases[] = {
-        {33.3f, 33.3f, 6},
-        {51.0f, 49.0f, 5}, // exactly 2
+        {33.3f, 33.3f, 6},  {51.0f, 49.0f, 5}, // exactly 2
         {33.4f, 31.4f, 4}, // 2.0000019 in single precision
-        {50.1f, 49.9f, 5},
-        {35.1f, 31.1f, 4},
-        {40.0f, 30.0f, 1},
-        {41.0f, 29.0f, 0},
-        {45.0f, 31.0f, -1},
-        {50.0f, 34.0f, -2},
-        {66.7f, 33.3f, -10}, // 6 - 16.7 truncates towards zero
+        {50.1f, 49.9f, 5},  {35.1f, 31.1f, 4},  {40.0f, 30.0f, 1},   {41.0f, 29.0f, 0},
+        {45.0f, 31.0f, -1}, {50.0f, 34.0f, -2}, {66.7f, 33.3f, -10}, // 6 - 16.7 truncates towards zero
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.largest << " and " << c.smallest);
@@ -166,13 +162,22 @@ TEST(Level, MeasurePartsMarksTheEarlierOfEqualParts)
         unsigned largest;
     };
     const Case cases[] = {
-        {"three equal parts", {rectangle(0, 0, 10, 10), rectangle(20, 0, 30, 10), rectangle(40, 0, 50, 10)},
-         {33.3f, 33.3f, 33.3f}, 0, 0},
+        {"three equal parts",
+         {rectangle(0, 0, 10, 10), rectangle(20, 0, 30, 10), rectangle(40, 0, 50, 10)},
+         {33.3f, 33.3f, 33.3f},
+         0,
+         0},
         {"areas 1 and 2", {rectangle(0, 0, 1, 1), rectangle(10, 0, 12, 1)}, {33.3f, 66.7f}, 0, 1},
-        {"two equal smallest", {rectangle(0, 0, 20, 10), rectangle(30, 0, 40, 10), rectangle(50, 0, 60, 10)},
-         {50.0f, 25.0f, 25.0f}, 1, 0},
-        {"two equal largest", {rectangle(0, 0, 10, 10), rectangle(30, 0, 50, 10), rectangle(60, 0, 80, 10)},
-         {20.0f, 40.0f, 40.0f}, 0, 1},
+        {"two equal smallest",
+         {rectangle(0, 0, 20, 10), rectangle(30, 0, 40, 10), rectangle(50, 0, 60, 10)},
+         {50.0f, 25.0f, 25.0f},
+         1,
+         0},
+        {"two equal largest",
+         {rectangle(0, 0, 10, 10), rectangle(30, 0, 50, 10), rectangle(60, 0, 80, 10)},
+         {20.0f, 40.0f, 40.0f},
+         0,
+         1},
         // 247 / 2000 comes to 123.5 thousandths, rounded away from zero;
         // 1753 / 2000 to 876.4999..., rounded down.
         {"halves round away from zero", {rectangle(0, 0, 247, 1), rectangle(0, 10, 1753, 11)}, {12.4f, 87.6f}, 0, 1},

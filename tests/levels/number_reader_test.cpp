@@ -112,17 +112,93 @@ void expect_agreement(const std::string& text)
 TEST(NumberReader, EachFormAsExtractionReadsIt)
 {
     const char* texts[] = {
-        "", " ", " \t\n\v\f\r ", "7", " 7 ", "007", "0", "-0", "+0", "+5", "-5", "+-5", "-+5", "--5", "++5",
-        "4294967295", "4294967296", "-4294967295", "-4294967296", "99999999999999999999", "-1",
-        "12.5", ".5", "5.", ".", "-.", "+.", "-.5", "+.5", "..5", "1.5.3", "0.0.0",
-        "1e5", "1E5", "1e+5", "1e-5", "1e", "1E", "1e+", "1e-", "1e+-5", "1ee5", "1e5e3", "1e5.3", "e5", ".e5",
-        "-e5", "0e5", "00e5", "0.e5", ".0e5", "1.e5", "-0.e-0",
-        "0x1p3", "0X10", "0x", "inf", "-inf", "INF", "infinity", "nan", "-nan", "NaN",
-        "1e39", "-1e39", "1e-50", "-1e-50", "1e-40", "1e-45", "7e-46", "1.4e-45", "3.4028235e38",
-        "3.40282357e38", "-3.40282357e38", "1e99999999999999999999", "1e-99999999999999999999",
-        "1e0000000000000000000000000001", "000000000000000000000001e-46",
-        "123456789012345678901234567890", "0.000000000000000000000000000000000000000000001",
-        "12,5", "12;5", "5x", "x5", "\xc2\xa0" "5", "5\xa0",
+        "",
+        " ",
+        " \t\n\v\f\r ",
+        "7",
+        " 7 ",
+        "007",
+        "0",
+        "-0",
+        "+0",
+        "+5",
+        "-5",
+        "+-5",
+        "-+5",
+        "--5",
+        "++5",
+        "4294967295",
+        "4294967296",
+        "-4294967295",
+        "-4294967296",
+        "99999999999999999999",
+        "-1",
+        "12.5",
+        ".5",
+        "5.",
+        ".",
+        "-.",
+        "+.",
+        "-.5",
+        "+.5",
+        "..5",
+        "1.5.3",
+        "0.0.0",
+        "1e5",
+        "1E5",
+        "1e+5",
+        "1e-5",
+        "1e",
+        "1E",
+        "1e+",
+        "1e-",
+        "1e+-5",
+        "1ee5",
+        "1e5e3",
+        "1e5.3",
+        "e5",
+        ".e5",
+        "-e5",
+        "0e5",
+        "00e5",
+        "0.e5",
+        ".0e5",
+        "1.e5",
+        "-0.e-0",
+        "0x1p3",
+        "0X10",
+        "0x",
+        "inf",
+        "-inf",
+        "INF",
+        "infinity",
+        "nan",
+        "-nan",
+        "NaN",
+        "1e39",
+        "-1e39",
+        "1e-50",
+        "-1e-50",
+        "1e-40",
+        "1e-45",
+        "7e-46",
+        "1.4e-45",
+        "3.4028235e38",
+        "3.40282357e38",
+        "-3.40282357e38",
+        "1e99999999999999999999",
+        "1e-99999999999999999999",
+        "1e0000000000000000000000000001",
+        "000000000000000000000001e-46",
+        "123456789012345678901234567890",
+        "0.000000000000000000000000000000000000000000001",
+        "12,5",
+        "12;5",
+        "5x",
+        "x5",
+        "\xc2\xa0"
+        "5",
+        "5\xa0",
     };
     for (const char* text : texts) {
         SCOPED_TRACE(std::string("\"") + text + "\"");
@@ -141,14 +217,10 @@ TEST(NumberReader, WhatTheEdgesGive)
     };
     const float largest = std::numeric_limits<float>::max();
     const Case cases[] = {
-        {"1e39", largest, true},
-        {"-1e39", -largest, true},
-        {"1e-50", 0.0f, false},
-        {"1e-45", std::numeric_limits<float>::denorm_min(), false},
-        {"0x1p3", 0.0f, false},
-        {"inf", 0.0f, true},
-        {"1e", 0.0f, true},
-        {"+.5", 0.5f, false},
+        {"1e39", largest, true}, {"-1e39", -largest, true},
+        {"1e-50", 0.0f, false},  {"1e-45", std::numeric_limits<float>::denorm_min(), false},
+        {"0x1p3", 0.0f, false},  {"inf", 0.0f, true},
+        {"1e", 0.0f, true},      {"+.5", 0.5f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -243,9 +315,16 @@ TEST(NumberReader, RoundsAsExtractionDoesAcrossTheFloats)
 {
     std::mt19937 random(11);
     std::vector<float> floats = {
-        std::numeric_limits<float>::max(),        std::numeric_limits<float>::min(),
-        std::numeric_limits<float>::denorm_min(), 2 * std::numeric_limits<float>::denorm_min(),
-        1.0f, 600.0f, 400.0f, 0.1f, 16777216.0f, 16777217.0f,
+        std::numeric_limits<float>::max(),
+        std::numeric_limits<float>::min(),
+        std::numeric_limits<float>::denorm_min(),
+        2 * std::numeric_limits<float>::denorm_min(),
+        1.0f,
+        600.0f,
+        400.0f,
+        0.1f,
+        16777216.0f,
+        16777217.0f,
     };
     // Every exponent, with random significands.
     for (int i = 0; i < 3000; ++i) {
@@ -274,8 +353,9 @@ TEST(NumberReader, AgreesWithExtractionBeyondTheFloatRange)
     // smallest subnormal, which rounds to zero, likewise.
     std::vector<std::string> texts = {"3.40282346638528859811704183484516925440e38"};
     const std::string largest_halfway = "3.4028235677973366163753939545814256844";
-    const std::string smallest_halfway = "7.006492321624085354618647916449580656401309709382578858785341419448955413429303"
-                                         "0074331909418106079101562";
+    const std::string smallest_halfway =
+        "7.006492321624085354618647916449580656401309709382578858785341419448955413429303"
+        "0074331909418106079101562";
     for (const char last : {'7', '8', '9'})
         texts.push_back(largest_halfway + last + "e38");
     for (const char last : {'4', '5', '6'})

@@ -151,26 +151,66 @@ TEST_F(ProgressFile, AMalformedLineCostsOnlyItself)
         std::string saved;
     };
     const Case cases[] = {
-        {"a malformed result", "0|[6|x]\n4|easy[3]\n", {-1, -1}, {3}, {{1, "0|[6|x]"}},
+        {"a malformed result",
+         "0|[6|x]\n4|easy[3]\n",
+         {-1, -1},
+         {3},
+         {{1, "0|[6|x]"}},
          "0|[-1|-1]\n4|easy[3]\n0|[6|x]\n"},
-        {"a malformed name length", "0|[6|6]\nx|easy[3]\n", {6, 6}, {-1}, {{2, "x|easy[3]"}},
+        {"a malformed name length",
+         "0|[6|6]\nx|easy[3]\n",
+         {6, 6},
+         {-1},
+         {{2, "x|easy[3]"}},
          "0|[6|6]\n4|easy[-1]\nx|easy[3]\n"},
-        {"the file ends inside a name", "0|[5|5]\n999999999999|eas", {5, 5}, {-1}, {{2, "999999999999|eas"}},
+        {"the file ends inside a name",
+         "0|[5|5]\n999999999999|eas",
+         {5, 5},
+         {-1},
+         {{2, "999999999999|eas"}},
          "0|[5|5]\n4|easy[-1]\n999999999999|eas"},
-        {"the file ends inside the results", "4|easy[2|", {-1, -1}, {-1}, {{1, "4|easy[2|"}},
+        {"the file ends inside the results",
+         "4|easy[2|",
+         {-1, -1},
+         {-1},
+         {{1, "4|easy[2|"}},
          "0|[-1|-1]\n4|easy[-1]\n4|easy[2|"},
-        {"a result beyond 32 bits", "0|[99999999999]\n4|easy[3]\n", {-1, -1}, {3}, {{1, "0|[99999999999]"}},
+        {"a result beyond 32 bits",
+         "0|[99999999999]\n4|easy[3]\n",
+         {-1, -1},
+         {3},
+         {{1, "0|[99999999999]"}},
          "0|[-1|-1]\n4|easy[3]\n0|[99999999999]\n"},
-        {"a name length beyond 64 bits", "99999999999999999999|x[1]\n4|easy[3]\n0|[6|6]\n", {6, 6}, {3},
-         {{1, "99999999999999999999|x[1]"}}, "0|[6|6]\n4|easy[3]\n99999999999999999999|x[1]\n"},
-        {"stray bytes before the first line", "\x01\x02junk\n0|[6|5]\n4|easy[2]\n", {6, 5}, {2},
-         {{1, "\x01\x02junk"}}, "0|[6|5]\n4|easy[2]\n\x01\x02junk\n"},
-        {"a result that is not a number, between good lines", "0|[6|6]\n4|easy[three]\n4|gone[1]\n", {6, 6},
-         {-1}, {{2, "4|easy[three]"}}, "0|[6|6]\n4|easy[-1]\n4|gone[1]\n4|easy[three]\n"},
-        {"a line without its ]", "0|[6|6\n4|easy[3]\n", {-1, -1}, {3}, {{1, "0|[6|6"}},
+        {"a name length beyond 64 bits",
+         "99999999999999999999|x[1]\n4|easy[3]\n0|[6|6]\n",
+         {6, 6},
+         {3},
+         {{1, "99999999999999999999|x[1]"}},
+         "0|[6|6]\n4|easy[3]\n99999999999999999999|x[1]\n"},
+        {"stray bytes before the first line",
+         "\x01\x02junk\n0|[6|5]\n4|easy[2]\n",
+         {6, 5},
+         {2},
+         {{1, "\x01\x02junk"}},
+         "0|[6|5]\n4|easy[2]\n\x01\x02junk\n"},
+        {"a result that is not a number, between good lines",
+         "0|[6|6]\n4|easy[three]\n4|gone[1]\n",
+         {6, 6},
+         {-1},
+         {{2, "4|easy[three]"}},
+         "0|[6|6]\n4|easy[-1]\n4|gone[1]\n4|easy[three]\n"},
+        {"a line without its ]",
+         "0|[6|6\n4|easy[3]\n",
+         {-1, -1},
+         {3},
+         {{1, "0|[6|6"}},
          "0|[-1|-1]\n4|easy[3]\n0|[6|6\n"},
-        {"a name longer than the rest of the file", "0|[6|6]\n50|x[1]\n4|easy[3]\n", {6, 6}, {3},
-         {{2, "50|x[1]"}}, "0|[6|6]\n4|easy[3]\n50|x[1]\n"},
+        {"a name longer than the rest of the file",
+         "0|[6|6]\n50|x[1]\n4|easy[3]\n",
+         {6, 6},
+         {3},
+         {{2, "50|x[1]"}},
+         "0|[6|6]\n4|easy[3]\n50|x[1]\n"},
         {"bad lines in a row", "x\n\ny\n0|[1]\n", {1}, {-1}, {{1, "x"}, {3, "y"}}, "0|[1]\n4|easy[-1]\nx\ny\n"},
     };
     for (const Case& c : cases) {
@@ -538,8 +578,7 @@ TEST_F(ProgressFile, ALockFileThatIsNoRegularFileIsNamedAndTheSaveGoesOn)
     const Case cases[] = {
         {"a FIFO", make_fifo, "a FIFO"},
         {"a folder", [](const std::string& path) { return fs::create_directory(path); }, "a folder"},
-        {"a link", [](const std::string& path) { return symlink("/dev/null", path.c_str()) == 0; },
-         "a symbolic link"},
+        {"a link", [](const std::string& path) { return symlink("/dev/null", path.c_str()) == 0; }, "a symbolic link"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -591,8 +630,7 @@ TEST_F(ProgressFile, AProgressFileThatIsNotARegularFileIsNotRead)
         const char* kind;
     };
     const Case cases[] = {
-        {"a FIFO with nothing writing to it", [](const std::string& path) { ASSERT_TRUE(make_fifo(path)); },
-         "a FIFO"},
+        {"a FIFO with nothing writing to it", [](const std::string& path) { ASSERT_TRUE(make_fifo(path)); }, "a FIFO"},
         {"a device that never ends", make_zero_device, "a character device"},
     };
     for (const Case& c : cases) {
@@ -602,8 +640,8 @@ TEST_F(ProgressFile, AProgressFileThatIsNotARegularFileIsNotRead)
         EXPECT_TRUE(without_hanging([&] {
             LevelLibrary library = library_of({{"", 2}});
             const std::string said = load(library);
-            return said == "progress file " + progress_file() + " is " + c.kind + ", not a regular file: not read\n"
-                && library.packs[0].progress.results() == Results{-1, -1};
+            return said == "progress file " + progress_file() + " is " + c.kind + ", not a regular file: not read\n" &&
+                   library.packs[0].progress.results() == Results{-1, -1};
         }));
     }
 }

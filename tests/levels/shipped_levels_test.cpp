@@ -1,8 +1,8 @@
 // Every shipped level, loaded through the game's own loader, is won perfectly
 // by the solution stored for it: its cuts as a player clicks them.
 
-#include "levels/window_layout.h"
 #include "levels/level_library.h"
+#include "levels/window_layout.h"
 
 #include "support/scoped_home.h"
 #include "support/temp_folder.h"
@@ -39,8 +39,8 @@ std::map<std::string, std::vector<Click>> read_solutions(const std::string& file
         while (words >> cut) {
             Click click{};
             char tail = 0;
-            const int read = std::sscanf(cut.c_str(), "(%d,%d)-(%d,%d)%c", &click.x0, &click.y0, &click.x1,
-                                         &click.y1, &tail);
+            const int read =
+                std::sscanf(cut.c_str(), "(%d,%d)-(%d,%d)%c", &click.x0, &click.y0, &click.x1, &click.y1, &tail);
             EXPECT_EQ(read, 4) << "malformed cut " << cut << " for " << path;
             clicks.push_back(click);
         }

@@ -108,11 +108,17 @@ TEST(HintSearch, StatesThatCannotBeWonSayWhy)
         {"no polygons", "0 1 1", {}, Impossibility::NO_POLYGONS},
         {"no lines", "1 0 1 4 100 100 300 100 300 300 100 300", {}, Impossibility::NO_LINES},
         {"more parts than wanted", "2 1 1 3 0 0 50 0 0 50 3 100 0 150 0 100 50", {}, Impossibility::TOO_MANY_PARTS},
-        {"too many lines for the parts wanted", "1 3 3 4 100 100 300 100 300 300 100 300", {},
+        {"too many lines for the parts wanted",
+         "1 3 3 4 100 100 300 100 300 300 100 300",
+         {},
          Impossibility::TOO_MANY_LINES},
-        {"a cut that divided two parts at once", "2 2 4 4 50 100 250 100 250 300 50 300 4 350 100 550 100 550 300 350 300",
-         {{-100, 200, 699, 200}}, Impossibility::TOO_MANY_LINES},
-        {"the lines spent short of the parts", "1 1 3 4 100 100 300 100 300 300 100 300", {{-100, 200, 699, 200}},
+        {"a cut that divided two parts at once",
+         "2 2 4 4 50 100 250 100 250 300 50 300 4 350 100 550 100 550 300 350 300",
+         {{-100, 200, 699, 200}},
+         Impossibility::TOO_MANY_LINES},
+        {"the lines spent short of the parts",
+         "1 1 3 4 100 100 300 100 300 300 100 300",
+         {{-100, 200, 699, 200}},
          Impossibility::NO_LINES_LEFT},
     };
     for (const Case& c : cases) {
@@ -157,7 +163,8 @@ TEST(HintSearch, PrefersTheCutsAPersonWouldDraw)
         {"an L with equal arms: through its inner corner", "1 1 2 6 100 100 300 100 300 200 200 200 200 300 100 300",
          [&](const BoardCut& c) { return through(c, 200, 200) && through(c, 100, 100); }},
         {"an L that no line across or down halves: through its outer corner",
-         "1 1 2 6 100 50 280 50 280 130 160 130 160 210 100 210", [&](const BoardCut& c) { return through(c, 100, 50); }},
+         "1 1 2 6 100 50 280 50 280 130 160 130 160 210 100 210",
+         [&](const BoardCut& c) { return through(c, 100, 50); }},
     };
     const QuietGeometry quiet;
     for (const Case& c : cases) {
@@ -198,18 +205,28 @@ TEST(HintSearch, ContinuesFromThePlayersCuts)
         std::int32_t score;
     };
     const Case cases[] = {
-        {"a plus cut down the middle", "1 2 4 12 240 20 360 20 360 140 480 140 480 260 360 260 360 380 240 380 240 260 "
-                                       "120 260 120 140 240 140",
-         {{300, -100, 300, 499}}, MAX_SCORE},
-        {"a square in four after one diagonal", "1 2 4 4 100 100 300 100 300 300 100 300", {{-100, -100, 499, 499}},
+        {"a plus cut down the middle",
+         "1 2 4 12 240 20 360 20 360 140 480 140 480 260 360 260 360 380 240 380 240 260 "
+         "120 260 120 140 240 140",
+         {{300, -100, 300, 499}},
          MAX_SCORE},
-        {"a rectangle in thirds after the first third", "1 2 3 4 60 120 540 120 540 280 60 280",
-         {{220, -100, 220, 499}}, MAX_SCORE},
-        {"a diamond in six after its first cut", "1 3 6 4 300 20 555 200 300 380 45 200", {{-97, 200, 696, 200}},
+        {"a square in four after one diagonal",
+         "1 2 4 4 100 100 300 100 300 300 100 300",
+         {{-100, -100, 499, 499}},
+         MAX_SCORE},
+        {"a rectangle in thirds after the first third",
+         "1 2 3 4 60 120 540 120 540 280 60 280",
+         {{220, -100, 220, 499}},
+         MAX_SCORE},
+        {"a diamond in six after its first cut",
+         "1 3 6 4 300 20 555 200 300 380 45 200",
+         {{-97, 200, 696, 200}},
          MAX_SCORE},
         // 30% off the top leaves no perfect split: the best is 30, 35, 35,
         // and the search looks for better until its budget is spent.
-        {"a square in three after a cut too low", "1 2 3 4 100 100 300 100 300 300 100 300", {{-100, 160, 699, 160}},
+        {"a square in three after a cut too low",
+         "1 2 3 4 100 100 300 100 300 300 100 300",
+         {{-100, 160, 699, 160}},
          3},
     };
     const QuietGeometry quiet;
@@ -256,7 +273,8 @@ TEST(HintSearch, ALesserWinIsKeptWhenNoPerfectOneIsAsked)
 {
     // The person's search halves the zed across its middle for a score of
     // 4; only the random search splits it perfectly.
-    const Level zed = read_level("1 1 4 10 60 30 420 30 420 110 260 290 540 290 540 370 180 370 180 290 340 110 60 110");
+    const Level zed =
+        read_level("1 1 4 10 60 30 420 30 420 110 260 290 540 290 540 370 180 370 180 290 340 110 60 110");
     const QuietGeometry quiet;
     HintOptions first_win = options(AMPLE);
     first_win.perfect = false;
@@ -334,7 +352,8 @@ TEST(HintSearch, OnALevelOfManyVerticesTheSearchStopsWhenToldAndKeepsItsBudget)
         SCOPED_TRACE("cancelled");
         std::atomic<bool> cancel{false};
         Hint hint;
-        std::thread search([&] { hint = find_hint(level, options(AMPLE, 2), std::chrono::steady_clock::time_point::max(), &cancel); });
+        std::thread search(
+            [&] { hint = find_hint(level, options(AMPLE, 2), std::chrono::steady_clock::time_point::max(), &cancel); });
         std::this_thread::sleep_for(300ms);
         const auto raised = std::chrono::steady_clock::now();
         cancel = true;

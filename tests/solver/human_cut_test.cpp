@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <thread>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -57,10 +57,12 @@ std::vector<std::pair<std::string, Level>> shapes()
         {"a square", read_level(SQUARE)},
         {"an L", read_level("1 1 2 6 60 20 300 20 300 200 540 200 540 380 60 380")},
         {"a triangle", read_level("1 1 2 3 40 360 560 300 200 30")},
-        {"a comb", read_level("1 1 4 12 90 30 510 30 510 370 410 370 410 80 350 80 350 370 250 370 250 80 190 80 190 370 "
-                        "90 370")},
-        {"three parts", read_level("3 1 6 4 25 225 175 225 175 375 25 375 6 210 200 240 125 360 125 390 200 360 275 240 "
-                             "275 4 440 25 590 25 560 175 410 175")},
+        {"a comb",
+         read_level("1 1 4 12 90 30 510 30 510 370 410 370 410 80 350 80 350 370 250 370 250 80 190 80 190 370 "
+                    "90 370")},
+        {"three parts",
+         read_level("3 1 6 4 25 225 175 225 175 375 25 375 6 210 200 240 125 360 125 390 200 360 275 240 "
+                    "275 4 440 25 590 25 560 175 410 175")},
     };
     Level cut = read_level("1 3 6 6 520 240 360 370 140 330 80 160 240 30 460 70");
     cut.cut(Segment(Point(-100, 150), Point(699, 260)));
@@ -121,8 +123,7 @@ TEST(HumanCut, LooksRankAsAPersonSeesThem)
         {"the horizontal middle", {-100, 200, 699, 200}, CutTier::AXIS, 0, Slant::AXIS, true},
         {"a diagonal, also a mirror axis", {-100, -100, 499, 499}, CutTier::AXIS, 0, Slant::DIAGONAL, true},
         {"a horizontal line through nothing", {-100, 150, 699, 150}, CutTier::AXIS, 2, Slant::AXIS, false},
-        {"45 degrees through two middles of edges", {-100, 0, 399, 499}, CutTier::DIAGONAL, 0, Slant::DIAGONAL,
-         false},
+        {"45 degrees through two middles of edges", {-100, 0, 399, 499}, CutTier::DIAGONAL, 0, Slant::DIAGONAL, false},
         {"through a corner and a middle", {-100, 0, 698, 399}, CutTier::TWO_POINTS, 0, Slant::OTHER, false},
         {"through a corner only", {-98, 34, 694, 298}, CutTier::OTHER, 1, Slant::OTHER, false},
         {"through nothing", {-100, 137, 699, 251}, CutTier::OTHER, 2, Slant::OTHER, false},
@@ -161,7 +162,7 @@ TEST(HumanCut, CutsRunAcrossSomePartsWithEndsBetweenThem)
     // Three squares in a row: a line across the middle one alone ends in the
     // gaps either side of it.
     const Level level = read_level("3 1 4 4 50 150 150 150 150 250 50 250 4 250 150 350 150 350 250 250 250 "
-                             "4 450 150 550 150 550 250 450 250");
+                                   "4 450 150 550 150 550 250 450 250");
     const std::vector<HumanCut> cuts = human_cuts(level, WINDOW_CUT_AREA, CutTier::AXIS);
     const auto middle_alone = std::find_if(cuts.begin(), cuts.end(), [](const HumanCut& c) {
         return c.cut.y0 == 200 && c.cut.y1 == 200 && c.crossed == std::vector<std::uint32_t>{1};
@@ -197,7 +198,8 @@ TEST(HumanCut, NotablePointsOfASquare)
     // Four corners, four middles of edges, and the centroid, which is the
     // level's too.
     EXPECT_EQ(points.size(), 9u);
-    for (const Point& expected : {Point(100, 100), Point(300, 300), Point(200, 100), Point(100, 200), Point(200, 200)}) {
+    for (const Point& expected :
+         {Point(100, 100), Point(300, 300), Point(200, 100), Point(100, 200), Point(200, 200)}) {
         SCOPED_TRACE(std::to_string(expected.x()) + "," + std::to_string(expected.y()));
         EXPECT_TRUE(std::any_of(points.begin(), points.end(), [&](const Point& p) { return p.equals(expected); }));
     }

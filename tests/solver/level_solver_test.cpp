@@ -38,7 +38,8 @@ TEST(LevelSolver, SolvesKnownLevelsPerfectly)
     const Case cases[] = {
         {"a square wanting 2", "1 1 2 4 100 100 300 100 300 300 100 300"},
         {"a square wanting 4 with 2 lines", "1 2 4 4 100 100 300 100 300 300 100 300"},
-        {"two separate squares with one line", "2 1 4 4 50 100 250 100 250 300 50 300 4 350 100 550 100 550 300 350 300"},
+        {"two separate squares with one line",
+         "2 1 4 4 50 100 250 100 250 300 50 300 4 350 100 550 100 550 300 350 300"},
         {"an L in three with two lines", "1 2 3 6 100 50 300 50 300 150 200 150 200 350 100 350"},
         {"a triangle in six with three lines", "1 3 6 3 100 350 500 350 300 30"},
         // Units near each line on either side meet round so small a level.
@@ -94,7 +95,8 @@ TEST(LevelSolver, TheSeedComesFromTheLevelsNumbersAlone)
     // FNV-1a of the counts and the vertices' bits, low byte first: the same
     // number on every machine.
     EXPECT_EQ(level_seed(read_level(SQUARE)), 0xF327849771CE55EBull);
-    EXPECT_EQ(level_seed(read_level(SQUARE)), level_seed(read_level("1\n1 2\n4\n100 100   300 100\n300 300 100 300\n")));
+    EXPECT_EQ(level_seed(read_level(SQUARE)),
+              level_seed(read_level("1\n1 2\n4\n100 100   300 100\n300 300 100 300\n")));
     struct Case {
         const char* label;
         const char* level;

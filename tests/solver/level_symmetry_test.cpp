@@ -27,7 +27,8 @@ TEST(LevelSymmetry, FindsTheAxesOfTheVertexSet)
         std::vector<Direction> axes;
     };
     const Case cases[] = {
-        {"a square", "1 1 2 4 100 100 300 100 300 300 100 300",
+        {"a square",
+         "1 1 2 4 100 100 300 100 300 300 100 300",
          {Direction::VERTICAL, Direction::HORIZONTAL, Direction::DIAGONAL, Direction::ANTIDIAGONAL}},
         {"a rectangle", "1 1 2 4 60 120 540 120 540 280 60 280", {Direction::VERTICAL, Direction::HORIZONTAL}},
         {"a house", "1 1 2 5 100 300 300 300 300 150 200 50 100 150", {Direction::VERTICAL}},
@@ -35,8 +36,10 @@ TEST(LevelSymmetry, FindsTheAxesOfTheVertexSet)
         {"an L with equal arms", "1 1 2 6 100 100 300 100 300 200 200 200 200 300 100 300", {Direction::DIAGONAL}},
         {"a scalene triangle", "1 1 2 3 40 360 560 300 200 30", {}},
         {"two triangles mirrored across the board",
-         "2 1 4 3 100 100 200 150 100 200 3 500 100 400 150 500 200", {Direction::VERTICAL, Direction::HORIZONTAL}},
-        {"a point-symmetric zed", "1 1 4 10 60 30 420 30 420 110 260 290 540 290 540 370 180 370 180 290 340 110 60 110",
+         "2 1 4 3 100 100 200 150 100 200 3 500 100 400 150 500 200",
+         {Direction::VERTICAL, Direction::HORIZONTAL}},
+        {"a point-symmetric zed",
+         "1 1 4 10 60 30 420 30 420 110 260 290 540 290 540 370 180 370 180 290 340 110 60 110",
          {}},
     };
     for (const Case& c : cases) {

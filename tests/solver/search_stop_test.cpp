@@ -33,8 +33,7 @@ TEST(SearchStop, TimeLimitsSaturateAtTheClocksReach)
         {"1e10 seconds", [] { return clock_span(std::chrono::duration<double>(1e10)); }, longest},
         {"the largest double",
          [] { return clock_span(std::chrono::duration<double>(std::numeric_limits<double>::max())); }, longest},
-        {"infinity",
-         [] { return clock_span(std::chrono::duration<double>(std::numeric_limits<double>::infinity())); },
+        {"infinity", [] { return clock_span(std::chrono::duration<double>(std::numeric_limits<double>::infinity())); },
          longest},
     };
     for (const Case& c : cases) {

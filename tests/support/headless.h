@@ -9,8 +9,8 @@
 // test waits for them; pixels are read back from the screen surface.
 
 #include "display/display.h"
-#include "game/game.h"
 #include "files/data_folders.h"
+#include "game/game.h"
 #include "support/events.h"
 #include "support/pixels.h"
 #include "support/scoped_home.h"
@@ -158,8 +158,8 @@ protected:
         return text_shown(text, at.x, at.y, size, opaque_only);
     }
     /// The same for a text drawn as Display::draw_text draws it at at.
-    static bool text_shown(const std::string& text, const ScreenPoint& at, TextSize size,
-                           Anchor anchor = Anchor::LEFT, const Colour& colour = BLACK, bool opaque_only = false)
+    static bool text_shown(const std::string& text, const ScreenPoint& at, TextSize size, Anchor anchor = Anchor::LEFT,
+                           const Colour& colour = BLACK, bool opaque_only = false)
     {
         const SDL_Rect box = text_box(text, at, size, anchor);
         return box.w > 0 && text_shown(text, box.x, box.y, point_size(size), opaque_only, colour);

@@ -42,15 +42,17 @@ inline Level interlocking_combs(int teeth)
     std::vector<Point> down{{left, 10}, {right, 10}, {right, 15}};
     for (int t = teeth - 1; t >= 0; --t) {
         const float a = left + float(t) * width;
-        down.insert(down.end(), {{a + width * 0.45f, 15}, {a + width * 0.45f, 380}, {a + width * 0.05f, 380},
-                                 {a + width * 0.05f, 15}});
+        down.insert(
+            down.end(),
+            {{a + width * 0.45f, 15}, {a + width * 0.45f, 380}, {a + width * 0.05f, 380}, {a + width * 0.05f, 15}});
     }
     down.push_back({left, 15});
     std::vector<Point> up{{left, 390}, {left, 385}};
     for (int t = 0; t < teeth; ++t) {
         const float a = left + float(t) * width;
-        up.insert(up.end(), {{a + width * 0.55f, 385}, {a + width * 0.55f, 20}, {a + width * 0.95f, 20},
-                             {a + width * 0.95f, 385}});
+        up.insert(
+            up.end(),
+            {{a + width * 0.55f, 385}, {a + width * 0.55f, 20}, {a + width * 0.95f, 20}, {a + width * 0.95f, 385}});
     }
     up.insert(up.end(), {{right, 385}, {right, 390}});
     return Level(42, 40, {Polygone(down), Polygone(up)});

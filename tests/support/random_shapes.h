@@ -115,10 +115,9 @@ public:
         const double y = vertex.y() + uniform(-100, 100);
         const double angle = uniform(0, 2 * PI);
         const double length = 1000;
-        return Segment(Point(static_cast<float>(x - length * std::cos(angle)),
-                             static_cast<float>(y - length * std::sin(angle))),
-                       Point(static_cast<float>(x + length * std::cos(angle)),
-                             static_cast<float>(y + length * std::sin(angle))));
+        return Segment(
+            Point(static_cast<float>(x - length * std::cos(angle)), static_cast<float>(y - length * std::sin(angle))),
+            Point(static_cast<float>(x + length * std::cos(angle)), static_cast<float>(y + length * std::sin(angle))));
     }
 
 private:
@@ -185,8 +184,10 @@ public:
             for (int i = teeth - 1; i >= 0; --i) {
                 const double left = 50 + i * width;
                 const double top = whole ? std::round(uniform(40, 150)) : uniform(40, 150);
-                v.insert(v.end(), {{float(left + width), 250}, {float(left + width / 2), 250},
-                                   {float(left + width / 2), float(top)}, {float(left), float(top)}});
+                v.insert(v.end(), {{float(left + width), 250},
+                                   {float(left + width / 2), 250},
+                                   {float(left + width / 2), float(top)},
+                                   {float(left), float(top)}});
             }
             return v;
         }

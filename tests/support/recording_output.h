@@ -28,8 +28,7 @@ public:
     /// A closed output that gives the failure.
     RecordingOutput(AudioRecord& record, std::string failure)
         : record_(record), open_(false), failure_(std::move(failure))
-    {
-    }
+    {}
 
     bool is_open() const override { return open_; }
     std::string failure() const override { return failure_; }

@@ -16,8 +16,7 @@
 class SmallDisk {
 public:
     /// The options are tmpfs's own: its size, and how many files it holds.
-    explicit SmallDisk(const std::string& folder, const std::string& options = "size=64k,mode=0755")
-        : folder_(folder)
+    explicit SmallDisk(const std::string& folder, const std::string& options = "size=64k,mode=0755") : folder_(folder)
     {
         std::filesystem::create_directories(folder);
         if (mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0)

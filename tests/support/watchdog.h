@@ -17,8 +17,7 @@
 constexpr unsigned WATCHDOG_SECONDS = 120;
 
 /// Success when the check ran in the child and returned true.
-inline testing::AssertionResult without_hanging(const std::function<bool()>& check,
-                                                unsigned seconds = WATCHDOG_SECONDS)
+inline testing::AssertionResult without_hanging(const std::function<bool()>& check, unsigned seconds = WATCHDOG_SECONDS)
 {
     const pid_t child = fork();
     if (child == 0) {

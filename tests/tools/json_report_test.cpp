@@ -56,8 +56,8 @@ TEST(JsonReport, EveryCommandsReportReadsBackWithItsPaths)
         write_file(path, SQUARE);
         for (const char* command : {"check", "solve --seconds 5", "rate --seconds 5"}) {
             SCOPED_TRACE(command);
-            const std::string text = output_of(std::string(QUANDREL_LEVELS_TOOL) + " " + command +
-                                               " --format json " + quoted(path) + " 2>/dev/null");
+            const std::string text = output_of(std::string(QUANDREL_LEVELS_TOOL) + " " + command + " --format json " +
+                                               quoted(path) + " 2>/dev/null");
             nlohmann::json report;
             ASSERT_NO_THROW(report = nlohmann::json::parse(text)) << text;
             const nlohmann::json& entries = report.contains("files") ? report["files"] : report["levels"];

@@ -30,7 +30,8 @@ TEST(LevelCheck, ReportLines)
          "f: refused at line 3, column 8: polygon 1, vertex 3 (650, 100) is off the board"},
         {"a negative coordinate in the second polygon", "2 1 3\n3 0 0 10 0 0 10\n3 0 0 10 -0.5 0 10\n",
          "f: refused at line 3, column 14: polygon 2, vertex 2 (10, -0.5) is off the board"},
-        {"two vertices", "1 1 2\n2 0 0 10 10\n", "f: refused at line 2, column 12: polygon 1 has 2 vertices, fewer than three"},
+        {"two vertices", "1 1 2\n2 0 0 10 10\n",
+         "f: refused at line 2, column 12: polygon 1 has 2 vertices, fewer than three"},
         {"a malformed vertex count", "1 1 2\nfour 0 0 10 10\n",
          "f: refused at line 2, column 1: polygon 1 has 0 vertices, fewer than three"},
         {"a vertex count the file cannot hold", "1 1 2\n4000000000 0 0 10 0 0 10\n",
@@ -50,9 +51,11 @@ TEST(LevelCheck, ReportLines)
          "f: refused at line 1, column 8: the level counts 900 polygons, more than the file holds"},
         // What follows a malformed number stays 0: here a vertex like the first.
         {"a malformed coordinate", "1 1 2\n3 0 0 10 x 0 10\n",
-         "f: warning: a malformed number at line 2, column 10, read as 0; polygon 1: vertices 3 and 1 are the same point"},
+         "f: warning: a malformed number at line 2, column 10, read as 0; polygon 1: vertices 3 and 1 are the same "
+         "point"},
         {"a decimal comma", "1 1 2\n3 0 0 10,5 0 0 10\n",
-         "f: warning: a malformed number at line 2, column 9, read as 0; polygon 1: vertices 3 and 1 are the same point"},
+         "f: warning: a malformed number at line 2, column 9, read as 0; polygon 1: vertices 3 and 1 are the same "
+         "point"},
         {"an early end", "1 1 2\n3 0 0 10 0 10",
          "f: warning: the file ends before its last number, read as 0; polygon 1: vertices 2 and 3 are the same point"},
         {"numbers after the last polygon", "1 1 2\n3 0 0 10 0 0 10\n\n  7 7\n",
@@ -69,8 +72,7 @@ TEST(LevelCheck, ReportLines)
         {"a polygon inside another", "2 1 4\n4 0 0 30 0 30 30 0 30\n3 10 10 20 10 15 20\n",
          "f: warning: polygons 1 and 2 overlap"},
         {"the same polygon twice", "2 1 4\n3 0 0 30 0 0 30\n3 0 0 30 0 0 30\n", "f: warning: polygons 1 and 2 overlap"},
-        {"polygons sharing an edge do not overlap", "2 1 4\n4 0 0 20 0 20 20 0 20\n4 20 0 40 0 40 20 20 20\n",
-         "f: ok"},
+        {"polygons sharing an edge do not overlap", "2 1 4\n4 0 0 20 0 20 20 0 20\n4 20 0 40 0 40 20 20 20\n", "f: ok"},
         {"no polygons", "0 1 1\n", "f: warning: no polygons"},
         {"an empty file", "", "f: warning: the file holds no numbers; no polygons; no lines to draw"},
         {"no lines", "1 0 2\n3 0 0 10 0 0 10\n", "f: warning: no lines to draw"},
@@ -128,7 +130,8 @@ TEST(LevelCheck, ReadsEveryKindOfFileAsTheGameDoes)
     EXPECT_TRUE(read_level_file("/dev/null").parts().empty());
     // The game loads a file it may not read as a level without polygons.
     EXPECT_TRUE(run_unprivileged([&] {
-        return read_alike(locked, locked + ": warning: cannot be read: Permission denied; no polygons; no lines to draw");
+        return read_alike(locked,
+                          locked + ": warning: cannot be read: Permission denied; no polygons; no lines to draw");
     }));
 }
 

@@ -47,9 +47,12 @@ TEST(LibraryCheck, ResultScreenPiecesThatRunIntoTheTextsAreNamed)
     const Case cases[] = {
         {"in the middle of the board", "1 1 2 4 150 150 450 150 450 250 150 250", 200, {}},
         {"along the board's foot: the lower piece reaches the verdict",
-         "1 1 2 4 150 250 450 250 450 400 150 400", 320, {"the result screen's piece 2 runs into the verdict"}},
+         "1 1 2 4 150 250 450 250 450 400 150 400",
+         320,
+         {"the result screen's piece 2 runs into the verdict"}},
         {"at the top left: the upper piece reaches the counters and the window's edge",
-         "2 1 3 4 0 0 100 0 100 100 0 100 4 500 300 600 300 600 400 500 400", 50,
+         "2 1 3 4 0 0 100 0 100 100 0 100 4 500 300 600 300 600 400 500 400",
+         50,
          {"the result screen's piece 1 runs into the counters", "the result screen's piece 3 runs into the verdict"}},
     };
     for (const Case& c : cases) {

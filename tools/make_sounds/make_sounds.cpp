@@ -102,8 +102,8 @@ Recipe recipe(SoundEffect effect)
                  {0.32, 0.45, G6, G6, 0.14, 3}}};
     case SoundEffect::LOST:
         // The minor chord falling, slowly, its last note sagging a semitone.
-        return {SOFT, {{0.0, 0.24, G4, G4, 0.35, 2}, {0.16, 0.24, E_FLAT4, E_FLAT4, 0.35, 2},
-                       {0.32, 0.40, C4, B3, 0.35, 2}}};
+        return {SOFT,
+                {{0.0, 0.24, G4, G4, 0.35, 2}, {0.16, 0.24, E_FLAT4, E_FLAT4, 0.35, 2}, {0.32, 0.40, C4, B3, 0.35, 2}}};
     case SoundEffect::CHOICE:
         break;
     }

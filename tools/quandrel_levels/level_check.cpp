@@ -7,14 +7,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <utility>
-#include <cstdint>
 #include <cmath>
-#include <unordered_map>
-#include <set>
+#include <cstdint>
 #include <cstring>
 #include <locale>
+#include <set>
 #include <sstream>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -71,8 +71,8 @@ std::string refusal_reason(const ReadTrace& trace)
 // b to c.
 int turn(const Point& a, const Point& b, const Point& c)
 {
-    const double value = (double(b.x()) - a.x()) * (double(c.y()) - a.y()) -
-                         (double(b.y()) - a.y()) * (double(c.x()) - a.x());
+    const double value =
+        (double(b.x()) - a.x()) * (double(c.y()) - a.y()) - (double(b.y()) - a.y()) * (double(c.x()) - a.x());
     return (value > 0) - (value < 0);
 }
 
@@ -118,9 +118,9 @@ bool edges_cross(const std::vector<Point>& v, std::size_t i, std::size_t j)
     const Point& shared = next ? b : a;
     const Point& one = next ? a : b;
     const Point& other = next ? d : c;
-    return turn(one, shared, other) == 0 &&
-           (double(one.x()) - shared.x()) * (double(other.x()) - shared.x()) +
-                   (double(one.y()) - shared.y()) * (double(other.y()) - shared.y()) > 0;
+    return turn(one, shared, other) == 0 && (double(one.x()) - shared.x()) * (double(other.x()) - shared.x()) +
+                                                    (double(one.y()) - shared.y()) * (double(other.y()) - shared.y()) >
+                                                0;
 }
 
 /// A box around points, bounds included.
@@ -143,8 +143,8 @@ Box box_of(const std::vector<Point>& v)
 {
     Box box{v[0].x(), v[0].y(), v[0].x(), v[0].y()};
     for (const Point& p : v)
-        box = {std::min<double>(box.left, p.x()), std::min<double>(box.top, p.y()),
-               std::max<double>(box.right, p.x()), std::max<double>(box.bottom, p.y())};
+        box = {std::min<double>(box.left, p.x()), std::min<double>(box.top, p.y()), std::max<double>(box.right, p.x()),
+               std::max<double>(box.bottom, p.y())};
     return box;
 }
 
@@ -337,7 +337,8 @@ void check_geometry(const Level& level, std::vector<std::string>& warnings)
             order.push_back(i);
         }
     }
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return boxes[a].left < boxes[b].left; });
+    std::sort(order.begin(), order.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return boxes[a].left < boxes[b].left; });
     // The work is bounded: pairs past the bound are named as not looked
     // into, so that the check answers in its time on any level.
     std::vector<std::uint32_t> active;

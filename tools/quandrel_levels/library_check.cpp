@@ -1,8 +1,8 @@
 #include "library_check.h"
 
-#include "levels/window_layout.h"
 #include "geometry/polygone.h"
 #include "levels/board.h"
+#include "levels/window_layout.h"
 #include "solver/board_cut.h"
 #include "solver/hint_search.h"
 

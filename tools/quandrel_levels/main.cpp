@@ -3,15 +3,15 @@
 
 #include "json.h"
 #include "level_check.h"
-#include "library_check.h"
 #include "level_paths.h"
 #include "level_rating.h"
+#include "library_check.h"
 #include "time_limit.h"
 
-#include "levels/window_layout.h"
 #include "geometry/diagnostics.h"
 #include "levels/level.h"
 #include "levels/level_pack.h"
+#include "levels/window_layout.h"
 #include "solver/hint_search.h"
 #include "solver/level_solver.h"
 #include "solver/search_stop.h"
@@ -150,7 +150,7 @@ int check(const Options& options, const std::vector<std::string>& files, const s
         report["path"] = result.path;
         report["status"] = result.status == LevelCheck::Status::OK        ? "ok"
                            : result.status == LevelCheck::Status::WARNING ? "warning"
-                                                                           : "refused";
+                                                                          : "refused";
         if (result.status == LevelCheck::Status::REFUSED) {
             report["refusal"] = result.refusal;
             report["line"] = result.line;
@@ -252,8 +252,7 @@ std::string describe(const Outcome& outcome, bool perfect)
     if (solution.cuts.empty())
         return line;
     line += ", score " + std::to_string(solution.score) + ", " + std::to_string(outcome.parts) + " parts of " +
-            std::to_string(outcome.wanted) + " wanted (" + shares_text(outcome.shares, " ") +
-            "), cuts";
+            std::to_string(outcome.wanted) + " wanted (" + shares_text(outcome.shares, " ") + "), cuts";
     for (const BoardCut& cut : solution.cuts) {
         const Pixels p = pixels_of(cut);
         line += " (" + std::to_string(p.x0) + "," + std::to_string(p.y0) + ")-(" + std::to_string(p.x1) + "," +
@@ -353,9 +352,8 @@ public:
     void enter(std::size_t index, std::uintmax_t bytes)
     {
         std::unique_lock<std::mutex> guard(lock_);
-        changed_.wait(guard, [&] {
-            return index == next_ && (under_way_ == 0 || bytes_ + bytes <= MOST_BYTES_AT_ONCE);
-        });
+        changed_.wait(guard,
+                      [&] { return index == next_ && (under_way_ == 0 || bytes_ + bytes <= MOST_BYTES_AT_ONCE); });
         ++next_;
         ++under_way_;
         bytes_ += bytes;
@@ -484,18 +482,18 @@ std::string seconds_text(double seconds)
 std::string describe(const std::string& path, const Rating& r, double seconds)
 {
     std::string line = path + ": difficulty " + std::to_string(r.difficulty) +
-                       (r.complete() ? "" : " as far as measured") + " (" + std::to_string(r.cuts) +
-                       " natural cuts, " + std::to_string(r.sets) + " sets tried: " + std::to_string(r.wins) +
-                       " win, " + std::to_string(r.perfects) + " perfect, " +
+                       (r.complete() ? "" : " as far as measured") + " (" + std::to_string(r.cuts) + " natural cuts, " +
+                       std::to_string(r.sets) + " sets tried: " + std::to_string(r.wins) + " win, " +
+                       std::to_string(r.perfects) + " perfect, " +
                        (r.first_perfect ? "the first perfect is set " + std::to_string(r.first_perfect)
                                         : std::string("none perfect")) +
                        "; the hint search " + (r.search_perfect ? "finds a perfect plan after " : "finds none in ") +
                        std::to_string(r.search_tries) + " cuts";
     const auto measures = cut_short(r);
     for (std::size_t i = 0; i < measures.size(); ++i) {
-        line += i == 0 ? "; out of time after " + seconds_text(seconds) + " s: "
-                       : i + 1 == measures.size() ? " and "
-                                                  : ", ";
+        line += i == 0                     ? "; out of time after " + seconds_text(seconds) + " s: "
+                : i + 1 == measures.size() ? " and "
+                                           : ", ";
         line += measures[i].second;
     }
     return line + (measures.empty() ? ")" : " cut short)");
@@ -538,7 +536,8 @@ int rate(const Options& options, const std::vector<std::string>& files)
             gate.enter(i, bytes);
             checks[i] = check_level_file(files[i]);
             if (checks[i].status != LevelCheck::Status::REFUSED)
-                ratings[i] = rate_level(checks[i].level, deadline_after(std::chrono::duration<double>(options.seconds)));
+                ratings[i] =
+                    rate_level(checks[i].level, deadline_after(std::chrono::duration<double>(options.seconds)));
             // Only the rating is printed.
             checks[i].level = Level::fresh();
             gate.leave(bytes);

@@ -137,7 +137,8 @@ private:
 
     std::size_t slot(const Key& key) const
     {
-        const std::uint64_t mixed = std::uint64_t(key.x) * 0x9E3779B97F4A7C15ULL ^ std::uint64_t(key.y) * 0xC2B2AE3D27D4EB4FULL;
+        const std::uint64_t mixed =
+            std::uint64_t(key.x) * 0x9E3779B97F4A7C15ULL ^ std::uint64_t(key.y) * 0xC2B2AE3D27D4EB4FULL;
         return std::size_t(mixed ^ (mixed >> 29)) & (heads_.size() - 1);
     }
 
@@ -209,8 +210,8 @@ void sort_along_cut(std::vector<Item>& items, PointOf point)
             std::size_t left = low;
             std::size_t right = middle;
             for (std::size_t out = low; out < high; ++out) {
-                const bool take_right = right < high
-                    && (left == middle || point(items[right]).less_than(point(items[left])));
+                const bool take_right =
+                    right < high && (left == middle || point(items[right]).less_than(point(items[left])));
                 merged[out] = items[take_right ? right++ : left++];
             }
         }
@@ -318,8 +319,8 @@ public:
         const double t = along(p);
         if (std::fabs(across(p)) > NEAR / 4 || near_line(t))
             return polygon_.contains(p);
-        const std::size_t passed = first_not_below(crossings_.size(), crossing_hint_,
-                                                   [&](std::size_t i) { return crossings_[i] < t; });
+        const std::size_t passed =
+            first_not_below(crossings_.size(), crossing_hint_, [&](std::size_t i) { return crossings_[i] < t; });
         const int winding = passed == 0 ? 0 : winding_[passed - 1];
         // Inside a simple polygon the winding number is 1 or -1; a region
         // wound around twice counts as outside, as the angle sum says.
@@ -327,11 +328,7 @@ public:
     }
 
 private:
-
-    static bool ordinary(const Point& p)
-    {
-        return std::fabs(p.x()) <= LARGEST && std::fabs(p.y()) <= LARGEST;
-    }
+    static bool ordinary(const Point& p) { return std::fabs(p.x()) <= LARGEST && std::fabs(p.y()) <= LARGEST; }
 
     double along(const Point& p) const { return (double(p.x()) - ox_) * ux_ + (double(p.y()) - oy_) * uy_; }
     double across(const Point& p) const { return (double(p.y()) - oy_) * ux_ - (double(p.x()) - ox_) * uy_; }
@@ -339,8 +336,8 @@ private:
     bool near_line(double t) const
     {
         // The first stretch that ends at or after t.
-        const std::size_t stretch = first_not_below(near_.size(), near_hint_,
-                                                    [&](std::size_t i) { return near_[i].second < t; });
+        const std::size_t stretch =
+            first_not_below(near_.size(), near_hint_, [&](std::size_t i) { return near_[i].second < t; });
         return stretch != near_.size() && near_[stretch].first <= t;
     }
 
@@ -487,13 +484,13 @@ constexpr float NEARLY_COINCIDE = 1.0f / 8192.0f;
 /// chords must ask it alike: the position cut leaves such cuts to the steps.
 inline bool nearly_coincide(const Point& a, const Point& b)
 {
-    const float largest = std::max(std::max(std::fabs(a.x()), std::fabs(a.y())),
-                                   std::max(std::fabs(b.x()), std::fabs(b.y())));
+    const float largest =
+        std::max(std::max(std::fabs(a.x()), std::fabs(a.y())), std::max(std::fabs(b.x()), std::fabs(b.y())));
     const float reach = NEARLY_COINCIDE * largest;
     // Without a branch, for the loops that run several crossings at a time.
     // An infinite coordinate would reach everything.
-    return int(std::fabs(a.x() - b.x()) <= reach) & int(std::fabs(a.y() - b.y()) <= reach)
-        & int(largest <= std::numeric_limits<float>::max());
+    return int(std::fabs(a.x() - b.x()) <= reach) & int(std::fabs(a.y() - b.y()) <= reach) &
+           int(largest <= std::numeric_limits<float>::max());
 }
 
 // The side mark of the walk that deals the outline to the two sides: its

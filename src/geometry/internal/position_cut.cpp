@@ -258,8 +258,7 @@ public:
           // bound to a float only lets more through.
           reach_(float((vertical_ ? ON_LINE : ON_LINE * Vector(cut.start(), cut.end()).norm()) * (1 + 1e-6))),
           far_(reach_ * float(FAR_FROM_LINE / ON_LINE))
-    {
-    }
+    {}
 
     /// The edges whose ends are not both farther than FAR_FROM_LINE from the
     /// line on one side, in order: only those may cross the line, lie on it,
@@ -345,8 +344,7 @@ struct Meeting {
 struct Stretch {
     Stretch(std::int32_t start_at, std::int32_t end_at, std::int32_t start_key_at, std::int32_t end_key_at, bool is_run)
         : start(start_at), end(end_at), start_key(start_key_at), end_key(end_key_at), run(is_run)
-    {
-    }
+    {}
     std::int32_t start;
     std::int32_t end;
     std::int32_t start_key;
@@ -358,8 +356,7 @@ class PositionCut {
 public:
     PositionCut(const Polygone& polygon, const Segment& cut, VertexFacts& facts)
         : vertices_(polygon.vertices()), polygon_(polygon), cut_(cut), cut_side_(cut), facts_(facts)
-    {
-    }
+    {}
 
     /// The pieces, or nothing when the steps must do this cut.
     std::optional<std::vector<Polygone>> run()
@@ -544,9 +541,7 @@ private:
         std::vector<std::int32_t> rank(n + inserted_.size(), NOWHERE);
         for (std::size_t c = 0; c < found.size(); ++c)
             rank[std::size_t(found[c].id)] = std::int32_t(c);
-        const auto upper = [&](std::size_t i) {
-            return CutSide::side(signs_[i]) >= 0 || crossed_[i] ? 1 : 0;
-        };
+        const auto upper = [&](std::size_t i) { return CutSide::side(signs_[i]) >= 0 || crossed_[i] ? 1 : 0; };
         std::vector<int> change(found.size(), 0);
         for (std::size_t e = 0; e < near_edges_.size(); ++e) {
             const std::size_t i = std::size_t(near_edges_[e]);
@@ -839,8 +834,7 @@ private:
 
 } // namespace
 
-std::optional<std::vector<Polygone>> cut_on_positions(const Polygone& polygon, const Segment& cut,
-                                                      VertexFacts& facts)
+std::optional<std::vector<Polygone>> cut_on_positions(const Polygone& polygon, const Segment& cut, VertexFacts& facts)
 {
     return PositionCut(polygon, cut, facts).run();
 }

@@ -15,5 +15,4 @@
 /// cannot be sure of (one that would throw or write a diagnostic among
 /// them), having changed and written nothing; the steps then cut. facts are
 /// the polygon's own, kept for its next cuts.
-std::optional<std::vector<Polygone>> cut_on_positions(const Polygone& polygon, const Segment& cut,
-                                                      VertexFacts& facts);
+std::optional<std::vector<Polygone>> cut_on_positions(const Polygone& polygon, const Segment& cut, VertexFacts& facts);
