@@ -61,8 +61,10 @@ TIDY_SOURCES = $(shell git ls-files 'src/*.cpp' 'tools/*.cpp' 2>/dev/null)
 FORMAT_SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 tidy: build
 	@$(DEPS) tidy
-	printf '%s\n' $(TIDY_SOURCES) | xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD_DIR) --quiet
-	clang-format --dry-run -Werror $(FORMAT_SOURCES)
+	@echo "clang-tidy: the game's and the tool's sources"
+	@printf '%s\n' $(TIDY_SOURCES) | xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD_DIR) --quiet 2>/dev/null
+	@echo "clang-format: every C++ file"
+	@clang-format --dry-run -Werror $(FORMAT_SOURCES)
 
 # The programs, levels, desktop files and manual pages, under PREFIX
 # (/usr/local by default) within DESTDIR when it is set.
