@@ -111,6 +111,8 @@ public:
     void toggle_input_mode();
     /// The board as it stands, and a passing notice over it.
     void show_notice_over_board(const std::string& text);
+    /// A notice for the board when it is next entered.
+    void say_on_entry(const char* text) { notice_after_result_ = text; }
 
     /// How long a hint may be searched for.
     void set_hint_budget(std::chrono::milliseconds budget) { hint_budget_ = budget; }
@@ -160,7 +162,7 @@ private:
     HintRunner hints_;
     std::chrono::milliseconds hint_budget_{1000};
     std::int32_t finished_score_ = LEVEL_GOES_ON;
-    /// What the cut that finished the level said, shown on the board that
-    /// follows the result screen.
+    /// What the board says when it is next entered: what the cut that
+    /// finished the level said, or what the result screen did.
     const char* notice_after_result_ = nullptr;
 };

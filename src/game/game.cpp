@@ -254,8 +254,25 @@ void Game::follow(Next next)
         open_board();
         return;
     case Next::MENU:
+        // From the board or the result screen, whose result is recorded.
         board_->leave();
         open_menu();
+        return;
+    case Next::TAKE_BACK:
+        // A level finished before any cut spent a line has none to take
+        // back: it starts again.
+        if (play_state_.undo()) {
+            board_->say_on_entry("Took back the last cut");
+        } else {
+            play_state_.restore_level();
+            board_->say_on_entry("Started the level again");
+        }
+        open_board();
+        return;
+    case Next::RESTART:
+        play_state_.restore_level();
+        board_->say_on_entry("Started the level again");
+        open_board();
         return;
     case Next::RESULT:
         board_->leave();

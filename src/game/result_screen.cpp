@@ -113,6 +113,7 @@ void ResultScreen::draw(Display& display, int frame) const
     display.draw_text(message_, VERDICT_AT);
     display.draw_text(reason_, REASON_AT, TextSize::SMALL);
     display.draw_text(next_step_, NEXT_STEP_AT, TextSize::SMALL, Anchor::RIGHT);
+    display.draw_text(RESULT_KEYS, RESULT_KEYS_AT, TextSize::TINY, Anchor::RIGHT);
 }
 
 bool ResultScreen::idle(Display& display)
@@ -127,6 +128,21 @@ Next ResultScreen::handle(const SDL_Event& event)
 {
     switch (event.type) {
     case SDL_KEYDOWN:
+        switch (event.key.keysym.sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+            return Next::GO_ON;
+        case SDLK_u:
+        case SDLK_BACKSPACE:
+            return Next::TAKE_BACK;
+        case SDLK_r:
+            return Next::RESTART;
+        case SDLK_ESCAPE:
+            return Next::MENU;
+        default:
+            return Next::STAY;
+        }
     case SDL_MOUSEBUTTONDOWN:
         return Next::GO_ON;
     case SDL_QUIT:

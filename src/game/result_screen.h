@@ -15,11 +15,13 @@
 // apart from the centre the level started with, each labelled with its share
 // of the area in the small font where the piece is widest, the smallest
 // outlined in red, below the counters and above the verdict. Under the
-// verdict a line says why, and beside it what a click does next. Once the
-// frames are drawn (idle draws one at a time, and events wait until they
-// are), a key or a button goes on: the game moves to the next level after
-// a win (the menu after a pack's last), to the same level afresh after a
-// loss.
+// verdict a line says why, and beside it what a click does next and the
+// keys that do something else. Once the frames are drawn (idle draws one at
+// a time, and events wait until they are), Enter, Space or a button goes
+// on: the game moves to the next level after a win (the menu after a
+// pack's last), to the same level afresh after a loss. u or Backspace goes
+// back to the board before the last cut, r starts the level again and
+// Escape opens the menu; the result stays recorded. Other keys do nothing.
 
 /// Frames of the animation in which the parts drift apart.
 constexpr int RESULT_FRAMES = 20;
@@ -31,6 +33,10 @@ constexpr ScreenPoint VERDICT_AT{5, 505};
 constexpr ScreenPoint REASON_AT{5, 556};
 /// What a click does next, small and right-aligned beside the verdict.
 constexpr ScreenPoint NEXT_STEP_AT{795, 516};
+/// The other keys, tiny and right-aligned under it.
+constexpr ScreenPoint RESULT_KEYS_AT{795, 542};
+/// What they are.
+constexpr char RESULT_KEYS[] = "u undo   r restart   Esc menu";
 
 /// A star per point of the score, five at most; none for 0 or less.
 std::string star_text(std::int32_t score);
@@ -62,7 +68,8 @@ public:
     bool idle(Display& display);
     /// Whether frames are left to draw before the screen takes events.
     bool animating() const { return frames_drawn_ < RESULT_FRAMES; }
-    /// A key or a button goes on; a window close quits; the rest stays.
+    /// Enter, Space or a button goes on, u, Backspace, r and Escape do what
+    /// their key says; a window close quits; the rest stays.
     static Next handle(const SDL_Event& event);
 
 private:

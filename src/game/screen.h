@@ -13,14 +13,19 @@ enum class Next {
     PLAY,
     /// The menu switched packs: the pack shown is the one it opens on next.
     SWITCHED_PACK,
-    /// Escape on the board: the menu.
+    /// Escape on the board or on the result screen: the menu.
     MENU,
     /// The board's last line is drawn: the result screen judges the level.
     RESULT,
-    /// A key or a button on the result screen: the next level after a
-    /// win (the menu after a pack's last), the same level afresh after a
-    /// loss.
+    /// Enter, Space or a button on the result screen: the next level
+    /// after a win (the menu after a pack's last), the same level afresh
+    /// after a loss.
     GO_ON,
+    /// u or Backspace on the result screen: the board as it was before the
+    /// last cut, the result recorded all the same.
+    TAKE_BACK,
+    /// r on the result screen: the level afresh.
+    RESTART,
     /// s on the board or in the menu: the sound is switched, and the
     /// screen says so.
     TOGGLE_SOUND,

@@ -303,7 +303,7 @@ wait_for_screen "the result screen's last frame" \
     "5,505:300,555>0" "380,505:560,555>0" 500,505:560,515=0 \
     "$(reason "largest 50%, smallest 50%, target 50%")" "text:795,516,20,r:click for the next level=yes"
 
-# Any key goes on, to the next level of the pack: the triangle.
+# Space goes on, to the next level of the pack: the triangle.
 press space
 wait_for_screen "the triangle on the board" \
     300,150=$BLACK 500,150=$BLACK 400,149=$WHITE 400,151=$WHITE \

@@ -59,7 +59,7 @@ TEST_F(GameView, F10CyclesTheScalesAndF11SwitchesFullscreenOnEveryScreen)
     push_key(SDLK_F11);
     push_key(SDLK_F11);
     push_key(SDLK_F11);
-    push_key(SDLK_a);
+    push_key(SDLK_SPACE);
     push_key(SDLK_ESCAPE);
     game.show_result(MAX_SCORE);
     EXPECT_TRUE(display.fullscreen());
@@ -178,7 +178,7 @@ TEST_F(GameView, WithoutItsViewKeysTheFrameStaysAtOneAndF10AndF11DoNothing)
     ASSERT_EQ(game.play_state().cut(Segment(Point(50, -50), Point(50, 150))), MAX_SCORE);
     push_key(SDLK_F10);
     push_key(SDLK_F11);
-    push_key(SDLK_a);
+    push_key(SDLK_SPACE);
     game.show_result(MAX_SCORE);
     EXPECT_EQ(game.play_state().level_index(), 1u);
     SDL_Event left{};

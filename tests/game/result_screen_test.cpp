@@ -205,7 +205,7 @@ TEST_F(ResultScreen, SaysWhatAClickDoesNext)
         game.set_event_source([&](SDL_Event* event) {
             if (waits++ == 0)
                 shown = text_shown(c.next_step, NEXT_STEP_AT, TextSize::SMALL, Anchor::RIGHT);
-            *event = waits == 1 ? key_event(SDLK_a) : key_event(SDLK_ESCAPE);
+            *event = waits == 1 ? key_event(SDLK_SPACE) : key_event(SDLK_ESCAPE);
             return 1;
         });
         game.show_result(score);
@@ -223,7 +223,7 @@ TEST_F(ResultScreen, ALabelGoesWhereItsPieceHasRoomForIt)
     ASSERT_EQ(game.play_state().cut(Segment(Point(200, 50), Point(500, 50))), -1);
     const Polygone& ell = game.play_state().current_level().parts()[0];
     ASSERT_FALSE(box_inside(ell, ell.mean_point(), 1, 1));
-    push_key(SDLK_a);
+    push_key(SDLK_SPACE);
     push_quit();
     game.show_result(-1);
     // Frame 19 moves the L by its drift from the level's centre; its label
@@ -265,7 +265,7 @@ TEST_F(ResultScreen, AWinMovesToTheNextLevelWithTheFinishedOneBackAsItStarted)
     const Level first = pack.levels[0];
     const Level second = pack.levels[1];
     ASSERT_EQ(cut_at(game, 50), 6);
-    push_key(SDLK_a);
+    push_key(SDLK_SPACE);
     push_quit();
     game.show_result(6);
 
@@ -295,7 +295,7 @@ TEST_F(ResultScreen, AWinOnTheLastLevelOfAPackOpensTheMenu)
     const Case cases[] = {
         {"a key, then Escape in the menu",
          [] {
-             push_key(SDLK_a);
+             push_key(SDLK_SPACE);
              push_key(SDLK_ESCAPE);
          },
          true, SDL_USEREVENT},
@@ -336,8 +336,9 @@ TEST_F(ResultScreen, TheWaitGoesOnAtTheFirstPressAndIgnoresTheRest)
         std::function<void()> push_press;
     };
     const Case cases[] = {
-        {"a letter key", [] { push_key(SDLK_a); }},
-        {"Escape", [] { push_key(SDLK_ESCAPE); }},
+        {"Enter", [] { push_key(SDLK_RETURN); }},
+        {"the keypad's Enter", [] { push_key(SDLK_KP_ENTER); }},
+        {"Space", [] { push_key(SDLK_SPACE); }},
         {"the left button", [] { push_button(SDL_BUTTON_LEFT, 150, 150); }},
         {"the right button", [] { push_button(SDL_BUTTON_RIGHT, 150, 150); }},
         {"the middle button", [] { push_button(SDL_BUTTON_MIDDLE, 150, 150); }},
@@ -353,6 +354,9 @@ TEST_F(ResultScreen, TheWaitGoesOnAtTheFirstPressAndIgnoresTheRest)
         push(key_event(SDLK_a, SDL_KEYUP));
         push(button_event(SDL_BUTTON_LEFT, 0, 0, SDL_MOUSEBUTTONUP));
         push_motion(20, 20);
+        // Keys that mean something elsewhere do nothing here.
+        for (const SDLKey key : {SDLK_a, SDLK_m, SDLK_h, SDLK_s, SDLK_TAB})
+            push_key(key);
         c.push_press();
         // What follows the press stays in the queue; the close is there only
         // to end a wait that let the press go by.
@@ -365,6 +369,53 @@ TEST_F(ResultScreen, TheWaitGoesOnAtTheFirstPressAndIgnoresTheRest)
         EXPECT_EQ(next_queued(), SDL_QUIT);
         EXPECT_EQ(game.play_state().current_level().lines_left(), 1);
         drain();
+    }
+}
+
+TEST_F(ResultScreen, UndoRestartAndEscapeLeaveTheResultRecorded)
+{
+    // Two lines, thirds wanted: cuts at 30 and 60 leave 30, 30 and 40, a
+    // win of one star; each key leaves it recorded.
+    write_level("a", "1 2 3 4 0 0 100 0 100 100 0 100");
+    write_level("b", ONE_SQUARE);
+    struct Case {
+        const char* label;
+        SDLKey key;
+        bool on_board;
+        std::int32_t lines_left;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"u", SDLK_u, true, 1, "Took back the last cut"},
+        {"Backspace", SDLK_BACKSPACE, true, 1, "Took back the last cut"},
+        {"r", SDLK_r, true, 2, "Started the level again"},
+        {"Escape", SDLK_ESCAPE, false, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Game& game = start_on(0);
+        ASSERT_EQ(game.play_state().cut(Segment(Point(-10, 30), Point(150, 30))), LEVEL_GOES_ON);
+        const std::int32_t score = game.play_state().cut(Segment(Point(-10, 60), Point(150, 60)));
+        ASSERT_GT(score, 0);
+        ASSERT_LT(score, MAX_SCORE);
+        push_key(c.key);
+        if (!c.on_board)
+            push_key(SDLK_ESCAPE);
+        game.show_result(score);
+        EXPECT_EQ(game.play_state().pack()->progress.get(0), score);
+        EXPECT_EQ(game.play_state().level_index(), c.on_board ? 0u : NO_LEVEL);
+        if (c.on_board) {
+            EXPECT_FALSE(game.quit());
+            EXPECT_EQ(game.play_state().current_level().lines_left(), c.lines_left);
+            game.handle(motion_event(0, 0));
+            EXPECT_TRUE(notice_shown(c.notice));
+        } else {
+            // The menu, left by the second Escape.
+            EXPECT_TRUE(game.quit());
+            EXPECT_TRUE(text_shown("Default level pack", TITLE_AT));
+        }
+        game_.reset();
+        Display::shutdown();
     }
 }
 
@@ -391,7 +442,7 @@ TEST_F(ResultScreen, ALevelWithoutPartsShowsTheCountersAndTheMessageAlone)
     write_level("bare", "0 0 1");
     Game& game = start_on(0);
     ASSERT_EQ(cut_at(game, 40), -1);
-    push_key(SDLK_a);
+    push_key(SDLK_SPACE);
     push_quit();
     ASSERT_NO_THROW(game.show_result(-1));
 
@@ -404,7 +455,8 @@ TEST_F(ResultScreen, ALevelWithoutPartsShowsTheCountersAndTheMessageAlone)
     EXPECT_EQ(
         drawn_outside({text_box("parts : 0/1", PARTS_COUNTER_AT), text_box("lines : 0", LINES_COUNTER_AT),
                        text_box("You lose!", VERDICT_AT), text_box("0 parts, 1 wanted", REASON_AT, TextSize::SMALL),
-                       text_box("click to try again", NEXT_STEP_AT, TextSize::SMALL, Anchor::RIGHT)}),
+                       text_box("click to try again", NEXT_STEP_AT, TextSize::SMALL, Anchor::RIGHT),
+                       text_box(RESULT_KEYS, RESULT_KEYS_AT, TextSize::TINY, Anchor::RIGHT)}),
         0);
     EXPECT_EQ(game.play_state().level_index(), 0u);
     EXPECT_EQ(game.play_state().current_level().lines_left(), 0);

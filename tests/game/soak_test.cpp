@@ -482,10 +482,13 @@ private:
             key_up();
             button_up();
         }
-        // Even the keys that mean something elsewhere only go on here.
-        const SDLKey keys[] = {SDLK_SPACE, SDLK_a, SDLK_m, SDLK_ESCAPE, SDLK_RETURN};
+        // Keys that mean something elsewhere do nothing here; Enter, Space
+        // or a button goes on.
+        if (chance(30))
+            key(chance(50) ? SDLK_a : SDLK_m);
+        const SDLKey keys[] = {SDLK_SPACE, SDLK_RETURN, SDLK_KP_ENTER};
         if (chance(50))
-            key(keys[random(5)]);
+            key(keys[random(3)]);
         else
             button(Uint8(1 + random(5)), random(800), random(600));
 
