@@ -10,6 +10,7 @@
 #include <cstring>
 #include <iostream>
 #include <optional>
+#include <sstream>
 
 namespace {
 
@@ -276,8 +277,12 @@ void Game::follow(Next next)
         return;
     case Next::RESULT:
         board_->leave();
-        // The result is in the pack's progress now.
-        tell_changed();
+        // The result is in the pack's progress now, and in the progress
+        // file at once: a game killed on the result screen keeps it.
+        if (changed_)
+            tell_changed();
+        else if (board_->finished_score() > 0)
+            keep_progress();
         open_result(board_->finished_score());
         return;
     case Next::GO_ON:
@@ -383,8 +388,18 @@ void Game::tell_changed()
 
 void Game::save_files()
 {
-    save_progress(library_);
+    keep_progress();
     save_settings();
+}
+
+void Game::keep_progress()
+{
+    std::ostringstream said;
+    save_progress(library_, said);
+    // A save that fails as the one before did says nothing new.
+    if (said.str() != last_progress_message_)
+        std::cerr << said.str() << std::flush;
+    last_progress_message_ = said.str();
 }
 
 void Game::save_settings()

@@ -158,6 +158,9 @@ private:
     void toggle_fullscreen();
     /// Writes the settings file; a failure is reported on standard error.
     void save_settings();
+    /// Writes the progress file; a failure is reported on standard error,
+    /// unless the save before failed the same way.
+    void keep_progress();
     /// Names a setting whose value the game cannot take, once, on standard
     /// error: the value, quoted short, and what it may be.
     void say_ignored(const std::string& key, const std::string& value, const char* allowed) const;
@@ -191,4 +194,6 @@ private:
     bool scale_chosen_ = false;
     bool view_keys_ = true;
     std::function<void(Game&)> changed_;
+    /// What the last save of the progress file said, if anything.
+    std::string last_progress_message_;
 };

@@ -362,9 +362,9 @@ std::string merged_text(const LevelLibrary& library, std::string_view text)
     return out.str();
 }
 
-void say_not_saved(const std::string& path, int error)
+void say_not_saved(std::ostream& messages, const std::string& path, int error)
 {
-    std::cerr << "could not save progress to " << path << ": " << std::strerror(error) << std::endl;
+    messages << "could not save progress to " << path << ": " << std::strerror(error) << std::endl;
 }
 
 } // namespace
@@ -427,7 +427,7 @@ void load_progress(LevelLibrary& library)
     std::cout << std::flush;
 }
 
-void save_progress(const LevelLibrary& library)
+void save_progress(const LevelLibrary& library, std::ostream& messages)
 {
     const int error = save_under_lock(
         library.progress_path, "progress file",
@@ -443,7 +443,7 @@ void save_progress(const LevelLibrary& library)
             }
             return progress_text(library);
         },
-        std::cerr);
+        messages);
     if (error != 0)
-        say_not_saved(library.progress_path, error);
+        say_not_saved(messages, library.progress_path, error);
 }

@@ -2,6 +2,8 @@
 
 #include "levels/level_library.h"
 
+#include <iostream>
+
 // The progress file: one line per pack, its name's length, "|", the name and
 // its results ("4|easy[6|-1|3]"), in the player's home folder. It is read
 // once at start-up and written whole when the game ends. A name runs for its
@@ -28,5 +30,5 @@ void load_progress(LevelLibrary& library);
 /// load_progress read it, every level keeps the better of the two results,
 /// and every line of either that the other lacks is kept. A save's stale
 /// temporaries are removed (file_replace.h). A failure is reported on
-/// standard error, and so is a lock that could not be had.
-void save_progress(const LevelLibrary& library);
+/// messages, and so is a lock that could not be had.
+void save_progress(const LevelLibrary& library, std::ostream& messages = std::cerr);

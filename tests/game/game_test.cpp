@@ -325,19 +325,26 @@ TEST_F(GameChanges, EachResultSoundSwitchAndMenuChoiceIsToldAsItHappens)
     EXPECT_EQ(read_file(settings_path()), "sound=off\n");
 }
 
-TEST_F(GameChanges, WithoutACallbackTheFilesAreWrittenWhenTheGameEnds)
+TEST_F(GameChanges, WithoutACallbackAWinIsWrittenAtOnceAndTheRestWhenTheGameEnds)
 {
     write_level("one", SQUARE);
     write_level("two", SQUARE);
     Game& game = start_game();
     game.play_state().select_level(&game.library().packs[0], 0);
     game.board().redraw();
-    push_key(SDLK_SPACE);
+    // Looked at while the result screen waits: a kill there loses nothing.
+    std::string saved_on_the_result_screen;
+    game.set_event_source([&](SDL_Event* event) {
+        saved_on_the_result_screen = read_file(".quandrel");
+        *event = key_event(SDLK_SPACE);
+        return 1;
+    });
     game.handle(button_event(SDL_BUTTON_LEFT, 150, 50));
     game.handle(button_event(SDL_BUTTON_LEFT, 150, 250));
+    EXPECT_EQ(saved_on_the_result_screen, "0|[6|-1]\n");
+    game.set_event_source(SDL_WaitEvent);
     game.handle(key_event(SDLK_s));
     EXPECT_EQ(game.library().packs[0].progress.get(0), MAX_SCORE);
-    EXPECT_FALSE(std::filesystem::exists(".quandrel"));
     EXPECT_FALSE(std::filesystem::exists(settings_path()));
     push_quit();
     game.run();
