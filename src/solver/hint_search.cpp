@@ -54,46 +54,6 @@ constexpr std::size_t PASS_COUNT = sizeof PASSES / sizeof PASSES[0];
 constexpr std::size_t FIRST_PERFECT_PASS = 4;
 constexpr std::size_t FIRST_BETTER_PASS = 8;
 
-/// How many final pieces each part may still make, when the level can still
-/// end with shares within slack of the mean; nothing when it cannot. Parts
-/// never merge, so each must hold a whole number of final pieces, and every
-/// line left adds at least one.
-std::optional<std::vector<std::pair<int, int>>> pieces_within(const Level& level, double slack)
-{
-    const std::size_t parts = level.parts().size();
-    const long wanted = long(level.wanted_parts());
-    if (parts == 0 || long(parts) + long(std::max(0, level.lines_left())) > wanted)
-        return std::nullopt;
-    std::vector<double> areas;
-    try {
-        areas = level.part_areas();
-    } catch (const Segment::Segment_Null&) {
-        return std::nullopt;
-    }
-    double total = 0;
-    for (const double area : areas)
-        total += area;
-    if (!(total > 0))
-        return std::nullopt;
-    const double share = 100.0 / double(wanted);
-    std::vector<std::pair<int, int>> pieces;
-    long least = 0, most = 0;
-    for (const double area : areas) {
-        const double percent = area / total * 100.0;
-        const long low = std::max(1L, long(std::ceil(percent / (share + slack) - SHARE_EPS)));
-        const long high =
-            share - slack > 0 ? std::min(wanted, long(std::floor(percent / (share - slack) + SHARE_EPS))) : wanted;
-        if (low > high)
-            return std::nullopt;
-        least += low;
-        most += high;
-        pieces.emplace_back(int(low), int(high));
-    }
-    if (least > wanted || most < wanted)
-        return std::nullopt;
-    return pieces;
-}
-
 /// A level state up to the order of its parts: their areas and mean points,
 /// and the lines left. Orders of the same cuts lead to the same state.
 std::uint64_t signature(const Level& level)

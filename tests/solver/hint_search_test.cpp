@@ -136,9 +136,9 @@ TEST(HintSearch, StatesThatCannotBeWonSayWhy)
 
 TEST(HintSearch, ALostLevelFindsNothingWithinItsBudget)
 {
-    // A tiny square beside a large one: no third can come near the tiny one's
-    // share, though nothing in the counts says so.
-    const Level lost = read_level("2 1 3 4 100 100 300 100 300 300 100 300 4 400 100 410 100 410 110 400 110");
+    // A square in three with one line: a line divides a convex part in
+    // two at most, though neither the counts nor the shares say so.
+    const Level lost = read_level("1 1 3 4 100 100 300 100 300 300 100 300");
     HintSearch search(lost, options(300ms));
     EXPECT_TRUE(search.run_for(AMPLE));
     EXPECT_EQ(search.result().status, Hint::Status::NOT_FOUND);
@@ -291,7 +291,7 @@ TEST(HintSearch, ALesserWinIsKeptWhenNoPerfectOneIsAsked)
 
 TEST(HintSearch, ACancelledSearchStops)
 {
-    const Level lost = read_level("2 1 3 4 100 100 300 100 300 300 100 300 4 400 100 410 100 410 110 400 110");
+    const Level lost = read_level("1 1 3 4 100 100 300 100 300 300 100 300");
     std::atomic<bool> cancel{true};
     HintSearch search(lost, options(AMPLE, 2));
     EXPECT_FALSE(search.run_for(AMPLE, &cancel));

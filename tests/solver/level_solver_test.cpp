@@ -80,10 +80,11 @@ TEST(LevelSolver, ReportsLevelsThatCannotBeWon)
 
 TEST(LevelSolver, GivesUpWhenTheTimeIsUp)
 {
-    // Two squares of different sizes cannot make four equal parts.
+    // One line cannot make three parts of a square, though neither the
+    // counts nor the shares say so.
     SolveOptions options = perfect();
     options.seconds = 0.5;
-    const Level level = read_level("2 2 4 4 50 50 250 50 250 250 50 250 3 350 100 550 100 450 350");
+    const Level level = read_level("1 1 3 4 50 50 250 50 250 250 50 250");
     const Solution solution = solve_level(level, options);
     EXPECT_LT(solution.score, MAX_SCORE);
     EXPECT_TRUE(solution.impossible.empty());
