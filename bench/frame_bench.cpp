@@ -211,9 +211,9 @@ void rubber_band(benchmark::State& state)
     Session session(frames_library());
     Game& game = session.game();
     play_grid(game);
-    game.redraw_board();
+    game.board().redraw();
     game.handle(mouse(SDL_MOUSEBUTTONDOWN, 50, 50));
-    if (game.cut_start_x() != 50) {
+    if (game.board().cut_start_x() != 50) {
         state.SkipWithError("the first point was not taken");
         return;
     }
@@ -231,14 +231,14 @@ void board_redraw(benchmark::State& state)
     Session session(frames_library());
     Game& game = session.game();
     play_grid(game);
-    game.redraw_board();
+    game.board().redraw();
     // The top edge of the first square.
     if (game.play_state().current_level().parts().size() != 50 || !is(colour_at(130, 120), BLACK)) {
         state.SkipWithError("the 50-part level is not on the board");
         return;
     }
     for (auto _ : state) {
-        game.redraw_board();
+        game.board().redraw();
         Session::display().flip();
     }
 }
