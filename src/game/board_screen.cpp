@@ -5,9 +5,54 @@
 #include <algorithm>
 #include <string>
 
+const char* const HOW_TO_LINES[] = {
+    "How to play",
+    "Cut the shapes into parts of equal area.",
+    "Click two points outside the shapes, or drag from one to the",
+    "other: the straight line between them cuts every shape it crosses.",
+    "parts: the parts you have, and the parts wanted.",
+    "lines: the cuts you may still draw. Draw them all;",
+    "the closer the parts' areas, the more stars you win.",
+    "u undo the last cut   r restart   h hint   F1 or ? this help",
+    "Click or press a key to play",
+};
+const std::size_t HOW_TO_LINE_COUNT = sizeof HOW_TO_LINES / sizeof HOW_TO_LINES[0];
+
+namespace {
+
+/// The how-to's title and lines, from the panel's top, in pixels.
+constexpr int HOW_TO_TITLE_Y = 14;
+constexpr int HOW_TO_FIRST_LINE_Y = 72;
+constexpr int HOW_TO_LINE_STEP = 26;
+constexpr int HOW_TO_MARGIN = 18;
+
+/// Whether the key shows or hides how to play: F1, or ? (on the key of /
+/// where SDL tells no shifted symbol).
+bool is_help_key(SDLKey key)
+{
+    return key == SDLK_F1 || key == SDLK_QUESTION || key == SDLK_SLASH;
+}
+
+} // namespace
+
 const char* input_mode_name(std::int32_t mode)
 {
     return mode == ADJUST_INPUT ? "adjust" : "direct";
+}
+
+std::string dead_end_text(DeadEnd dead_end)
+{
+    switch (dead_end) {
+    case DeadEnd::NONE:
+        break;
+    case DeadEnd::UNDECIDED:
+        return "No cut can win now";
+    case DeadEnd::TAKE_BACK:
+        return "No cut can win now: press u to take back the last cut";
+    case DeadEnd::RESTART:
+        return "No cut can win now: press r to start again";
+    }
+    return "";
 }
 
 void draw_counters(Display& display, const PlayState& play)
@@ -36,16 +81,28 @@ BoardScreen::BoardScreen(Display& display, PlayState& play, SoundPlayer& sound, 
 
 void BoardScreen::enter()
 {
-    start_level();
-    if (notice_after_result_)
-        show_notice(notice_after_result_);
-    notice_after_result_ = nullptr;
+    notice_.reset();
+    cut_start_x_ = -1;
+    cut_end_x_ = -1;
+    if (notice_on_entry_)
+        notice_ = Notice{notice_on_entry_, false};
+    notice_on_entry_ = nullptr;
+    redraw();
+    refresh(false);
 }
 
 void BoardScreen::leave()
 {
-    // The hint is for the board the game leaves.
-    hints_.cancel();
+    // The searches are for the board the game leaves.
+    stop_hints();
+    pressed_at_.reset();
+}
+
+bool BoardScreen::idle()
+{
+    const bool hint_goes_on = hints_.idle();
+    const bool dead_end_goes_on = dead_end_search_.idle();
+    return hint_goes_on || dead_end_goes_on;
 }
 
 void BoardScreen::toggle_input_mode()
@@ -56,12 +113,21 @@ void BoardScreen::toggle_input_mode()
 
 void BoardScreen::show_notice_over_board(const std::string& text)
 {
-    draw_rubber_band(mouse_x_, mouse_y_);
     show_notice(text);
+}
+
+void BoardScreen::show_how_to(bool shown)
+{
+    how_to_shown_ = shown;
+    refresh();
 }
 
 void BoardScreen::redraw()
 {
+    // The level as it stands decides the dead end and the hint shown.
+    look_for_dead_end();
+    if (hint_ && hint_version_ != play_.version())
+        hint_.reset();
     display_.fill(WHITE);
     draw_play_state(display_, play_, BOARD_OFFSET, BOARD_OFFSET);
     if (play_.has_level()) {
@@ -70,12 +136,12 @@ void BoardScreen::redraw()
         display_.draw_text(pack_name + ", level " + std::to_string(play_.level_index() + 1) + " of " +
                                std::to_string(pack.levels.size()),
                            LEVEL_LABEL_AT, TextSize::SMALL, Anchor::RIGHT);
-        const Level& level = play_.current_level();
-        // Cuts only ever add parts: past the wanted count, nothing wins.
-        if (level.parts().size() > level.wanted_parts())
-            display_.draw_text("Too many parts: press r to restart", STATUS_AT, TextSize::SMALL, Anchor::CENTRE,
-                               WARNING_RED);
+        if (dead_end_ != DeadEnd::NONE)
+            display_.draw_text(dead_end_text(dead_end_), STATUS_AT, TextSize::SMALL, Anchor::CENTRE, WARNING_RED);
         display_.draw_text("h hint   u undo   r restart   m mode   s sound   Esc menu", KEYS_AT, TextSize::SMALL);
+        display_.fill_rect(display_.screen(), HOW_TO_BUTTON, BUTTON_GREY);
+        display_.draw_text("?", {HOW_TO_BUTTON.x + HOW_TO_BUTTON.width / 2, HOW_TO_BUTTON.y}, TextSize::SMALL,
+                           Anchor::CENTRE);
     }
     display_.draw_text(std::string("mode: ") + input_mode_name(input_mode_), MODE_LABEL_AT, TextSize::SMALL,
                        Anchor::RIGHT);
@@ -87,11 +153,13 @@ void BoardScreen::start_level()
     cut_start_x_ = -1;
     cut_end_x_ = -1;
     redraw();
+    refresh(false);
 }
 
 void BoardScreen::show_notice(const std::string& text)
 {
-    display_.draw_text(text, NOTICE_AT, TextSize::SMALL, Anchor::CENTRE);
+    notice_ = Notice{text, false};
+    refresh();
 }
 
 bool BoardScreen::outside_every_part(int x, int y) const
@@ -110,11 +178,28 @@ bool BoardScreen::outside_every_part(int x, int y) const
     return true;
 }
 
-void BoardScreen::draw_pending_cut(int x, int y)
+void BoardScreen::refresh(bool band)
 {
     display_.restore_screen();
-    if (cut_start_x_ < 0)
-        return;
+    if (hint_)
+        draw_hint(*hint_);
+    if (cut_start_x_ >= 0) {
+        // In adjust mode a placed second point holds the line still.
+        if (input_mode_ == ADJUST_INPUT && cut_end_x_ >= 0)
+            draw_pending_cut(cut_end_x_, cut_end_y_);
+        else if (band)
+            draw_pending_cut(mouse_x_, mouse_y_);
+    }
+    if (notice_ && notice_->failure)
+        display_.draw_text(notice_->text, FAILURE_NOTICE_AT);
+    else if (notice_)
+        display_.draw_text(notice_->text, NOTICE_AT, TextSize::SMALL, Anchor::CENTRE);
+    if (how_to_shown_)
+        draw_how_to();
+}
+
+void BoardScreen::draw_pending_cut(int x, int y)
+{
     const bool counts = outside_every_part(cut_start_x_, cut_start_y_) && outside_every_part(x, y);
     display_.draw_line(display_.screen(), cut_start_x_, cut_start_y_, x, y, counts ? BLACK : WARNING_RED);
     if (input_mode_ != ADJUST_INPUT)
@@ -124,18 +209,59 @@ void BoardScreen::draw_pending_cut(int x, int y)
         display_.frame_rect(display_.screen(), end_mark(cut_end_x_, cut_end_y_), 1, MARK_BLUE);
 }
 
-void BoardScreen::draw_rubber_band(int x, int y)
+void BoardScreen::draw_hint(const BoardCut& cut)
 {
-    // In adjust mode a placed second point holds the line still.
-    if (input_mode_ == ADJUST_INPUT && cut_end_x_ >= 0)
-        draw_pending_cut(cut_end_x_, cut_end_y_);
-    else
-        draw_pending_cut(x, y);
+    const int x0 = cut.x0 + BOARD_OFFSET, y0 = cut.y0 + BOARD_OFFSET;
+    const int x1 = cut.x1 + BOARD_OFFSET, y1 = cut.y1 + BOARD_OFFSET;
+    display_.draw_dashed_line(display_.screen(), x0, y0, x1, y1, HINT_GREY, HINT_DASH);
+    display_.frame_rect(display_.screen(), hint_mark(x0, y0), HINT_MARK_FRAME, HINT_MARK_ORANGE);
+    display_.frame_rect(display_.screen(), hint_mark(x1, y1), HINT_MARK_FRAME, HINT_MARK_ORANGE);
+}
+
+void BoardScreen::draw_how_to()
+{
+    const ScreenRect& panel = HOW_TO_PANEL;
+    display_.fill_rect(display_.screen(), panel, PANEL_CREAM);
+    display_.frame_rect(display_.screen(), panel, 2, PANEL_FRAME);
+    const int middle = panel.x + panel.width / 2;
+    display_.draw_text(HOW_TO_LINES[0], {middle, panel.y + HOW_TO_TITLE_Y}, TextSize::LARGE, Anchor::CENTRE);
+    for (std::size_t i = 1; i + 1 < HOW_TO_LINE_COUNT; ++i)
+        display_.draw_text(HOW_TO_LINES[i],
+                           {panel.x + HOW_TO_MARGIN, panel.y + HOW_TO_FIRST_LINE_Y + int(i - 1) * HOW_TO_LINE_STEP},
+                           TextSize::TINY);
+    display_.draw_text(HOW_TO_LINES[HOW_TO_LINE_COUNT - 1], {middle, panel.y + panel.height - 30}, TextSize::TINY,
+                       Anchor::CENTRE, MARK_BLUE);
+}
+
+void BoardScreen::look_for_dead_end()
+{
+    if (!play_.has_level()) {
+        dead_end_ = DeadEnd::NONE;
+        return;
+    }
+    if (dead_end_version_ == play_.version())
+        return;
+    dead_end_version_ = play_.version();
+    dead_end_search_.cancel();
+    // Cheap and certain, at once; the key that helps may take a search.
+    dead_end_ = ::dead_end(play_.current_level(), play_.previous_level());
+    if (dead_end_ == DeadEnd::UNDECIDED)
+        dead_end_search_.start(*play_.previous_level(), play_.version(), dead_end_search(hint_budget_));
+}
+
+void BoardScreen::decide_dead_end(const Hint& before)
+{
+    dead_end_ = decided_by(before);
+    redraw();
+    refresh();
 }
 
 Next BoardScreen::handle(const SDL_Event& event)
 {
     Next next = Next::STAY;
+    // A notice lasts until the player's next key or click.
+    if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN)
+        notice_.reset();
     switch (event.type) {
     case SDL_KEYDOWN:
         next = handle_key(event.key.keysym.sym);
@@ -144,17 +270,22 @@ Next BoardScreen::handle(const SDL_Event& event)
         mouse_x_ = event.motion.x;
         mouse_y_ = event.motion.y;
         if (cut_start_x_ >= 0)
-            draw_rubber_band(mouse_x_, mouse_y_);
+            refresh();
         break;
     case SDL_MOUSEBUTTONDOWN:
         mouse_x_ = event.button.x;
         mouse_y_ = event.button.y;
         next = handle_button(event.button.button, event.button.x, event.button.y);
         break;
+    case SDL_MOUSEBUTTONUP:
+        next = handle_release(event.button.button, event.button.x, event.button.y);
+        break;
     case SDL_USEREVENT:
         if (event.user.code == HINT_READY) {
             if (const std::optional<Hint> hint = hints_.take(play_.version()))
                 show_hint(*hint);
+            if (const std::optional<Hint> before = dead_end_search_.take(play_.version()))
+                decide_dead_end(*before);
         }
         break;
     case SDL_QUIT:
@@ -173,6 +304,13 @@ void BoardScreen::ask_for_hint()
 {
     if (!play_.has_level())
         return;
+    // Asked again, the hint shown goes.
+    hint_.reset();
+    // A level proven lost needs no search: the status line says what helps.
+    if (dead_end_ != DeadEnd::NONE) {
+        show_notice(dead_end_text(dead_end_));
+        return;
+    }
     HintOptions options;
     // Two cores: the person's search and the random one side by side.
     options.threads = 2;
@@ -194,14 +332,11 @@ void BoardScreen::ask_for_hint()
                         std::min({window.bottom, int(box.bottom) + 1 + HINT_REACH, lowest})};
     }
     hints_.start(play_.current_level(), play_.version(), options);
-    draw_rubber_band(mouse_x_, mouse_y_);
     show_notice("Looking for a hint...");
 }
 
 void BoardScreen::show_hint(const Hint& hint)
 {
-    // Over the clean board and the pending cut, in place of the notice.
-    draw_rubber_band(mouse_x_, mouse_y_);
     if (hint.status == Hint::Status::IMPOSSIBLE) {
         show_notice("This level can no longer be won: press r to restart");
         return;
@@ -210,26 +345,28 @@ void BoardScreen::show_hint(const Hint& hint)
         show_notice("No hint found");
         return;
     }
-    const BoardCut& cut = hint.cut();
-    const int x0 = cut.x0 + BOARD_OFFSET, y0 = cut.y0 + BOARD_OFFSET;
-    const int x1 = cut.x1 + BOARD_OFFSET, y1 = cut.y1 + BOARD_OFFSET;
-    display_.draw_dashed_line(display_.screen(), x0, y0, x1, y1, HINT_GREY, HINT_DASH);
-    display_.frame_rect(display_.screen(), end_mark(x0, y0), 1, HINT_GREY);
-    display_.frame_rect(display_.screen(), end_mark(x1, y1), 1, HINT_GREY);
+    hint_ = hint.cut();
+    hint_version_ = play_.version();
     show_notice(hint.score >= MAX_SCORE ? "Hint: this cut leads to a perfect split" : "Hint: this cut leads to a win");
 }
 
 Next BoardScreen::handle_key(SDLKey key)
 {
+    // How to play is read, then put away by any key.
+    if (how_to_shown_) {
+        show_how_to(false);
+        return Next::STAY;
+    }
+    if (is_help_key(key)) {
+        show_how_to(true);
+        return Next::STAY;
+    }
     switch (key) {
     case SDLK_m:
         toggle_input_mode();
         // The board's mode label changes; the pending cut stays, drawn the
-        // new mode's way. The notice is not saved in the back-buffer: the
-        // next restore erases it.
+        // new mode's way.
         redraw();
-        if (cut_start_x_ >= 0)
-            draw_rubber_band(mouse_x_, mouse_y_);
         show_notice(std::string("Changed input mode: ") + input_mode_name(input_mode_));
         break;
     case SDLK_ESCAPE:
@@ -242,7 +379,6 @@ Next BoardScreen::handle_key(SDLKey key)
             start_level();
             show_notice("Took back the last cut");
         } else {
-            draw_rubber_band(mouse_x_, mouse_y_);
             show_notice("No cut to take back");
         }
         break;
@@ -259,6 +395,7 @@ Next BoardScreen::handle_key(SDLKey key)
         show_notice("Started the level again");
         break;
     default:
+        refresh();
         break;
     }
     return Next::STAY;
@@ -266,22 +403,29 @@ Next BoardScreen::handle_key(SDLKey key)
 
 Next BoardScreen::handle_button(int button, int x, int y)
 {
+    // A click puts how to play away, and does nothing else.
+    if (how_to_shown_) {
+        show_how_to(false);
+        return Next::STAY;
+    }
+    if (button == SDL_BUTTON_LEFT && cut_start_x_ < 0 && play_.has_level() && HOW_TO_BUTTON.reaches(x, y)) {
+        show_how_to(true);
+        return Next::STAY;
+    }
     if (button == SDL_BUTTON_RIGHT) {
         cut_start_x_ = x;
         cut_start_y_ = y;
-        if (cut_end_x_ >= 0)
-            draw_pending_cut(cut_end_x_, cut_end_y_);
-        else
-            display_.restore_screen();
+        refresh(false);
         return Next::STAY;
     }
     if (button == SDL_BUTTON_LEFT) {
         if (cut_start_x_ < 0) {
             if (input_mode_ == DIRECT_INPUT) {
-                display_.restore_screen();
                 cut_start_x_ = x;
                 cut_start_y_ = y;
+                pressed_at_ = ScreenPoint{x, y};
             }
+            refresh(false);
             return Next::STAY;
         }
         cut_end_x_ = x;
@@ -290,25 +434,49 @@ Next BoardScreen::handle_button(int button, int x, int y)
             display_.restore_screen();
             return apply_cut();
         }
-        draw_pending_cut(cut_end_x_, cut_end_y_);
+        refresh();
         return Next::STAY;
     }
     // The middle button and the wheel: drop the pending cut in direct mode,
     // apply it in adjust mode once both points are placed.
     if (input_mode_ == DIRECT_INPUT) {
-        display_.restore_screen();
         cut_start_x_ = -1;
         cut_end_x_ = -1;
+        pressed_at_.reset();
+        refresh();
     } else if (cut_start_x_ >= 0 && cut_end_x_ >= 0) {
         return apply_cut();
+    } else {
+        // Adjust mode waits for both points: the board stays as it was,
+        // but for the notice the click put away.
+        refresh(cut_start_x_ >= 0);
     }
     return Next::STAY;
+}
+
+Next BoardScreen::handle_release(int button, int x, int y)
+{
+    if (button != SDL_BUTTON_LEFT || !pressed_at_)
+        return Next::STAY;
+    const ScreenPoint from = *pressed_at_;
+    pressed_at_.reset();
+    const int dx = x - from.x, dy = y - from.y;
+    if (cut_start_x_ < 0 || input_mode_ != DIRECT_INPUT || dx * dx + dy * dy <= DRAG_DISTANCE * DRAG_DISTANCE)
+        return Next::STAY;
+    // Dragged: the cut runs from the press to the release.
+    mouse_x_ = x;
+    mouse_y_ = y;
+    cut_end_x_ = x;
+    cut_end_y_ = y;
+    display_.restore_screen();
+    return apply_cut();
 }
 
 Next BoardScreen::apply_cut()
 {
     const char* notice = nullptr;
     Next next = Next::STAY;
+    pressed_at_.reset();
     try {
         const Segment cut(board_point(cut_start_x_, cut_start_y_), board_point(cut_end_x_, cut_end_y_));
         const std::int32_t score = play_.cut(cut);
@@ -317,26 +485,30 @@ Next BoardScreen::apply_cut()
             notice = "Both ends must be outside the shapes";
         else if (outcome == Level::CutOutcome::DIVIDED_NOTHING)
             notice = "The line crossed nothing";
+        cut_start_x_ = -1;
+        cut_end_x_ = -1;
         // The last line's own sound gives way to the verdict's.
         if (score == LEVEL_GOES_ON) {
             sound_.play(outcome == Level::CutOutcome::DIVIDED ? SoundEffect::CUT : SoundEffect::REFUSED);
             redraw();
-            display_.restore_screen();
+            refresh(false);
         } else {
             // The board that follows the verdict says what the cut did.
             finished_score_ = score;
-            notice_after_result_ = notice;
+            notice_on_entry_ = notice;
             notice = nullptr;
             next = Next::RESULT;
         }
     } catch (const Polygone::Bad_Polygone&) {
-        display_.restore_screen();
-        display_.draw_text("bad polygon", FAILURE_NOTICE_AT);
+        cut_start_x_ = -1;
+        cut_end_x_ = -1;
+        notice_ = Notice{"bad polygon", true};
+        refresh();
     } catch (const Segment::Segment_Null&) {
-        display_.restore_screen();
+        cut_start_x_ = -1;
+        cut_end_x_ = -1;
+        refresh();
     }
-    cut_start_x_ = -1;
-    cut_end_x_ = -1;
     if (notice)
         show_notice(notice);
     return next;

@@ -61,6 +61,14 @@ Game::Game(std::int32_t input_mode, const std::string& data_folders, const GameO
         if (stored && stored->size() == 1 && (*stored)[0] >= '1' && (*stored)[0] <= '0' + LARGEST_SCALE) {
             scale = (*stored)[0] - '0';
             scale_chosen_ = true;
+            // Chosen on a larger screen, it would run off this one: the
+            // largest that fits is used, and the setting kept for the
+            // screen it was chosen on.
+            const int fitting = display_->largest_fitting_scale(WINDOW_WIDTH, WINDOW_HEIGHT);
+            if (fitting > 0 && scale > fitting) {
+                scale = fitting;
+                scale_chosen_ = false;
+            }
         } else if (stored) {
             say_ignored("scale", *stored, "1, 2 or 3");
         }
@@ -189,10 +197,9 @@ bool Game::take_view(SDL_Event& event)
 {
     changed_since_present_ = true;
     if (event.type == SDL_KEYDOWN && (event.key.keysym.sym == SDLK_F10 || event.key.keysym.sym == SDLK_F11)) {
-        if (view_keys_ && event.key.keysym.sym == SDLK_F10)
-            cycle_scale();
-        else if (view_keys_)
-            toggle_fullscreen();
+        // Each says what it did, where the screen on show has notices.
+        if (view_keys_)
+            say(event.key.keysym.sym == SDLK_F10 ? cycle_scale() : toggle_fullscreen());
         return false;
     }
     if (event.type == SDL_MOUSEMOTION) {
@@ -231,14 +238,9 @@ void Game::follow(Next next)
     switch (next) {
     case Next::STAY:
         return;
-    case Next::TOGGLE_SOUND: {
-        const std::string notice = toggle_sound();
-        if (shown_ == Shown::MENU)
-            menu_->show_notice(notice);
-        else
-            board_->show_notice_over_board(notice);
+    case Next::TOGGLE_SOUND:
+        say(toggle_sound());
         return;
-    }
     case Next::TOGGLE_INPUT_MODE:
         board_->toggle_input_mode();
         menu_->show_notice(std::string("Changed input mode: ") + input_mode_name(board_->input_mode()));
@@ -351,30 +353,50 @@ bool Game::wait_event()
     return event_source_(&event_) == 1;
 }
 
-void Game::cycle_scale()
+std::string Game::cycle_scale()
 {
     if (display_->fullscreen())
-        return;
+        return "Leave fullscreen (F11) to change the scale";
     // Where the desktop's size is unknown, every scale is offered.
     const int fitting = display_->largest_fitting_scale(WINDOW_WIDTH, WINDOW_HEIGHT);
     const int largest = fitting > 0 ? std::min(fitting, LARGEST_SCALE) : LARGEST_SCALE;
+    if (largest == 1)
+        return "Scale 2 does not fit this screen";
     const int next = window_scale_ >= largest ? 1 : window_scale_ + 1;
-    if (display_->set_view(next, false)) {
-        window_scale_ = next;
-        scale_chosen_ = true;
-    }
+    if (!display_->set_view(next, false))
+        return "Scale " + std::to_string(next) + " could not be shown";
+    window_scale_ = next;
+    scale_chosen_ = true;
+    // Back at 1, the scale that did not fit is named.
+    if (next == 1 && largest < LARGEST_SCALE)
+        return "Scale 1: scale " + std::to_string(largest + 1) + " does not fit this screen";
+    return "Scale " + std::to_string(next);
 }
 
-void Game::toggle_fullscreen()
+std::string Game::toggle_fullscreen()
 {
-    if (display_->fullscreen())
+    if (display_->fullscreen()) {
         display_->set_view(window_scale_, false);
-    else
-        display_->set_view(display_->fullscreen_scale(WINDOW_WIDTH, WINDOW_HEIGHT), true);
+        return "Scale " + std::to_string(window_scale_);
+    }
+    if (!display_->set_view(display_->fullscreen_scale(WINDOW_WIDTH, WINDOW_HEIGHT), true))
+        return "Fullscreen could not be shown";
+    return "Fullscreen";
+}
+
+void Game::say(const std::string& notice)
+{
+    if (shown_ == Shown::MENU)
+        menu_->show_notice(notice);
+    else if (shown_ == Shown::BOARD)
+        board_->show_notice_over_board(notice);
 }
 
 std::string Game::toggle_sound()
 {
+    // Without an audio device there is nothing to switch on.
+    if (!sound_.audible())
+        return "Sound unavailable";
     const bool on = sound_.toggle();
     tell_changed();
     return on ? "Sound on" : "Sound off";

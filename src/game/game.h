@@ -112,7 +112,8 @@ public:
     SoundPlayer& sound() { return sound_; }
     /// Where the loop takes its events from; SDL_WaitEvent unless set.
     void set_event_source(EventSource source) { event_source_ = std::move(source); }
-    /// s: switches the sound off and on; returns the notice that says so.
+    /// s: switches the sound off and on; returns the notice that says so,
+    /// or that there is no sound to switch.
     std::string toggle_sound();
     /// Work between events where there are no threads: a slice of the
     /// hint's search. True while more is to do.
@@ -152,10 +153,15 @@ private:
     /// Presents the frame: the menu drawn whole first, the board as it
     /// stands; the result screen has presented its frames itself.
     void present();
-    /// F10: the next scale that fits, back to 1 after the largest.
-    void cycle_scale();
-    /// F11: fullscreen at the largest scale that fills it, or back.
-    void toggle_fullscreen();
+    /// F10: the next scale that fits, back to 1 after the largest; returns
+    /// the notice that says what it did.
+    std::string cycle_scale();
+    /// F11: fullscreen at the largest scale that fills it, or back; returns
+    /// the notice that says so.
+    std::string toggle_fullscreen();
+    /// A notice on the screen on show, where it has notices: the menu's or
+    /// the board's.
+    void say(const std::string& notice);
     /// Writes the settings file; a failure is reported on standard error.
     void save_settings();
     /// Writes the progress file; a failure is reported on standard error,

@@ -222,7 +222,12 @@ void Menu::draw(Display& display) const
         display.draw_text("page " + std::to_string(grid.page + 1) + " of " + std::to_string(grid.pages), PAGE_LABEL_AT,
                           TextSize::TINY, Anchor::CENTRE);
     }
-    display.draw_text(std::to_string(pack.completion_percent()) + "%", COMPLETION_AT, TextSize::LARGE, Anchor::RIGHT);
+    const std::string completion = std::to_string(pack.completion_percent()) + "%";
+    display.draw_text(completion, COMPLETION_AT, TextSize::LARGE, Anchor::RIGHT);
+    // Its label, small, before the figure and level with its foot.
+    const PixelSize figure = display.text_extent(completion, TextSize::LARGE);
+    display.draw_text(COMPLETION_LABEL, {COMPLETION_AT.x - figure.width - COMPLETION_LABEL_GAP, COMPLETION_LABEL_Y},
+                      TextSize::SMALL, Anchor::RIGHT);
     display.draw_text(pack.name.empty() ? "Default level pack" : pack.name + " level pack", TITLE_AT);
     // Shown until the next event, so that the player sees the switch.
     if (!notice_.empty())
@@ -231,7 +236,9 @@ void Menu::draw(Display& display) const
 
 Next Menu::handle(const SDL_Event& event)
 {
-    notice_.clear();
+    // A notice lasts until the player's next key or click.
+    if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN)
+        notice_.clear();
     const MenuGrid grid = this->grid();
     // The pages wrap around, as the packs do.
     const std::size_t next_page = (grid.page + 1) % grid.pages;

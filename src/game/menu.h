@@ -47,6 +47,10 @@ constexpr int STAR_SPACING = 14;
 constexpr ScreenPoint TITLE_AT{GRID_ORIGIN, 0};
 /// The completion, right-aligned, so that "100%" keeps its sign.
 constexpr ScreenPoint COMPLETION_AT{795, 530};
+/// What the figure is, small, left of it.
+constexpr char COMPLETION_LABEL[] = "completed";
+constexpr int COMPLETION_LABEL_GAP = 8;
+constexpr int COMPLETION_LABEL_Y = 550;
 /// The menu's notices ("Changed input mode: adjust"), small and centred
 /// below the grid.
 constexpr ScreenPoint MENU_NOTICE_AT{400, 548};

@@ -50,6 +50,9 @@ public:
     bool undo();
     /// The cuts undo can take back.
     std::size_t cuts_made() const { return history_.size(); }
+    /// The current level as it was before the last cut that spent a line;
+    /// null when there is none.
+    const Level* previous_level() const { return history_.empty() ? nullptr : &history_.back(); }
     /// What the last cut did, DIVIDED before any.
     Level::CutOutcome last_cut() const { return last_cut_; }
     /// Changes whenever the current level does: a cut that spends a line,

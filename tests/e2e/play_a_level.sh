@@ -40,6 +40,7 @@ GREY=969696
 LIGHT_GREY=c8c8c8
 GOLD=f0be14
 HINT_GREY=6e6e6e
+HINT_MARK=eb6e00
 
 fail() {
     echo "FAIL: $*" >&2
@@ -331,7 +332,7 @@ wait_for_screen "the level started again" "$(parts_counter 1/3)" "$(notice "Star
 for step in first second; do
     press h
     STEP_DEADLINE=30 wait_for_screen "the $step hint" "$(notice "Hint: this cut leads to a perfect split")"
-    read -r _ start end <<<"$("$window_pixels" "$window" marks:$HINT_GREY)"
+    read -r _ start end <<<"$("$window_pixels" "$window" marks:$HINT_MARK:13)"
     [ -n "$end" ] || fail "the $step hint's ends are not marked"
     move_to "${start%,*}" "${start#*,}"
     click_left

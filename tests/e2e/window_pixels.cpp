@@ -15,9 +15,10 @@
 //                top at Y and its left edge, middle or right edge (ANCHOR l,
 //                c or r) at X, as the game writes it; "no" otherwise
 //   png:FILE     writes the whole window to FILE as a PNG picture
-//   marks:RRGGBB prints the query and the centre X,Y of every mark of that
-//                colour, a square outline 7 pixels wide as the game marks
-//                the ends of a line, in reading order
+//   marks:RRGGBB[:SIDE] prints the query and the centre X,Y of every mark
+//                of that colour, a square outline SIDE pixels wide (7 when
+//                not given) as the game marks the ends of a line, in
+//                reading order
 // Coordinates are window pixels. The display is the one named by DISPLAY.
 // Exit status 0; 1 with a message on standard error when the display, the
 // window or a query is wrong.
@@ -213,9 +214,9 @@ bool has_colour(const WindowImage& image, int x, int y, unsigned rgb)
 
 /// The centres of the marks of the colour: every pixel of the outline of
 /// the 7 by 7 square around it has the colour, and its inside not all.
-std::string marks_of(const WindowImage& image, unsigned rgb)
+std::string marks_of(const WindowImage& image, unsigned rgb, int side)
 {
-    constexpr int REACH = 3;
+    const int REACH = (side - 1) / 2;
     std::string found;
     for (int y = REACH; y + REACH < image.height(); ++y) {
         for (int x = REACH; x + REACH < image.width(); ++x) {
@@ -236,9 +237,12 @@ void answer(const WindowImage& image, const std::string& query)
     if (query.compare(0, 6, "marks:") == 0) {
         char* end = nullptr;
         const unsigned long rgb = std::strtoul(query.c_str() + 6, &end, 16);
-        if (query.size() != 12 || *end != '\0')
+        long side = 7;
+        if (end == query.c_str() + 12 && *end == ':')
+            side = std::strtol(end + 1, &end, 10);
+        if (query.size() < 12 || *end != '\0' || side < 3 || side % 2 == 0)
             fail("cannot read the marks query \"" + query + "\"");
-        std::printf("%s%s\n", query.c_str(), marks_of(image, static_cast<unsigned>(rgb)).c_str());
+        std::printf("%s%s\n", query.c_str(), marks_of(image, static_cast<unsigned>(rgb), int(side)).c_str());
         return;
     }
     if (query.compare(0, 5, "text:") == 0) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -138,6 +139,26 @@ protected:
 
     void click(Game& game, const Click& c) { game.handle(button_event(c.button, c.x, c.y)); }
 
+    /// Waits for a search's event (the hint's, or the dead end's) and hands
+    /// it to the game, as the loop would; false when none came within the
+    /// search's bound and a margin.
+    static bool deliver_hint(Game& game)
+    {
+        const Uint32 until = SDL_GetTicks() + 5000;
+        while (SDL_GetTicks() < until) {
+            SDL_Event event{};
+            while (SDL_PollEvent(&event) == 1) {
+                if (event.type == SDL_USEREVENT && event.user.code == HINT_READY) {
+                    game.handle(event);
+                    return true;
+                }
+            }
+            if (!game.idle())
+                SDL_Delay(5);
+        }
+        return false;
+    }
+
     static void expect_no_cut(const Game& game)
     {
         EXPECT_LT(game.board().cut_start_x(), 0);
@@ -251,14 +272,14 @@ TEST_F(EventLoop, AdjustModeIgnoresButtonsUntilItsPointsAreSet)
     const Level before = game.play_state().current_level();
     game.handle(key_event(SDLK_m));
     ASSERT_EQ(game.input_mode(), 1);
-    // Doing nothing means not even a restore: the notice would go.
-    const Frame with_notice = grab();
+    // A click puts the notice away, and does nothing else.
+    const Frame adjust_board = fresh_board(game);
 
     for (const Uint8 button :
          {Uint8(SDL_BUTTON_LEFT), Uint8(SDL_BUTTON_MIDDLE), Uint8(SDL_BUTTON_WHEELUP), Uint8(SDL_BUTTON_WHEELDOWN)}) {
         SCOPED_TRACE("no point, button " + std::to_string(button));
         click(game, {button, Q1X, Q1Y});
-        EXPECT_TRUE(shows(with_notice));
+        EXPECT_TRUE(shows(adjust_board));
         expect_no_cut(game);
     }
 
@@ -352,11 +373,15 @@ TEST_F(EventLoop, ModeKeySwitchesTheModeAndKeepsThePendingPoints)
         EXPECT_EQ(game.board().cut_start_y(), PY);
         EXPECT_EQ(game.board().cut_end_x(), c.end_x);
 
-        // Drawn the new mode's way: the mark of the first point in adjust mode.
+        // Drawn the new mode's way: the mark of the first point in adjust
+        // mode; the notice stays until the next key or click.
         game.handle(motion_event(Q2X, Q2Y));
         const Frame switched = fresh_board(game);
+        const std::string notice = std::string("Changed input mode: ") + (c.mode == 0 ? "adjust" : "direct");
         EXPECT_TRUE(shows(c.mode == 0 ? with_marked_line(switched, PX, PY, Q2X, Q2Y, false)
-                                      : with_line(switched, PX, PY, Q2X, Q2Y)));
+                                      : with_line(switched, PX, PY, Q2X, Q2Y),
+                          text_box(notice, NOTICE_AT, TextSize::SMALL, Anchor::CENTRE)));
+        EXPECT_TRUE(notice_shown(notice));
     }
 }
 
@@ -514,6 +539,71 @@ using BoardFeedback = EventLoop;
 /// wanting three parts: a cut through both makes four, one too many.
 const char TWO_SQUARES[] = "2 3 3 4 50 100 150 100 150 200 50 200 4 250 100 350 100 350 200 250 200";
 
+TEST_F(BoardFeedback, ADeadEndIsToldAtOnceWithTheKeyThatHelps)
+{
+    // Each level can be won from its start; the cuts leave it lost.
+    struct Case {
+        const char* label;
+        const char* level;
+        std::vector<std::pair<int, int>> cuts;
+        const char* at_once;
+        const char* then;
+    };
+    const Case cases[] = {
+        // Thirds with two lines: a quarter cut off leaves 25 and 75, and
+        // 75 in two is 37.5, more than ten points from 25.
+        {"parts too unequal",
+         "1 2 3 4 100 100 300 100 300 300 100 300",
+         {{250, 250}},
+         "No cut can win now",
+         "No cut can win now: press u to take back the last cut"},
+        // A U in three with two lines: across both arms, three parts and a
+        // line left that would add a fourth.
+        {"the parts wanted, and a line left",
+         "1 2 3 8 100 100 160 100 160 250 240 250 240 100 300 100 300 300 100 300",
+         {{-1, 250}},
+         "No cut can win now",
+         "No cut can win now: press u to take back the last cut"},
+        // Lost, then cut on: the level before the last cut is lost too.
+        {"lost before the last cut too",
+         "1 3 4 4 100 100 300 100 300 300 100 300",
+         {{220, 250}, {-1, 250}},
+         "No cut can win now: press r to start again",
+         nullptr},
+    };
+    const auto status_shown = [](const std::string& text) {
+        return text_shown(text, STATUS_AT, TextSize::SMALL, Anchor::CENTRE, WARNING_RED);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        game_.reset();
+        Display::shutdown();
+        std::filesystem::remove("levels/one");
+        Game& game = play(0, c.level);
+        EXPECT_EQ(game.board().dead_end(), DeadEnd::NONE);
+        // x for a line down at window x, -1 x for one across at window y.
+        for (const auto& [x, y] : c.cuts) {
+            if (x >= 0) {
+                click(game, {SDL_BUTTON_LEFT, x, 20});
+                click(game, {SDL_BUTTON_LEFT, x, 480});
+            } else {
+                click(game, {SDL_BUTTON_LEFT, 20, y});
+                click(game, {SDL_BUTTON_LEFT, 780, y});
+            }
+        }
+        ASSERT_EQ(game.play_state().cuts_made(), c.cuts.size());
+        EXPECT_TRUE(status_shown(c.at_once));
+        if (c.then) {
+            ASSERT_TRUE(deliver_hint(game));
+            EXPECT_TRUE(status_shown(c.then));
+            // The key it names takes the dead end away.
+            game.handle(key_event(SDLK_u));
+            EXPECT_EQ(game.board().dead_end(), DeadEnd::NONE);
+            EXPECT_FALSE(status_shown(c.then));
+        }
+    }
+}
+
 TEST_F(BoardFeedback, TheRubberBandTurnsRedWhileAnEndLiesInAPart)
 {
     struct Case {
@@ -560,12 +650,16 @@ TEST_F(BoardFeedback, UndoAndRestartBringTheLevelBackExactly)
         click(game, {SDL_BUTTON_LEFT, 20, y});
         click(game, {SDL_BUTTON_LEFT, 780, y});
     };
-    // The first cut halves both squares: four parts of three wanted.
+    // The first cut halves both squares: four parts of three wanted. The
+    // board says so at once; three lines for three parts from two could
+    // never win, so only starting again is worth a word.
+    const auto status_shown = [](const std::string& text) {
+        return text_shown(text, STATUS_AT, TextSize::SMALL, Anchor::CENTRE, WARNING_RED);
+    };
     cut_along(250);
     const Level after_one = game.play_state().current_level();
     ASSERT_EQ(after_one.parts().size(), 4u);
-    EXPECT_TRUE(
-        text_shown("Too many parts: press r to restart", STATUS_AT, TextSize::SMALL, Anchor::CENTRE, WARNING_RED));
+    EXPECT_TRUE(status_shown("No cut can win now: press r to start again"));
     // A line that crosses nothing is not a cut to take back.
     cut_along(560);
     ASSERT_EQ(game.play_state().cuts_made(), 1u);
@@ -580,8 +674,6 @@ TEST_F(BoardFeedback, UndoAndRestartBringTheLevelBackExactly)
         expect_untouched(game, start);
         expect_no_cut(game);
         EXPECT_TRUE(notice_shown("Took back the last cut"));
-        EXPECT_FALSE(
-            text_shown("Too many parts: press r to restart", STATUS_AT, TextSize::SMALL, Anchor::CENTRE, WARNING_RED));
         game.handle(key_event(key));
         EXPECT_TRUE(notice_shown("No cut to take back"));
         expect_untouched(game, start);
@@ -612,48 +704,31 @@ namespace {
 // the board until the next restore.
 class Hints : public EventLoop {
 protected:
-    /// Waits for the hint's event and hands it to the game, as the loop
-    /// would; false when none came within the search's bound and a margin.
-    static bool deliver_hint(Game& game)
-    {
-        const Uint32 until = SDL_GetTicks() + 5000;
-        while (SDL_GetTicks() < until) {
-            SDL_Event event{};
-            while (SDL_PollEvent(&event) == 1) {
-                if (event.type == SDL_USEREVENT && event.user.code == HINT_READY) {
-                    game.handle(event);
-                    return true;
-                }
-            }
-            if (!game.idle())
-                SDL_Delay(5);
-        }
-        return false;
-    }
-
-    /// The hint's dashes on the screen: pixels of its grey, apart from the
-    /// notice's box.
+    /// The hint's dashes on the screen: pixels of its grey above the
+    /// notices, apart from the how-to's button, whose text's edge has greys
+    /// of its own.
     static int hint_pixels()
     {
         int count = 0;
         for (int y = 0; y < 500; ++y) {
             for (int x = 0; x < 800; ++x)
-                count += is(colour_at(x, y), HINT_GREY);
+                count += !HOW_TO_BUTTON.reaches(x, y) && is(colour_at(x, y), HINT_GREY);
         }
         return count;
     }
 
-    /// The two marked ends of the hint on the screen: squares of the hint's grey.
+    /// The two marked ends of the hint on the screen: squares framed in the
+    /// marks' orange, found by their corners.
     static std::vector<std::pair<int, int>> hint_ends()
     {
         std::vector<std::pair<int, int>> ends;
-        for (int y = MARK_REACH; y + MARK_REACH < 600 && ends.size() < 2; ++y) {
-            for (int x = MARK_REACH; x + MARK_REACH < 800; ++x) {
-                const ScreenRect mark = end_mark(x, y);
-                if (is(colour_at(mark.x, mark.y), HINT_GREY) &&
-                    is(colour_at(mark.x + mark.width - 1, mark.y), HINT_GREY) &&
-                    is(colour_at(mark.x, mark.y + mark.height - 1), HINT_GREY) &&
-                    is(colour_at(mark.x + mark.width - 1, mark.y + mark.height - 1), HINT_GREY))
+        for (int y = HINT_MARK_REACH; y + HINT_MARK_REACH < 600 && ends.size() < 2; ++y) {
+            for (int x = HINT_MARK_REACH; x + HINT_MARK_REACH < 800; ++x) {
+                const ScreenRect mark = hint_mark(x, y);
+                if (is(colour_at(mark.x, mark.y), HINT_MARK_ORANGE) &&
+                    is(colour_at(mark.x + mark.width - 1, mark.y), HINT_MARK_ORANGE) &&
+                    is(colour_at(mark.x, mark.y + mark.height - 1), HINT_MARK_ORANGE) &&
+                    is(colour_at(mark.x + mark.width - 1, mark.y + mark.height - 1), HINT_MARK_ORANGE))
                     ends.push_back({x, y});
             }
         }
@@ -670,15 +745,58 @@ TEST_F(Hints, AHintIsDrawnDashedAndLeadsToAWinWhenPlayed)
         Game& game = play(0, SQUARE_ONE_LINE);
         if (!threaded)
             game.search_hints_in_slices();
+        const int none = hint_pixels();
         game.handle(key_event(SDLK_h));
         EXPECT_TRUE(notice_shown("Looking for a hint..."));
         ASSERT_TRUE(deliver_hint(game));
         EXPECT_TRUE(notice_shown("Hint: this cut leads to a perfect split"));
         EXPECT_GT(hint_pixels(), 50);
-        // Not in the back-buffer: the next restore erases it.
+        EXPECT_EQ(hint_ends().size(), 2u);
+        // It stays while the player places a point, drops it or reads the
+        // keys, and goes when asked for again.
         click(game, {SDL_BUTTON_RIGHT, PX, PY});
-        EXPECT_TRUE(shows(board));
         click(game, {SDL_BUTTON_MIDDLE, PX, PY});
+        game.handle(key_event(SDLK_a));
+        game.handle(motion_event(Q1X, Q1Y));
+        EXPECT_GT(hint_pixels(), 50);
+        EXPECT_FALSE(notice_shown("Hint: this cut leads to a perfect split"));
+        game.handle(key_event(SDLK_h));
+        EXPECT_EQ(hint_pixels(), none);
+        ASSERT_TRUE(deliver_hint(game));
+        EXPECT_GT(hint_pixels(), 50);
+    }
+}
+
+TEST_F(Hints, AHintGoesWithTheCutAfterIt)
+{
+    // Thirds of a square with two lines: the hint's cut, then the level's
+    // next version has its own hint or none.
+    for (const SDLKey undo_or_restart : {SDLK_UNKNOWN, SDLK_u, SDLK_r}) {
+        SCOPED_TRACE(undo_or_restart == SDLK_u ? "u" : undo_or_restart == SDLK_r ? "r" : "a cut");
+        game_.reset();
+        Display::shutdown();
+        std::filesystem::remove("levels/one");
+        Game& game = play(0, "1 2 3 4 100 100 300 100 300 300 100 300");
+        game.search_hints_in_slices();
+        const int none = hint_pixels();
+        if (undo_or_restart != SDLK_UNKNOWN) {
+            // 30 and 70: the 70 halved wins.
+            click(game, {SDL_BUTTON_LEFT, 260, 20});
+            click(game, {SDL_BUTTON_LEFT, 260, 480});
+            ASSERT_EQ(game.play_state().cuts_made(), 1u);
+        }
+        game.handle(key_event(SDLK_h));
+        ASSERT_TRUE(deliver_hint(game));
+        ASSERT_GT(hint_pixels(), 50);
+        if (undo_or_restart == SDLK_UNKNOWN) {
+            click(game, {SDL_BUTTON_LEFT, 20, 300});
+            click(game, {SDL_BUTTON_LEFT, 780, 300});
+            ASSERT_EQ(game.play_state().cuts_made(), 1u);
+        } else {
+            game.handle(key_event(undo_or_restart));
+        }
+        EXPECT_EQ(hint_pixels(), none);
+        EXPECT_TRUE(hint_ends().empty());
     }
 }
 
@@ -725,9 +843,9 @@ TEST_F(Hints, ALostCauseSaysSoAndAStaleHintIsDropped)
     game.search_hints_in_slices();
     click(game, {SDL_BUTTON_LEFT, 20, 250});
     click(game, {SDL_BUTTON_LEFT, 780, 250});
+    // The level is known to be lost at once: no search.
     game.handle(key_event(SDLK_h));
-    ASSERT_TRUE(deliver_hint(game));
-    EXPECT_TRUE(notice_shown("This level can no longer be won: press r to restart"));
+    EXPECT_TRUE(notice_shown("No cut can win now: press r to start again"));
 
     // A hint asked for, then the level changed before it came: no hint.
     game.handle(key_event(SDLK_r));

@@ -591,7 +591,7 @@ TEST_F(Menu, ReturnEscapeAndWindowCloseEndTheGame)
     }
 }
 
-TEST_F(Menu, ModeKeyShowsItsNoticeUntilTheNextEvent)
+TEST_F(Menu, ModeKeyShowsItsNoticeUntilThePlayersNextKeyOrClick)
 {
     struct Case {
         const char* name;
@@ -602,7 +602,11 @@ TEST_F(Menu, ModeKeyShowsItsNoticeUntilTheNextEvent)
     const Case cases[] = {
         {"once", {key_event(SDLK_m)}, 1, true},
         {"twice", {key_event(SDLK_m), key_event(SDLK_m)}, 0, true},
-        {"then a motion", {key_event(SDLK_m), motion_event(5, 590)}, 1, false},
+        // A motion or a key's release is no action of the player's.
+        {"then a motion", {key_event(SDLK_m), motion_event(5, 590)}, 1, true},
+        {"then the key's release", {key_event(SDLK_m), key_event(SDLK_m, SDL_KEYUP)}, 1, true},
+        {"then another key", {key_event(SDLK_m), key_event(SDLK_a)}, 1, false},
+        {"then a click", {key_event(SDLK_m), button_event(SDL_BUTTON_RIGHT, 5, 590)}, 1, false},
     };
     write_levels(1);
     for (const Case& c : cases) {
