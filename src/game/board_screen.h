@@ -155,6 +155,8 @@ public:
     void say_on_entry(const char* text) { notice_on_entry_ = text; }
     /// Shows or hides how to play.
     void show_how_to(bool shown);
+    /// Shows how to play when the board is next entered.
+    void teach_on_entry() { how_to_shown_ = true; }
     bool how_to_shown() const { return how_to_shown_; }
     /// What the status line says of the level: NONE while it may be won.
     DeadEnd dead_end() const { return dead_end_; }

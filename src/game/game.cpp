@@ -52,6 +52,7 @@ Game::Game(std::int32_t input_mode, const std::string& data_folders, const GameO
     }
     display_ = Display::instance(find_font(data_folders));
     view_keys_ = options.view_keys;
+    teach_first_start_ = options.teach_first_start;
     changed_ = options.changed;
     // Where the view is not the game's, the frame is shown as it is.
     int scale = view_keys_ ? options.scale : 1;
@@ -106,6 +107,19 @@ void Game::run()
 
 void Game::start()
 {
+    // A player who has never played sees how to, over the first level.
+    const bool first_start = library_.progress_seen && !library_.progress_seen->found;
+    if (teach_first_start_ && first_start) {
+        for (std::size_t n = 0; n < library_.packs.size(); ++n) {
+            LevelPack& pack = library_.packs[(library_.menu_pack + n) % library_.packs.size()];
+            if (pack.levels.empty())
+                continue;
+            play_state_.select_level(&pack, 0);
+            board_->teach_on_entry();
+            open_board();
+            return;
+        }
+    }
     open_menu();
 }
 

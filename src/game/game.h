@@ -63,6 +63,10 @@ struct GameOptions {
     /// given more (QUANDREL_HINT_MILLISECONDS) so that its hints are the
     /// same as a fast one's.
     std::chrono::milliseconds hint_budget{1000};
+    /// Whether the first start (no progress file found) opens the first
+    /// level with how to play, rather than the menu. Tests of other things
+    /// turn it off.
+    bool teach_first_start = true;
 };
 
 class Game {
@@ -90,7 +94,8 @@ public:
     // animation frames): start, then each event dispatched and a step,
     // until quit is set; then finish.
 
-    /// Opens the menu, as run() starts.
+    /// Opens the menu, as run() starts; on the first start, the first level
+    /// with how to play over it.
     void start();
     /// Hands one event to the screen on show, after the view keys (which the
     /// game takes itself) and the mapping of the window's pixels to the
@@ -199,6 +204,7 @@ private:
     int window_scale_ = 1;
     bool scale_chosen_ = false;
     bool view_keys_ = true;
+    bool teach_first_start_ = true;
     std::function<void(Game&)> changed_;
     /// What the last save of the progress file said, if anything.
     std::string last_progress_message_;

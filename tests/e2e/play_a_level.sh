@@ -41,6 +41,8 @@ LIGHT_GREY=c8c8c8
 GOLD=f0be14
 HINT_GREY=6e6e6e
 HINT_MARK=eb6e00
+CREAM=fcf8e8
+PANEL_FRAME=3c3c3c
 
 fail() {
     echo "FAIL: $*" >&2
@@ -260,6 +262,13 @@ loading ./levels/easy/01-wedge
 
 # ---- First run: no progress yet.
 start_game first
+# The first start opens the first level with how to play over it; a key
+# puts it away, and Escape opens the menu.
+wait_for_screen "how to play over the first level" size=800x600 "text:400,134,40,c:How to play=yes" \
+    400,300=$CREAM 111,300=$PANEL_FRAME
+press Escape
+wait_for_screen "the first level without the how-to" 400,300=$WHITE 300,300=$BLACK 500,300=$BLACK
+press Escape
 # The default pack's menu: two grey cells, nothing hovered yet, no stars, and
 # the square's thumbnail scaled by 0.32 from (81, 70); the completion keeps
 # its sign at the window's right edge.

@@ -36,11 +36,15 @@ inline void become_nobody()
 
 /// What the game's entry does: the game built on the working folder's
 /// levels and font, the queued events pushed once its window is open, run,
-/// destroyed, and exit status 0.
+/// destroyed, and exit status 0; the menu first, even without a progress
+/// file.
 [[noreturn]] inline void run_game(const std::function<void()>& queue_events = [] {})
 {
     {
-        Game game(0, "");
+        // The events are the menu's: no how-to first.
+        GameOptions options;
+        options.teach_first_start = false;
+        Game game(0, "", options);
         queue_events();
         game.run();
     }

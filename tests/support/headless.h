@@ -69,8 +69,11 @@ protected:
     /// loading_output. The window is open afterwards.
     Game& start_game(std::int32_t input_mode = 0, const GameOptions& options = GameOptions())
     {
+        // The first start's how-to is for the tests that look at it.
+        GameOptions chosen = options;
+        chosen.teach_first_start = teach_first_start;
         testing::internal::CaptureStdout();
-        game_ = std::make_unique<Game>(input_mode, data_folders(), options);
+        game_ = std::make_unique<Game>(input_mode, data_folders(), chosen);
         loading_output = testing::internal::GetCapturedStdout();
         return *game_;
     }
@@ -204,6 +207,8 @@ protected:
     /// The settings go to the home folder's .config, like the rest.
     ScopedVariable scoped_config_{"XDG_CONFIG_HOME", std::nullopt};
     std::string loading_output;
+    /// Whether a game started without a progress file teaches how to play.
+    bool teach_first_start = false;
     std::unique_ptr<Game> game_;
 
 private:
