@@ -2,6 +2,7 @@
 
 #include "display/level_drawing.h"
 #include "game/board_screen.h"
+#include "game/menu.h"
 #include "geometry/label_place.h"
 #include "levels/window_layout.h"
 
@@ -84,9 +85,45 @@ ResultScreen::ResultScreen(const PlayState& play, std::int32_t score, const Disp
         if (!part.vertices().empty() && !box_inside(part, part.mean_point(), half_width, half_height)) {
             label.at_mean = false;
             label.place = label_place(part, half_width, half_height);
+            if (!box_inside(part, label.place, half_width, half_height))
+                place_outside(label, part, half_width, half_height);
         }
         labels_.push_back(label);
     }
+}
+
+void ResultScreen::place_outside(Label& label, const Polygone& part, double half_width, double half_height) const
+{
+    float left = part.vertices()[0].x(), right = left, top = part.vertices()[0].y(), bottom = top;
+    for (const Point& v : part.vertices()) {
+        left = std::min(left, v.x());
+        right = std::max(right, v.x());
+        top = std::min(top, v.y());
+        bottom = std::max(bottom, v.y());
+    }
+    const float cx = (left + right) / 2, cy = (top + bottom) / 2;
+    const float gap = float(LABEL_OFFSET);
+    const float hw = float(half_width), hh = float(half_height);
+    // Above, below, right and left of the piece, the first clear of every
+    // part; above when none is.
+    const Point places[] = {{cx, top - gap - hh}, {cx, bottom + gap + hh}, {right + gap + hw, cy},
+                            {left - gap - hw, cy}};
+    const Point froms[] = {{cx, top - gap}, {cx, bottom + gap}, {right + gap, cy}, {left - gap, cy}};
+    const double reach = std::sqrt(half_width * half_width + half_height * half_height);
+    std::size_t chosen = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+        bool clear = true;
+        for (const Polygone& other : finished_.parts())
+            clear = clear && !other.vertices().empty() && signed_clearance(other, places[k]) < -reach;
+        if (clear) {
+            chosen = k;
+            break;
+        }
+    }
+    label.place = places[chosen];
+    label.leader_from = froms[chosen];
+    label.leader_to = widest_point(part).point;
+    label.outside = true;
 }
 
 void ResultScreen::draw(Display& display, int frame) const
@@ -99,7 +136,9 @@ void ResultScreen::draw(Display& display, int frame) const
         const Vector drift = Vector(centre_, part.mean_point()).divided_by(DRIFT_DIVISOR).times(f);
         Polygone moved = part;
         moved.translate(static_cast<int>(drift.x()), static_cast<int>(drift.y()));
-        ::draw(display, moved, BOARD_OFFSET, BOARD_OFFSET, i == finished_.smallest_part() ? RED : BLACK);
+        // A perfect split has no smallest part worth a colour of its own.
+        const bool smallest = i == finished_.smallest_part() && score_ < MAX_SCORE;
+        ::draw(display, moved, BOARD_OFFSET, BOARD_OFFSET, smallest ? RED : BLACK);
         const Label& label = labels_[i];
         Point middle = label.place;
         if (label.at_mean)
@@ -109,7 +148,25 @@ void ResultScreen::draw(Display& display, int frame) const
                              static_cast<float>(static_cast<int>(drift.y())));
         display.draw_text_centered(label.text, static_cast<int>(middle.x() + float(BOARD_OFFSET)),
                                    static_cast<int>(middle.y() + float(BOARD_OFFSET)));
+        if (label.outside) {
+            const int dx = static_cast<int>(drift.x()) + BOARD_OFFSET, dy = static_cast<int>(drift.y()) + BOARD_OFFSET;
+            display.draw_line(display.screen(), static_cast<int>(label.leader_from.x()) + dx,
+                              static_cast<int>(label.leader_from.y()) + dy, static_cast<int>(label.leader_to.x()) + dx,
+                              static_cast<int>(label.leader_to.y()) + dy, BLACK);
+        }
     }
+    // A win's stars, drawn as on the menu, a P before them for a perfect one.
+    const int stars = std::clamp(score_, 0, 5);
+    for (int k = 0; k < stars; ++k) {
+        const float x = float(RESULT_STARS_AT.x - k * RESULT_STAR_SPACING);
+        display.fill_polygon(display.screen(), star_points(x, float(RESULT_STARS_AT.y), RESULT_STAR_RADIUS),
+                             STAR_GOLD);
+    }
+    if (score_ >= MAX_SCORE)
+        display.draw_text("P",
+                          {RESULT_STARS_AT.x - (stars - 1) * RESULT_STAR_SPACING - int(RESULT_STAR_RADIUS) - 4,
+                           RESULT_STARS_AT.y - 10},
+                          TextSize::TINY, Anchor::RIGHT);
     display.draw_text(message_, VERDICT_AT);
     display.draw_text(reason_, REASON_AT, TextSize::SMALL);
     display.draw_text(next_step_, NEXT_STEP_AT, TextSize::SMALL, Anchor::RIGHT);

@@ -16,7 +16,9 @@
 // of the area in the small font where the piece is widest, the smallest
 // outlined in red, below the counters and above the verdict. Under the
 // verdict a line says why, and beside it what a click does next and the
-// keys that do something else. Once the frames are drawn (idle draws one at
+// keys that do something else; a win's stars stand at the foot, as the menu
+// draws them. A label with no room in its piece stands beside the piece, a
+// line leading to it; on a perfect split no piece is the smallest. Once the frames are drawn (idle draws one at
 // a time, and events wait until they are), Enter, Space or a button goes
 // on: the game moves to the next level after a win (the menu after a
 // pack's last), to the same level afresh after a loss. u or Backspace goes
@@ -35,6 +37,15 @@ constexpr ScreenPoint REASON_AT{5, 556};
 constexpr ScreenPoint NEXT_STEP_AT{795, 516};
 /// The other keys, tiny and right-aligned under it.
 constexpr ScreenPoint RESULT_KEYS_AT{795, 542};
+/// The stars of a win, drawn as the menu draws them, right-aligned along
+/// the foot of the window: the rightmost star's centre, their radius and
+/// the distance between two centres.
+constexpr ScreenPoint RESULT_STARS_AT{786, 580};
+constexpr float RESULT_STAR_RADIUS = 9.0f;
+constexpr int RESULT_STAR_SPACING = 22;
+/// How far a label that has no room inside its piece stands off it, in
+/// pixels; a line leads from it to the piece.
+constexpr int LABEL_OFFSET = 14;
 /// What they are.
 constexpr char RESULT_KEYS[] = "u undo   r restart   Esc menu";
 
@@ -73,12 +84,22 @@ public:
     static Next handle(const SDL_Event& event);
 
 private:
+    struct Label;
+    /// Stands the label off its piece, clear of every part, with the line
+    /// that leads to it.
+    void place_outside(Label& label, const Polygone& part, double half_width, double half_height) const;
+
     /// A part's label and, when the part's mean point has no room for it,
     /// the point it goes to instead, before the part drifts.
     struct Label {
         std::string text;
         bool at_mean;
         Point place;
+        /// Set for a label outside its piece: the point of the piece its
+        /// line leads to, and where the line leaves the label.
+        bool outside = false;
+        Point leader_to;
+        Point leader_from;
     };
 
     const PlayState& play_;

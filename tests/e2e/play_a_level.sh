@@ -42,6 +42,8 @@ GOLD=f0be14
 HINT_GREY=6e6e6e
 HINT_MARK=eb6e00
 CREAM=fcf8e8
+# The centre of the rightmost star of a win, at the result screen's foot.
+RESULT_STAR=786,580
 PANEL_FRAME=3c3c3c
 
 fail() {
@@ -298,14 +300,13 @@ click_left
 
 # The result screen's last frame. The level's centre is (300, 200) and the
 # halves' mean points are (250, 200) and (350, 200), so each half has moved
-# by 19/100 of 50 pixels, truncated: 9 pixels outwards. The right half comes
-# first among the pieces of a vertical cut and, the areas being equal, it is
-# the smallest part, drawn in red. Each half is labelled 50% at its middle,
-# and the verdict is the long perfect one, with its reason under it and what
-# a click does next beside it.
+# by 19/100 of 50 pixels, truncated: 9 pixels outwards. The areas being
+# equal, no half is drawn in red as the smallest. Each half is labelled 50%
+# at its middle, and the verdict is the long perfect one, with its reason
+# under it, what a click does next beside it and its five stars at the foot.
 wait_for_screen "the result screen's last frame" \
     291,250=$BLACK 391,250=$BLACK 341,200=$BLACK 341,400=$BLACK \
-    409,250=$RED 509,250=$RED 459,200=$RED 459,400=$RED \
+    409,250=$BLACK 509,250=$BLACK 459,200=$BLACK 459,400=$BLACK $RESULT_STAR=$GOLD \
     290,250=$WHITE 292,250=$WHITE 300,250=$WHITE 390,250=$WHITE 392,250=$WHITE \
     400,250=$WHITE 408,250=$WHITE 410,250=$WHITE 500,250=$WHITE 508,250=$WHITE 510,250=$WHITE \
     341,199=$WHITE 341,201=$WHITE 459,199=$WHITE 459,401=$WHITE 400,200=$WHITE \

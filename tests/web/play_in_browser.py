@@ -11,7 +11,7 @@ canvas's pixels back and checks:
   at the places the desktop game draws them;
 - the idle page uses next to no CPU;
 - a level is chosen and won perfectly with mouse clicks; the result screen
-  shows the verdict, the smallest part outlined in red; the sounds play
+  shows the verdict, no part in red on a perfect split, its stars; the sounds play
   through Web Audio once a click has let them; F10 changes nothing;
 - the progress file is in IndexedDB as soon as the result is shown, in the
   desktop's format, and the settings file once the sound is switched off;
@@ -443,8 +443,11 @@ def play(page):
     page.wait_for("the verdict", page.text_check("You win!***** PERFECT!!", 5, 505, 40))
     page.wait_for("the reason", page.text_check("largest 50%, smallest 50%, target 50%", 5, 556, 20))
     page.wait_for("the next step", page.text_check("click for the next level", 795, 516, 20, "r"))
-    page.wait_for("the smallest part in red", lambda: page.js(f"quandrelTest.count('{RED}', 0, 0, 799, 499)") > 300
-                  or "too few red pixels")
+    # A perfect split: no part in red as the smallest; five gold stars.
+    page.wait_for("no part in red", lambda: page.js(f"quandrelTest.count('{RED}', 0, 0, 799, 499)") == 0
+                  or "red pixels")
+    page.wait_for("the win's stars", lambda: page.js(f"quandrelTest.count('{GOLD}', 690, 570, 799, 590)") > 100
+                  or "too few gold pixels")
     page.wait_for("the verdict's sound", lambda: page.js("quandrelTest.started") > sounds or "no sound")
     page.screenshot("result.png")
     # Written at once, before the result screen is left.
