@@ -331,6 +331,21 @@ int replace_file(const std::string& path, const std::string& text)
     return 0;
 }
 
+int make_own_folders(const std::string& path)
+{
+    const std::size_t last = path.rfind('/');
+    if (last == std::string::npos || last == 0)
+        return 0;
+    const std::size_t parent = path.rfind('/', last - 1);
+    for (const std::size_t slash : {parent, last}) {
+        if (slash == std::string::npos || slash == 0)
+            continue;
+        if (mkdir(path.substr(0, slash).c_str(), 0755) != 0 && errno != EEXIST)
+            return errno;
+    }
+    return 0;
+}
+
 int save_under_lock(const std::string& path, const char* about,
                     const std::function<std::string(const std::string& target)>& text_of, std::ostream& messages)
 {

@@ -39,6 +39,13 @@ void remove_stale_temporaries(const std::string& path);
 /// the errno of the step that failed, the new file removed.
 int replace_file(const std::string& path, const std::string& text);
 
+/// Makes the folder of the path and that folder's own folder when they are
+/// missing, as the game's own folders under a home or XDG_CONFIG_HOME
+/// (quandrel and the .config that holds it), never further up: a home
+/// folder that is not there is not made. Returns 0, or the errno of the
+/// mkdir that failed.
+int make_own_folders(const std::string& path);
+
 /// A save as both of the player's files are saved: the file that path
 /// names, through its links, is replaced with the text that text_of makes
 /// of it (from the file as it is now: another game may have written it),

@@ -16,24 +16,6 @@ namespace {
 /// in one line, so that a damaged file of a million lines costs a few.
 constexpr int MALFORMED_LINES_TOLD = 3;
 
-/// Makes the folder of the path and that folder's own folder when they are
-/// missing: the quandrel folder and the .config (or XDG_CONFIG_HOME) that
-/// holds it, never the home folder above them.
-int make_folders_for(const std::string& path)
-{
-    const std::size_t last = path.rfind('/');
-    if (last == std::string::npos || last == 0)
-        return 0;
-    const std::size_t parent = path.rfind('/', last - 1);
-    for (const std::size_t slash : {parent, last}) {
-        if (slash == std::string::npos || slash == 0)
-            continue;
-        if (mkdir(path.substr(0, slash).c_str(), 0755) != 0 && errno != EEXIST)
-            return errno;
-    }
-    return 0;
-}
-
 } // namespace
 
 std::string SettingsFile::default_path()
@@ -148,7 +130,7 @@ int SettingsFile::save(const std::string& path, std::ostream& messages) const
 {
     if (path.empty())
         return ENOENT;
-    if (const int error = make_folders_for(path))
+    if (const int error = make_own_folders(path))
         return error;
     return save_under_lock(
         path, "settings file",

@@ -347,6 +347,8 @@ void BoardScreen::show_hint(const Hint& hint)
     }
     hint_ = hint.cut();
     hint_version_ = play_.version();
+    // A win from here on is a hinted one.
+    play_.note_hint();
     show_notice(hint.score >= MAX_SCORE ? "Hint: this cut leads to a perfect split" : "Hint: this cut leads to a win");
 }
 

@@ -1,6 +1,7 @@
 #include "game/game.h"
 
 #include "files/data_folders.h"
+#include "files/file_replace.h"
 #include "levels/progress_file.h"
 #include "levels/window_layout.h"
 
@@ -43,6 +44,7 @@ Game::Game(std::int32_t input_mode, const std::string& data_folders, const GameO
     play_state_ = PlayState(&load_library(library_));
     settings_path_ = options.settings_path.empty() ? SettingsFile::default_path() : options.settings_path;
     settings_ = SettingsFile::load(settings_path_, std::cerr);
+    load_unaided();
     // The menu opens on the pack played last.
     if (const std::optional<std::string> pack = settings_.get("pack")) {
         for (std::size_t i = 0; i < library_.packs.size(); ++i) {
@@ -295,10 +297,19 @@ void Game::follow(Next next)
         board_->leave();
         // The result is in the pack's progress now, and in the progress
         // file at once: a game killed on the result screen keeps it.
-        if (changed_)
+        if (board_->finished_score() > 0 && !play_state_.hinted()) {
+            const std::uint32_t pack = std::uint32_t(play_state_.pack() - library_.packs.data());
+            Progress& unaided = unaided_.packs[pack].progress;
+            const std::int32_t before = unaided.get(play_state_.level_index());
+            unaided.record(play_state_.level_index(), board_->finished_score());
+            unaided_changed_ = unaided_changed_ || unaided.get(play_state_.level_index()) != before;
+        }
+        if (changed_) {
             tell_changed();
-        else if (board_->finished_score() > 0)
+        } else if (board_->finished_score() > 0) {
             keep_progress();
+            keep_unaided();
+        }
         open_result(board_->finished_score());
         return;
     case Next::GO_ON:
@@ -331,7 +342,7 @@ void Game::follow(Next next)
 
 void Game::open_menu()
 {
-    menu_.emplace(library_);
+    menu_.emplace(library_, &unaided_);
     menu_pack_shown_ = &menu_->shown_pack();
     shown_ = Shown::MENU;
 }
@@ -425,7 +436,54 @@ void Game::tell_changed()
 void Game::save_files()
 {
     keep_progress();
+    keep_unaided();
     save_settings();
+}
+
+void Game::load_unaided()
+{
+    // Wins from before hints were told apart count as won without one.
+    for (const LevelPack& pack : library_.packs) {
+        unaided_.packs.emplace_back(std::vector<Level>(), pack.name);
+        unaided_.packs.back().progress = pack.progress;
+    }
+    const std::size_t slash = settings_path_.rfind('/');
+    unaided_.progress_path =
+        (slash == std::string::npos ? std::string() : settings_path_.substr(0, slash + 1)) + UNAIDED_FILE;
+    std::ostringstream loading;
+    read_progress_file(unaided_, loading, std::cerr);
+}
+
+void Game::keep_unaided()
+{
+    if (!unaided_changed_)
+        return;
+    // Without a file, every win counts as unaided: one is written only
+    // once some win was not.
+    if (!unaided_.progress_seen || !unaided_.progress_seen->found) {
+        bool same = true;
+        for (std::size_t i = 0; i < library_.packs.size() && same; ++i)
+            same = unaided_.packs[i].progress.results() == library_.packs[i].progress.results();
+        if (same)
+            return;
+    }
+    std::ostringstream said;
+    if (const int error = make_own_folders(unaided_.progress_path))
+        said << "could not save progress to " << unaided_.progress_path << ": " << std::strerror(error) << "\n";
+    else
+        save_progress(unaided_, said);
+    if (!said.str().empty()) {
+        // A save that fails as the one before did says nothing new.
+        if (said.str() != last_unaided_message_)
+            std::cerr << said.str() << std::flush;
+        last_unaided_message_ = said.str();
+        return;
+    }
+    // The file is there now: later saves merge with it, and keep it up to
+    // date even where every win is unaided again.
+    unaided_changed_ = false;
+    if (!unaided_.progress_seen || !unaided_.progress_seen->found)
+        unaided_.progress_seen = ProgressSeen{true, 0, 0};
 }
 
 void Game::keep_progress()

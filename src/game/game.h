@@ -34,6 +34,9 @@
 /// written, 0 when waiting failed.
 using EventSource = std::function<int(SDL_Event*)>;
 
+/// The file of the results won without a hint, beside the settings.
+constexpr char UNAIDED_FILE[] = "unaided";
+
 /// The scales F10 cycles through when the desktop's size is unknown.
 constexpr int LARGEST_SCALE = 3;
 
@@ -113,6 +116,10 @@ public:
     const BoardScreen& board() const { return *board_; }
     std::int32_t input_mode() const { return board_->input_mode(); }
     LevelLibrary& library() { return library_; }
+    /// The best result of each level won without a hint, pack by pack as
+    /// in the library: a level whose best result is better was won with
+    /// one.
+    const LevelLibrary& unaided() const { return unaided_; }
     PlayState& play_state() { return play_state_; }
     SoundPlayer& sound() { return sound_; }
     /// Where the loop takes its events from; SDL_WaitEvent unless set.
@@ -172,6 +179,10 @@ private:
     /// Writes the progress file; a failure is reported on standard error,
     /// unless the save before failed the same way.
     void keep_progress();
+    /// Reads the results won without a hint, beside the settings.
+    void load_unaided();
+    /// Writes them, when a win has changed them.
+    void keep_unaided();
     /// Names a setting whose value the game cannot take, once, on standard
     /// error: the value, quoted short, and what it may be.
     void say_ignored(const std::string& key, const std::string& value, const char* allowed) const;
@@ -183,6 +194,10 @@ private:
     SDL_Event event_{};
     EventSource event_source_ = SDL_WaitEvent;
     LevelLibrary library_;
+    /// The packs' names alone, each with its unaided results, in the
+    /// progress file's format in UNAIDED_FILE beside the settings.
+    LevelLibrary unaided_;
+    bool unaided_changed_ = false;
     PlayState play_state_{nullptr};
     std::string settings_path_;
     SettingsFile settings_;
@@ -206,6 +221,8 @@ private:
     bool view_keys_ = true;
     bool teach_first_start_ = true;
     std::function<void(Game&)> changed_;
-    /// What the last save of the progress file said, if anything.
+    /// What the last save of the progress file said, if anything, and of
+    /// the unaided results.
     std::string last_progress_message_;
+    std::string last_unaided_message_;
 };

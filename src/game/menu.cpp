@@ -129,9 +129,23 @@ std::vector<std::pair<float, float>> star_points(float x, float y, float radius)
     return points;
 }
 
-Menu::Menu(LevelLibrary& library) : library_(library)
+Menu::Menu(LevelLibrary& library, const LevelLibrary* unaided) : library_(library), unaided_(unaided)
 {
     show_pack(library.menu_pack);
+}
+
+std::size_t Menu::pack_index(const LevelPack& pack) const
+{
+    return std::size_t(&pack - library_.packs.data());
+}
+
+bool Menu::hinted(std::size_t pack, std::uint32_t level, std::int32_t score) const
+{
+    if (!unaided_ || pack >= unaided_->packs.size())
+        return false;
+    const std::vector<std::int32_t>& results = unaided_->packs[pack].progress.results();
+    const std::int32_t unaided = level < results.size() ? results[level] : NO_RESULT;
+    return score > shown_result(unaided);
 }
 
 void Menu::show_page(std::size_t page)
@@ -199,10 +213,16 @@ void Menu::draw(Display& display) const
                 display.fill_polygon(display.screen(), star_points(x, y, STAR_RADIUS), STAR_GOLD);
             }
             // A perfect split: a P before the stars.
+            const auto [first_x, first_y] = grid.star_centre(i, 5 - std::min(score, 5));
+            int before_stars = int(first_x - STAR_RADIUS) - 3;
             if (score > 5) {
-                const auto [x, y] = grid.star_centre(i, 0);
-                display.draw_text("P", {int(x - STAR_RADIUS) - 3, band.y + 1}, TextSize::TINY, Anchor::RIGHT);
+                display.draw_text("P", {before_stars, band.y + 1}, TextSize::TINY, Anchor::RIGHT);
+                before_stars -= display.text_extent("P", TextSize::TINY).width + 2;
             }
+            // Won with a hint: the mark before them.
+            if (hinted(pack_index(pack), level, score))
+                display.draw_text(HINTED_MARK, {before_stars, band.y + 1}, TextSize::TINY, Anchor::RIGHT,
+                                  HINTED_ORANGE);
         }
     }
     const ScreenRect previous = grid.previous_button();

@@ -62,6 +62,9 @@ constexpr Colour STAR_GOLD{240, 190, 20};
 /// The frame of the next level to play.
 constexpr Colour NEXT_BLUE{40, 110, 220};
 constexpr Colour ARROW_GREY{80, 80, 80};
+/// The mark of a level won with a hint, left of its stars.
+constexpr char HINTED_MARK[] = "hint";
+constexpr Colour HINTED_ORANGE{235, 110, 0};
 
 /// The side of a page's grid, for a pack too large for one grid: the
 /// largest grid whose cells still show a thumbnail and a band.
@@ -142,8 +145,9 @@ std::vector<std::pair<float, float>> star_points(float x, float y, float radius)
 class Menu {
 public:
     /// Shows library.menu_pack, which the pack buttons change, on the page
-    /// of its next level to play.
-    explicit Menu(LevelLibrary& library);
+    /// of its next level to play; a level whose best result beats the one
+    /// unaided holds for it (if given) was won with a hint, and is marked.
+    explicit Menu(LevelLibrary& library, const LevelLibrary* unaided = nullptr);
 
     /// The whole window for the shown pack, and the notice, if any.
     void draw(Display& display) const;
@@ -166,10 +170,14 @@ private:
     MenuGrid grid() const { return MenuGrid(shown_pack().levels.size(), page_); }
     /// Shows the page, and the level now under the mouse.
     void show_page(std::size_t page);
+    std::size_t pack_index(const LevelPack& pack) const;
+    /// Whether the level's shown score was only won with a hint.
+    bool hinted(std::size_t pack, std::uint32_t level, std::int32_t score) const;
     /// Shows the pack on the page of its next level.
     void show_pack(std::uint32_t pack);
 
     LevelLibrary& library_;
+    const LevelLibrary* unaided_;
     std::size_t page_ = 0;
     int mouse_x_ = 0;
     int mouse_y_ = 0;

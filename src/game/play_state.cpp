@@ -23,6 +23,7 @@ bool PlayState::next_level()
         return false;
     current_level() = saved_level_;
     history_.clear();
+    hinted_ = false;
     ++version_;
     ++level_index_;
     if (!has_level())
@@ -36,6 +37,7 @@ void PlayState::select_level(LevelPack* pack, std::uint32_t index)
     if (has_level())
         current_level() = saved_level_;
     history_.clear();
+    hinted_ = false;
     ++version_;
     if (pack)
         pack_ = pack;
@@ -48,6 +50,7 @@ void PlayState::restore_level()
 {
     current_level() = saved_level_;
     history_.clear();
+    hinted_ = false;
     ++version_;
 }
 

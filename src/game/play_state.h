@@ -55,6 +55,10 @@ public:
     const Level* previous_level() const { return history_.empty() ? nullptr : &history_.back(); }
     /// What the last cut did, DIVIDED before any.
     Level::CutOutcome last_cut() const { return last_cut_; }
+    /// Whether a hint was shown since the current level was last started:
+    /// a win then is a hinted one.
+    bool hinted() const { return hinted_; }
+    void note_hint() { hinted_ = true; }
     /// Changes whenever the current level does: a cut that spends a line,
     /// an undo, a restart, another level. A hint counted for one version is
     /// of no use for another.
@@ -72,5 +76,6 @@ private:
     /// The current level before each cut that spent a line, oldest first.
     std::vector<Level> history_;
     Level::CutOutcome last_cut_ = Level::CutOutcome::DIVIDED;
+    bool hinted_ = false;
     std::uint64_t version_ = 0;
 };

@@ -374,15 +374,19 @@ void load_progress(LevelLibrary& library)
     const std::string home = home_folder();
     library.progress_path = home.empty() ? PROGRESS_FILE_NAME : home + "/" + PROGRESS_FILE_NAME;
     library.menu_pack = 0;
+    read_progress_file(library, std::cout, std::cout);
+}
 
+void read_progress_file(LevelLibrary& library, std::ostream& loading, std::ostream& problems)
+{
     const WholeFile file = read_whole_file(library.progress_path);
     if (is_special(file.kind)) {
-        std::cout << not_read_line("progress file " + library.progress_path, file.kind) << std::endl;
+        problems << not_read_line("progress file " + library.progress_path, file.kind) << std::endl;
         library.progress_seen = ProgressSeen{true, 0, 0};
         return;
     }
     if (!file.whole) {
-        std::cout << "no progression file found" << std::endl;
+        loading << "no progression file found" << std::endl;
         library.progress_seen = ProgressSeen{};
         return;
     }
@@ -404,7 +408,7 @@ void load_progress(LevelLibrary& library)
     read_lines(
         file.text,
         [&](std::string_view name, std::vector<std::int32_t> results) {
-            std::cout << "loading progress for pack " << (name.empty() ? std::string_view("default") : name) << '\n';
+            loading << "loading progress for pack " << (name.empty() ? std::string_view("default") : name) << '\n';
             if (const auto pack = packs.find(name); pack != packs.end()) {
                 library.packs[pack->second].progress = Progress(std::move(results));
                 return;
@@ -417,14 +421,15 @@ void load_progress(LevelLibrary& library)
         },
         [&](std::string_view line, std::size_t number) {
             if (++unreadable <= UNREADABLE_LINES_TOLD)
-                std::cout << "progress line " << number << " of " << library.progress_path
-                          << " cannot be read: kept as it is\n";
+                problems << "progress line " << number << " of " << library.progress_path
+                         << " cannot be read: kept as it is\n";
             library.unreadable_progress.emplace_back(line);
         });
     if (unreadable > UNREADABLE_LINES_TOLD)
-        std::cout << unreadable - UNREADABLE_LINES_TOLD << " more progress lines of " << library.progress_path
-                  << " cannot be read: kept as they are\n";
-    std::cout << std::flush;
+        problems << unreadable - UNREADABLE_LINES_TOLD << " more progress lines of " << library.progress_path
+                 << " cannot be read: kept as they are\n";
+    loading << std::flush;
+    problems << std::flush;
 }
 
 void save_progress(const LevelLibrary& library, std::ostream& messages)

@@ -20,6 +20,12 @@
 /// line saying so.
 void load_progress(LevelLibrary& library);
 
+/// What load_progress does once the path is settled: reads the file at
+/// library.progress_path into the packs, saying what it loads on loading
+/// and what it cannot read on problems. For files of results in the
+/// progress file's format, kept beside it.
+void read_progress_file(LevelLibrary& library, std::ostream& loading, std::ostream& problems);
+
 /// Rewrites the progress file, all at once: a new file is written beside it
 /// and renamed over it, so a failure or a crash leaves the old one whole;
 /// where no new file can be made there, the file is written in place. A file

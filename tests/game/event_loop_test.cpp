@@ -816,6 +816,54 @@ TEST_F(Hints, TheHintsCutIsTheOneItDraws)
     EXPECT_EQ(game.library().packs[0].progress.results(), std::vector<std::int32_t>{MAX_SCORE});
 }
 
+TEST_F(Hints, AWinWithAHintIsRecordedAsAnyAndMarkedInTheMenu)
+{
+    // Two levels: the first won with its hint, the second without; then a
+    // game after it reads the unaided results back, a damaged line aside.
+    write_level("two", SQUARE_ONE_LINE);
+    const std::string unaided = std::string(std::getenv("HOME")) + "/.config/quandrel/unaided";
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "the next game" : "the game that won");
+        game_.reset();
+        Display::shutdown();
+        Game& game = play(0, SQUARE_ONE_LINE);
+        if (!again) {
+            game.search_hints_in_slices();
+            game.handle(key_event(SDLK_h));
+            ASSERT_TRUE(deliver_hint(game));
+            const std::vector<std::pair<int, int>> ends = hint_ends();
+            ASSERT_EQ(ends.size(), 2u);
+            push_key(SDLK_SPACE);
+            click(game, {SDL_BUTTON_LEFT, ends[0].first, ends[0].second});
+            click(game, {SDL_BUTTON_LEFT, ends[1].first, ends[1].second});
+            // The second, unaided, down its middle; the menu after it left.
+            push_key(SDLK_SPACE);
+            push_key(SDLK_ESCAPE);
+            click(game, {SDL_BUTTON_LEFT, 300, 150});
+            click(game, {SDL_BUTTON_LEFT, 300, 450});
+            // Both recorded as wins, at once; only the second as unaided.
+            EXPECT_EQ(game.library().packs[0].progress.results(), (std::vector<std::int32_t>{6, 6}));
+            EXPECT_EQ(read_file(".quandrel"), "0|[6|6]\n");
+            EXPECT_EQ(read_file(unaided), "0|[-1|6]\n");
+            write_file(unaided, read_file(unaided) + "garbage\n");
+        }
+        push_key(SDLK_ESCAPE);
+        game.show_menu();
+        const MenuGrid grid(2);
+        const auto marked = [&](unsigned cell) {
+            const ScreenRect b = grid.band_rect(cell);
+            int orange = 0;
+            for (int y = b.y; y < b.y + b.height; ++y) {
+                for (int x = b.x; x < b.x + b.width; ++x)
+                    orange += is(colour_at(x, y), HINTED_ORANGE);
+            }
+            return orange > 0;
+        };
+        EXPECT_TRUE(marked(0));
+        EXPECT_FALSE(marked(1));
+    }
+}
+
 TEST_F(Hints, TheEndsKeepOffTheCountersAndTheNotice)
 {
     // A bar the board's height, halved only by the vertical through it: a
