@@ -160,9 +160,15 @@ void Game::loop(bool back_to_board)
         if (back_to_board && shown_ == Shown::BOARD)
             return;
         enter_board();
-        // The result's frames are drawn before any event is taken.
+        // The result's frames, and the celebration of a pack, are drawn
+        // before any event is taken.
         if (shown_ == Shown::RESULT && result_->animating()) {
             result_->idle(*display_);
+            display_->flip();
+            continue;
+        }
+        if (shown_ == Shown::MENU && menu_->animating()) {
+            menu_->idle(*display_);
             display_->flip();
             continue;
         }
@@ -182,7 +188,7 @@ void Game::loop(bool back_to_board)
 void Game::step()
 {
     enter_board();
-    if (shown_ == Shown::RESULT && result_->idle(*display_)) {
+    if ((shown_ == Shown::RESULT && result_->idle(*display_)) || (shown_ == Shown::MENU && menu_->idle(*display_))) {
         display_->flip();
         return;
     }
@@ -331,7 +337,9 @@ void Game::follow(Next next)
     // is leaving.
     if (result_->score() > 0) {
         if (!play_state_.next_level() && next != Next::QUIT) {
+            // The pack's last level: the menu celebrates the pack first.
             open_menu();
+            menu_->celebrate_pack();
             return;
         }
     } else {

@@ -134,6 +134,50 @@ Menu::Menu(LevelLibrary& library, const LevelLibrary* unaided) : library_(librar
     show_pack(library.menu_pack);
 }
 
+void Menu::celebrate_pack()
+{
+    const int stars = std::clamp((shown_pack().completion_percent() + 10) / 20, 0, 5);
+    celebration_frames_ = 1 + stars * CELEBRATION_STAR_FRAMES;
+    celebration_frame_ = 0;
+}
+
+bool Menu::idle(Display& display)
+{
+    if (!animating())
+        return false;
+    draw(display);
+    ++celebration_frame_;
+    return true;
+}
+
+void Menu::draw_celebration(Display& display, LevelPack& pack) const
+{
+    const ScreenRect& panel = CELEBRATION_PANEL;
+    display.fill_rect(display.screen(), panel, CELEBRATION_CREAM);
+    display.frame_rect(display.screen(), panel, 2, ARROW_GREY);
+    const int middle = panel.x + panel.width / 2;
+    display.draw_text((pack.name.empty() ? std::string("Default pack") : pack.name) + " finished",
+                      {middle, panel.y + 12}, TextSize::LARGE, Anchor::CENTRE);
+    display.draw_text("completed " + std::to_string(pack.completion_percent()) + "%", {middle, panel.y + 176},
+                      TextSize::SMALL, Anchor::CENTRE);
+    // The stars the completion lights come in one by one, each growing to
+    // its size; the others stay grey.
+    const int lit = std::clamp((pack.completion_percent() + 10) / 20, 0, 5);
+    for (int k = 0; k < 5; ++k) {
+        const float x = float(middle + (k - 2) * CELEBRATION_STAR_SPACING);
+        const float y = float(panel.y + 118);
+        const int shown_from = 1 + k * CELEBRATION_STAR_FRAMES;
+        float grown = 1.0f;
+        if (k < lit && celebration_frame_ < shown_from + CELEBRATION_STAR_FRAMES)
+            grown = std::max(0.0f, float(celebration_frame_ - shown_from + 1) / float(CELEBRATION_STAR_FRAMES));
+        if (k >= lit || grown <= 0.0f) {
+            display.fill_polygon(display.screen(), star_points(x, y, CELEBRATION_STAR_RADIUS), LIGHT_GREY);
+            continue;
+        }
+        display.fill_polygon(display.screen(), star_points(x, y, CELEBRATION_STAR_RADIUS * grown), STAR_GOLD);
+    }
+}
+
 std::size_t Menu::pack_index(const LevelPack& pack) const
 {
     return std::size_t(&pack - library_.packs.data());
@@ -249,16 +293,21 @@ void Menu::draw(Display& display) const
     display.draw_text(COMPLETION_LABEL, {COMPLETION_AT.x - figure.width - COMPLETION_LABEL_GAP, COMPLETION_LABEL_Y},
                       TextSize::SMALL, Anchor::RIGHT);
     display.draw_text(pack.name.empty() ? "Default level pack" : pack.name + " level pack", TITLE_AT);
-    // Shown until the next event, so that the player sees the switch.
+    // Shown until the next key or click, so that the player sees the switch.
     if (!notice_.empty())
         display.draw_text(notice_, MENU_NOTICE_AT, TextSize::SMALL, Anchor::CENTRE);
+    if (celebration_frames_ > 0)
+        draw_celebration(display, pack);
 }
 
 Next Menu::handle(const SDL_Event& event)
 {
-    // A notice lasts until the player's next key or click.
-    if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN)
+    // A notice lasts until the player's next key or click, and so does the
+    // celebration; the key or click does what it does all the same.
+    if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN) {
         notice_.clear();
+        celebration_frames_ = 0;
+    }
     const MenuGrid grid = this->grid();
     // The pages wrap around, as the packs do.
     const std::size_t next_page = (grid.page + 1) % grid.pages;

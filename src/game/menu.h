@@ -70,6 +70,16 @@ constexpr Colour HINTED_ORANGE{235, 110, 0};
 /// largest grid whose cells still show a thumbnail and a band.
 constexpr unsigned PAGE_SIDE = 5;
 constexpr std::size_t PAGE_LEVELS = PAGE_SIDE * PAGE_SIDE;
+/// The panel that celebrates a pack finished, over the grid's middle, its
+/// stars' radius and spacing, and the frames they come in over: each of
+/// the five stars that the pack's completion lights comes in over
+/// CELEBRATION_STAR_FRAMES frames.
+constexpr ScreenRect CELEBRATION_PANEL{170, 170, 460, 230};
+constexpr float CELEBRATION_STAR_RADIUS = 26.0f;
+constexpr int CELEBRATION_STAR_SPACING = 70;
+constexpr int CELEBRATION_STAR_FRAMES = 6;
+constexpr Colour CELEBRATION_CREAM{252, 248, 232};
+
 /// The page buttons, below the pack button on the left, clear of the
 /// completion on the right and of the mode notice in the middle.
 constexpr ScreenRect PREVIOUS_PAGE_BUTTON{14, 538, 40, 36};
@@ -151,8 +161,18 @@ public:
 
     /// The whole window for the shown pack, and the notice, if any.
     void draw(Display& display) const;
-    /// A notice under the grid until the next event.
+    /// A notice under the grid until the player's next key or click.
     void show_notice(const std::string& text) { notice_ = text; }
+    /// Opens on a pack whose last level was just won: a panel over the grid
+    /// names it, with its completion, and its stars come in one by one,
+    /// frame after frame; it stays until the player's next key or click,
+    /// which does what it does all the same.
+    void celebrate_pack();
+    /// Whether the celebration has frames left to draw before the menu
+    /// takes events.
+    bool animating() const { return celebration_frames_ > 0 && celebration_frame_ < celebration_frames_; }
+    /// Draws the menu at the celebration's next frame; false once all are.
+    bool idle(Display& display);
     /// Takes one event. PLAY comes with a left click while a level is
     /// hovered (but on a page button, which only turns the page), QUIT with
     /// Escape, Return or a window close, SWITCHED_PACK with a click on a
@@ -171,6 +191,7 @@ private:
     /// Shows the page, and the level now under the mouse.
     void show_page(std::size_t page);
     std::size_t pack_index(const LevelPack& pack) const;
+    void draw_celebration(Display& display, LevelPack& pack) const;
     /// Whether the level's shown score was only won with a hint.
     bool hinted(std::size_t pack, std::uint32_t level, std::int32_t score) const;
     /// Shows the pack on the page of its next level.
@@ -183,4 +204,7 @@ private:
     int mouse_y_ = 0;
     int hovered_ = -1;
     std::string notice_;
+    /// The celebration's frames, 0 for none, and the next one to draw.
+    int celebration_frames_ = 0;
+    int celebration_frame_ = 0;
 };

@@ -352,9 +352,12 @@ done
 wait_for_screen "the triangle's result" "text:5,505,40,l:You win!***** PERFECT!!=yes" \
     "$(reason "largest 33.3%, smallest 33.3%, target 33.3%")" "text:795,516,20,r:click for the menu=yes"
 
-# The pack has no next level: a click opens the menu, where both levels now
-# have their stars.
+# The pack has no next level: a click opens the menu, which celebrates the
+# pack finished, its five stars lit; a key that does nothing there puts it
+# away, and both levels now have their stars.
 click_left
+wait_for_screen "the pack celebrated" "text:400,182,40,c:Default pack finished=yes" 540,288=$GOLD 260,288=$GOLD
+press space
 wait_for_screen "the menu with both levels' stars" \
     75,180=$GREY 300,180=$GREY $FIRST_CELL_STAR=$GOLD $SECOND_CELL_STAR=$GOLD "text:795,530,40,r:100%=yes"
 
