@@ -82,6 +82,11 @@ def measure(site, moves):
         page = Page(browser, f"http://127.0.0.1:{server.port}/", None)
         browser.send("Page.addScriptToEvaluateOnNewDocument", {"source": LATENCY_HELPERS})
         page.load()
+        # A first visit opens the first level with how to play: put away,
+        # then the menu.
+        page.wait_for("how to play", page.shows({(111, 300): "3c3c3c"}))
+        page.press(" ")
+        page.press("Escape")
         page.wait_for("the first menu", page.shows({FIRST_CELL: GREY}))
         time.sleep(0.5)
         before, start = page.task_seconds(), time.monotonic()

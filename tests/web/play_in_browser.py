@@ -7,6 +7,7 @@ size that is no whole multiple of the frame, so that every click goes
 through the mapping back to the game's 800 by 600 pixels. The test reads the
 canvas's pixels back and checks:
 
+- a first visit opens the first level with how to play over it;
 - the menu is drawn, its texts in the shipped font (not the serif fallback)
   at the places the desktop game draws them;
 - the idle page uses next to no CPU;
@@ -364,8 +365,17 @@ def step(text):
 
 
 def play(page):
-    step("the menu")
+    step("the first start")
     page.load()
+    # A first visit opens the first level with how to play over it; a key
+    # puts it away and Escape opens the menu.
+    page.wait_for("how to play", page.shows({(111, 300): "3c3c3c", (680, 410): "fcf8e8"}))
+    page.screenshot("how-to.png")
+    page.press(" ")
+    page.wait_for("the first level", page.shows({HALF_TOP_EDGE: BLACK, (400, 300): WHITE}))
+    page.press("Escape")
+
+    step("the menu")
     page.wait_for("the first menu", page.shows({FIRST_CELL: GREY, SECOND_CELL: GREY, FIRST_CELL_STAR: GREY,
                                                 (5, 300): WHITE}))
     first_visit = page.transferred
