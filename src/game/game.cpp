@@ -53,6 +53,8 @@ Game::Game(std::int32_t input_mode, const std::string& data_folders, const GameO
         }
     }
     display_ = Display::instance(find_font(data_folders));
+    if (options.desktop)
+        display_->set_desktop(*options.desktop);
     view_keys_ = options.view_keys;
     teach_first_start_ = options.teach_first_start;
     changed_ = options.changed;

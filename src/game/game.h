@@ -66,6 +66,9 @@ struct GameOptions {
     /// given more (QUANDREL_HINT_MILLISECONDS) so that its hints are the
     /// same as a fast one's.
     std::chrono::milliseconds hint_budget{1000};
+    /// The desktop's size, where the caller knows it better than SDL: SDL's
+    /// dummy drivers tell sizes of their own, and tests choose theirs.
+    std::optional<PixelSize> desktop;
     /// Whether the first start (no progress file found) opens the first
     /// level with how to play, rather than the menu. Tests of other things
     /// turn it off.

@@ -227,6 +227,87 @@ TEST_F(EventLoop, RubberBandRunsFromTheFirstPointToTheMouseOverTheCleanBoard)
     }
 }
 
+TEST_F(EventLoop, ADragCutsFromThePressToTheRelease)
+{
+    struct Case {
+        const char* label;
+        std::int32_t mode;
+        Pixel release;
+        bool drag;
+        bool cuts;
+    };
+    // Across the square from P to Q1; a release within 8 pixels is a click.
+    const Case cases[] = {
+        {"dragged across", 0, {Q1X, Q1Y}, true, true},
+        {"a hand that shakes: 8 pixels away", 0, {PX + 8, PY}, false, false},
+        {"just past it, a line that crosses nothing", 0, {PX + 6, PY + 6}, true, false},
+        {"adjust mode takes no drag", 1, {Q1X, Q1Y}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        game_.reset();
+        Display::shutdown();
+        Game& game = play(c.mode);
+        game.handle(button_event(SDL_BUTTON_LEFT, PX, PY));
+        game.handle(motion_event(c.release.first, c.release.second));
+        game.handle(button_event(SDL_BUTTON_LEFT, c.release.first, c.release.second, SDL_MOUSEBUTTONUP));
+        EXPECT_EQ(game.play_state().cuts_made(), c.cuts ? 1u : 0u);
+        if (c.drag)
+            expect_no_cut(game);
+        else if (c.mode == 0)
+            // A click: the first point stays, for the next click.
+            EXPECT_EQ(game.board().cut_start_x(), PX);
+    }
+}
+
+TEST_F(EventLoop, HowToPlayIsShownByItsKeysAndButtonAndPutAwayByAnyKeyOrClick)
+{
+    struct Case {
+        const char* label;
+        SDL_Event show;
+    };
+    const Case cases[] = {
+        {"F1", key_event(SDLK_F1)},
+        {"?", key_event(SDLK_QUESTION)},
+        {"the button", button_event(SDL_BUTTON_LEFT, HOW_TO_BUTTON.x + 5, HOW_TO_BUTTON.y + 5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        game_.reset();
+        Display::shutdown();
+        Game& game = play(0);
+        game.handle(c.show);
+        EXPECT_TRUE(game.board().how_to_shown());
+        EXPECT_TRUE(text_shown(HOW_TO_LINES[0], {400, HOW_TO_PANEL.y + 14}, TextSize::LARGE, Anchor::CENTRE));
+        // The click that puts it away is no cut's point.
+        click(game, {SDL_BUTTON_LEFT, PX, PY});
+        EXPECT_FALSE(game.board().how_to_shown());
+        expect_no_cut(game);
+        EXPECT_TRUE(shows(board));
+    }
+}
+
+TEST_F(EventLoop, TheFirstStartOpensTheFirstLevelWithHowToPlay)
+{
+    write_level("one", SQUARE);
+    write_level("two", SQUARE);
+    teach_first_start = true;
+    Game& game = start_game();
+    // Escape puts the how-to away, the next opens the menu, Return leaves.
+    push_key(SDLK_ESCAPE);
+    push_key(SDLK_ESCAPE);
+    push_key(SDLK_RETURN);
+    game.run();
+    EXPECT_EQ(game.play_state().level_index(), NO_LEVEL);
+    // With results found, the menu comes first, and the first Escape ends.
+    game_.reset();
+    Display::shutdown();
+    Game& again = start_game();
+    push_key(SDLK_ESCAPE);
+    again.run();
+    EXPECT_TRUE(again.quit());
+}
+
 TEST_F(EventLoop, MotionWithoutAFirstPointDrawsNothing)
 {
     Game& game = play(0);

@@ -145,6 +145,54 @@ TEST_F(GameView, TheScaleAndTheLastPackAreKeptBetweenRuns)
     EXPECT_EQ(Display::instance()->window_surface()->w, 2400);
 }
 
+TEST_F(GameView, F10AndF11SayWhatTheyDid)
+{
+    write_level("one", SQUARE);
+    struct Case {
+        const char* label;
+        PixelSize desktop;
+        std::vector<SDLKey> keys;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"a scale up", {3840, 2160}, {SDLK_F10}, "Scale 2"},
+        {"back to 1, 3 not fitting", {2560, 1440}, {SDLK_F10, SDLK_F10}, "Scale 1: scale 3 does not fit this screen"},
+        {"no larger scale", {1920, 1080}, {SDLK_F10}, "Scale 2 does not fit this screen"},
+        {"fullscreen", {1920, 1080}, {SDLK_F11}, "Fullscreen"},
+        {"F10 in fullscreen", {1920, 1080}, {SDLK_F11, SDLK_F10}, "Leave fullscreen (F11) to change the scale"},
+        {"back to a window", {1920, 1080}, {SDLK_F11, SDLK_F11}, "Scale 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        game_.reset();
+        Display::shutdown();
+        Game& game = start_game();
+        Display::instance()->set_desktop(c.desktop);
+        // In the menu; the notice stays there until the next key or click.
+        for (const SDLKey key : c.keys)
+            push_key(key);
+        push(motion_event(5, 590));
+        push_key(SDLK_RETURN);
+        game.show_menu();
+        EXPECT_TRUE(text_shown(c.notice, MENU_NOTICE_AT, TextSize::SMALL, Anchor::CENTRE));
+    }
+}
+
+TEST_F(GameView, AStoredScaleTooLargeForTheScreenIsNotUsed)
+{
+    write_level("one", SQUARE);
+    write_file(settings_path(), "scale=3\n");
+    // Chosen on a 4K screen, the game now starts on a 1440-line one.
+    GameOptions options;
+    options.desktop = PixelSize{2560, 1440};
+    Game& game = start_game(0, options);
+    EXPECT_EQ(Display::instance()->scale(), 2);
+    push_quit();
+    game.run();
+    // Kept for the screen it was chosen on.
+    EXPECT_EQ(read_file(settings_path()), "scale=3\n");
+}
+
 TEST_F(GameView, ASettingOutOfRangeIsNamedOnceAndIgnored)
 {
     write_level("one", SQUARE);
@@ -255,6 +303,21 @@ TEST_F(GameSound, EachKindOfMoveHasItsSound)
     push_key(SDLK_ESCAPE);
     cut(0, 150, 300, 150);
     EXPECT_EQ(played(), std::vector<SoundEffect>{SoundEffect::PERFECT});
+}
+
+TEST_F(GameSound, WithoutAnAudioDeviceTheSoundIsUnavailable)
+{
+    write_level("a", SQUARE);
+    GameOptions options;
+    options.audio = [this] { return std::make_unique<RecordingOutput>(record_, "no audio device"); };
+    testing::internal::CaptureStderr();
+    Game& game = start_game(0, options);
+    testing::internal::GetCapturedStderr();
+    game.play_state().select_level(nullptr, 0);
+    game.board().redraw();
+    game.handle(key_event(SDLK_s));
+    EXPECT_TRUE(notice_shown("Sound unavailable"));
+    EXPECT_TRUE(game.sound().enabled());
 }
 
 TEST_F(GameSound, TheSKeySwitchesTheSoundAndTheSettingsKeepIt)

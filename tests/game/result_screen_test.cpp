@@ -372,6 +372,38 @@ TEST_F(ResultScreen, TheWaitGoesOnAtTheFirstPressAndIgnoresTheRest)
     }
 }
 
+TEST_F(ResultScreen, ALabelWithoutRoomInItsPieceStandsBesideItWithALine)
+{
+    // A bar 6 units wide beside a square: no share's label fits in the bar.
+    // The level's centre is the middle of the parts' means, (200, 150), and
+    // the bar's mean is (300, 150): the bar drifts right by 19 pixels.
+    write_level("bar", "2 0 2 4 0 50 200 50 200 250 0 250 4 297 50 303 50 303 250 297 250");
+    Game& game = start_on(0);
+    ASSERT_EQ(cut_at(game, 20), -1);
+    push_key(SDLK_SPACE);
+    push_quit();
+    game.show_result(-1);
+    const int left = 297 + BOARD_OFFSET + 19, right = 303 + BOARD_OFFSET + 19;
+    const int top = 50 + BOARD_OFFSET, bottom = 250 + BOARD_OFFSET;
+    // Nothing written inside the bar, but for the line that leads to it.
+    int inside = 0;
+    for (int y = top + 2; y < bottom - 1; ++y) {
+        for (int x = left + 2; x < right - 1; ++x)
+            inside += !is(colour_at(x, y), WHITE) && !is(colour_at(x, y), BLACK);
+    }
+    EXPECT_EQ(inside, 0);
+    // The label right of it (above it, it would come too near the bar's
+    // top), and the line from it into the bar, along the bar's middle.
+    const int middle = (top + bottom) / 2;
+    int label = 0;
+    for (int y = middle - 15; y <= middle + 15; ++y) {
+        for (int x = right + LABEL_OFFSET; x <= right + LABEL_OFFSET + 70; ++x)
+            label += is(colour_at(x, y), BLACK);
+    }
+    EXPECT_GT(label, 20);
+    EXPECT_TRUE(is(colour_at(right + LABEL_OFFSET / 2, middle), BLACK));
+}
+
 TEST_F(ResultScreen, UndoRestartAndEscapeLeaveTheResultRecorded)
 {
     // Two lines, thirds wanted: cuts at 30 and 60 leave 30, 30 and 40, a
