@@ -106,8 +106,8 @@ void ResultScreen::place_outside(Label& label, const Polygone& part, double half
     const float hw = float(half_width), hh = float(half_height);
     // Above, below, right and left of the piece, the first clear of every
     // part; above when none is.
-    const Point places[] = {{cx, top - gap - hh}, {cx, bottom + gap + hh}, {right + gap + hw, cy},
-                            {left - gap - hw, cy}};
+    const Point places[] = {
+        {cx, top - gap - hh}, {cx, bottom + gap + hh}, {right + gap + hw, cy}, {left - gap - hw, cy}};
     const Point froms[] = {{cx, top - gap}, {cx, bottom + gap}, {right + gap, cy}, {left - gap, cy}};
     const double reach = std::sqrt(half_width * half_width + half_height * half_height);
     std::size_t chosen = 0;
@@ -159,8 +159,7 @@ void ResultScreen::draw(Display& display, int frame) const
     const int stars = std::clamp(score_, 0, 5);
     for (int k = 0; k < stars; ++k) {
         const float x = float(RESULT_STARS_AT.x - k * RESULT_STAR_SPACING);
-        display.fill_polygon(display.screen(), star_points(x, float(RESULT_STARS_AT.y), RESULT_STAR_RADIUS),
-                             STAR_GOLD);
+        display.fill_polygon(display.screen(), star_points(x, float(RESULT_STARS_AT.y), RESULT_STAR_RADIUS), STAR_GOLD);
     }
     if (score_ >= MAX_SCORE)
         display.draw_text("P",
