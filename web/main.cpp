@@ -105,6 +105,8 @@ int main()
     // The page scales the canvas and asks for fullscreen itself.
     options.view_keys = false;
     options.changed = keep_files;
+    // Closing the tab ends the game, its files already kept.
+    options.menu_keys_quit = false;
     game = std::make_unique<Game>(DIRECT_INPUT, DATA_FOLDERS, options);
     game->search_hints_in_slices();
     game->start();

@@ -57,6 +57,7 @@ Game::Game(std::int32_t input_mode, const std::string& data_folders, const GameO
         display_->set_desktop(*options.desktop);
     view_keys_ = options.view_keys;
     teach_first_start_ = options.teach_first_start;
+    menu_keys_quit_ = options.menu_keys_quit;
     changed_ = options.changed;
     // Where the view is not the game's, the frame is shown as it is.
     int scale = view_keys_ ? options.scale : 1;
@@ -352,7 +353,7 @@ void Game::follow(Next next)
 
 void Game::open_menu()
 {
-    menu_.emplace(library_, &unaided_);
+    menu_.emplace(library_, &unaided_, menu_keys_quit_);
     menu_pack_shown_ = &menu_->shown_pack();
     shown_ = Shown::MENU;
 }

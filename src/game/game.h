@@ -66,6 +66,9 @@ struct GameOptions {
     /// given more (QUANDREL_HINT_MILLISECONDS) so that its hints are the
     /// same as a fast one's.
     std::chrono::milliseconds hint_budget{1000};
+    /// Whether Escape and Return leave the game from the menu: not in a web
+    /// page, where there is nothing to go back to and a tab is closed.
+    bool menu_keys_quit = true;
     /// The desktop's size, where the caller knows it better than SDL: SDL's
     /// dummy drivers tell sizes of their own, and tests choose theirs.
     std::optional<PixelSize> desktop;
@@ -223,6 +226,7 @@ private:
     bool scale_chosen_ = false;
     bool view_keys_ = true;
     bool teach_first_start_ = true;
+    bool menu_keys_quit_ = true;
     std::function<void(Game&)> changed_;
     /// What the last save of the progress file said, if anything, and of
     /// the unaided results.

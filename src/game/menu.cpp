@@ -129,9 +129,68 @@ std::vector<std::pair<float, float>> star_points(float x, float y, float radius)
     return points;
 }
 
-Menu::Menu(LevelLibrary& library, const LevelLibrary* unaided) : library_(library), unaided_(unaided)
+Menu::Menu(LevelLibrary& library, const LevelLibrary* unaided, bool keys_quit)
+    : library_(library), unaided_(unaided), keys_quit_(keys_quit)
 {
     show_pack(library.menu_pack);
+}
+
+void Menu::move_focus(SDLKey key)
+{
+    const MenuGrid grid = this->grid();
+    const int first = int(grid.first_level);
+    const int side = int(grid.side), levels = int(grid.levels);
+    // The first arrow shows the focus, on the next level to play when the
+    // page shows it.
+    if (focus_ == NO_FOCUS) {
+        const std::uint32_t next = next_level_to_play(shown_pack());
+        focus_ = next != NO_LEVEL && int(next) >= first && int(next) < first + levels ? int(next) : first;
+        if (levels == 0)
+            focus_ = FOCUS_NEXT_PACK;
+        return;
+    }
+    if (focus_ == FOCUS_PREVIOUS_PACK) {
+        if (key == SDLK_RIGHT && levels > 0)
+            focus_ = first;
+        return;
+    }
+    if (focus_ == FOCUS_NEXT_PACK) {
+        if (key == SDLK_LEFT && levels > 0)
+            focus_ = first + levels - 1;
+        return;
+    }
+    const int cell = focus_ - first;
+    const int column = cell % side;
+    switch (key) {
+    case SDLK_LEFT:
+        focus_ = column == 0 ? FOCUS_PREVIOUS_PACK : focus_ - 1;
+        break;
+    case SDLK_RIGHT:
+        focus_ = column == side - 1 || cell + 1 >= levels ? FOCUS_NEXT_PACK : focus_ + 1;
+        break;
+    case SDLK_UP:
+        if (cell - side >= 0)
+            focus_ -= side;
+        break;
+    case SDLK_DOWN:
+        if (cell + side < levels)
+            focus_ += side;
+        break;
+    default:
+        break;
+    }
+}
+
+Next Menu::press_focus()
+{
+    const std::uint32_t count = static_cast<std::uint32_t>(library_.packs.size());
+    if (focus_ == FOCUS_NEXT_PACK || focus_ == FOCUS_PREVIOUS_PACK) {
+        show_pack(focus_ == FOCUS_NEXT_PACK ? (library_.menu_pack + 1) % count
+                                            : (library_.menu_pack + count - 1) % count);
+        return Next::SWITCHED_PACK;
+    }
+    hovered_ = focus_;
+    return Next::PLAY;
 }
 
 void Menu::celebrate_pack()
@@ -196,6 +255,9 @@ void Menu::show_page(std::size_t page)
 {
     page_ = page;
     hovered_ = grid().level_at(mouse_x_, mouse_y_);
+    // A focused level's focus goes to the new page's first level.
+    if (focus_ >= 0)
+        focus_ = int(grid().first_level);
 }
 
 void Menu::show_pack(std::uint32_t pack)
@@ -269,6 +331,15 @@ void Menu::draw(Display& display) const
                                   HINTED_ORANGE);
         }
     }
+    // What has the keyboard's focus, framed just outside it.
+    if (focus_ != NO_FOCUS) {
+        ScreenRect focused = focus_ == FOCUS_PREVIOUS_PACK ? grid.previous_button()
+                             : focus_ == FOCUS_NEXT_PACK   ? grid.next_button()
+                                                           : grid.cell_rect(unsigned(focus_ - int(grid.first_level)));
+        focused = {focused.x - FOCUS_FRAME, focused.y - FOCUS_FRAME, focused.width + 2 * FOCUS_FRAME,
+                   focused.height + 2 * FOCUS_FRAME};
+        display.frame_rect(display.screen(), focused, FOCUS_FRAME, FOCUS_BLACK);
+    }
     const ScreenRect previous = grid.previous_button();
     const ScreenRect following = grid.next_button();
     display.fill_rect(display.screen(), previous, grid.on_previous_button(mouse_x_, mouse_y_) ? LIGHT_GREY : GREY);
@@ -312,30 +383,57 @@ Next Menu::handle(const SDL_Event& event)
     // The pages wrap around, as the packs do.
     const std::size_t next_page = (grid.page + 1) % grid.pages;
     const std::size_t previous_page = (grid.page + grid.pages - 1) % grid.pages;
+    const std::uint32_t count = static_cast<std::uint32_t>(library_.packs.size());
     switch (event.type) {
-    case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_m)
+    case SDL_KEYDOWN: {
+        const SDLKey key = event.key.keysym.sym;
+        if (key == SDLK_m)
             return Next::TOGGLE_INPUT_MODE;
-        if (event.key.keysym.sym == SDLK_s)
+        if (key == SDLK_s)
             return Next::TOGGLE_SOUND;
-        if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_RETURN)
-            return Next::QUIT;
-        if (event.key.keysym.sym == SDLK_PAGEDOWN)
+        if (key == SDLK_UP || key == SDLK_DOWN || key == SDLK_LEFT || key == SDLK_RIGHT) {
+            move_focus(key);
+            return Next::STAY;
+        }
+        // With the focus shown, Enter and Space take what has it, Escape
+        // takes the focus away; without it, Escape and Return leave.
+        if (focus_ != NO_FOCUS && (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE))
+            return press_focus();
+        if (focus_ != NO_FOCUS && key == SDLK_ESCAPE) {
+            focus_ = NO_FOCUS;
+            return Next::STAY;
+        }
+        if (key == SDLK_ESCAPE || key == SDLK_RETURN)
+            return keys_quit_ ? Next::QUIT : Next::STAY;
+        // A pack of one page turns to the next pack.
+        if ((key == SDLK_PAGEDOWN || key == SDLK_PAGEUP) && grid.pages == 1 && count > 1) {
+            show_pack(key == SDLK_PAGEDOWN ? (library_.menu_pack + 1) % count
+                                           : (library_.menu_pack + count - 1) % count);
+            return Next::SWITCHED_PACK;
+        }
+        if (key == SDLK_PAGEDOWN)
             show_page(next_page);
-        else if (event.key.keysym.sym == SDLK_PAGEUP)
+        else if (key == SDLK_PAGEUP)
             show_page(previous_page);
         return Next::STAY;
+    }
     case SDL_QUIT:
         return Next::QUIT;
     case SDL_MOUSEMOTION:
         mouse_x_ = event.motion.x;
         mouse_y_ = event.motion.y;
         hovered_ = grid.level_at(mouse_x_, mouse_y_);
+        focus_ = NO_FOCUS;
         return Next::STAY;
     case SDL_MOUSEBUTTONDOWN: {
         if (event.button.button != SDL_BUTTON_LEFT)
             return Next::STAY;
-        const std::uint32_t count = static_cast<std::uint32_t>(library_.packs.size());
+        // A tap comes with no motion before it: the press is where the
+        // pointer is, as a motion to it would have said.
+        mouse_x_ = event.button.x;
+        mouse_y_ = event.button.y;
+        hovered_ = grid.level_at(mouse_x_, mouse_y_);
+        focus_ = NO_FOCUS;
         bool switched = true;
         if (grid.on_next_button(event.button.x, event.button.y))
             show_pack((library_.menu_pack + 1) % count);
@@ -349,7 +447,7 @@ Next Menu::handle(const SDL_Event& event)
             show_page(grid.on_next_page_button(event.button.x, event.button.y) ? next_page : previous_page);
             return Next::STAY;
         }
-        // The level chosen is the one under the last mouse motion.
+        // The level chosen is the one under the press.
         if (hovered_ >= 0)
             return Next::PLAY;
         return switched ? Next::SWITCHED_PACK : Next::STAY;

@@ -144,6 +144,14 @@ struct MenuGrid {
     static std::size_t page_of(std::size_t levels, std::size_t index);
 };
 
+/// What has the menu's keyboard focus, besides a level of the pack.
+constexpr int NO_FOCUS = -1;
+constexpr int FOCUS_PREVIOUS_PACK = -2;
+constexpr int FOCUS_NEXT_PACK = -3;
+/// The frame of what has the focus, outside a cell or a button.
+constexpr Colour FOCUS_BLACK{20, 20, 20};
+constexpr int FOCUS_FRAME = 3;
+
 /// The level a newcomer plays next: the first without a result, or NO_LEVEL.
 std::uint32_t next_level_to_play(LevelPack& pack);
 
@@ -157,7 +165,9 @@ public:
     /// Shows library.menu_pack, which the pack buttons change, on the page
     /// of its next level to play; a level whose best result beats the one
     /// unaided holds for it (if given) was won with a hint, and is marked.
-    explicit Menu(LevelLibrary& library, const LevelLibrary* unaided = nullptr);
+    /// Where keys_quit, Escape and Return leave the game while no cell has
+    /// the keyboard's focus; elsewhere (a web page) they do not.
+    explicit Menu(LevelLibrary& library, const LevelLibrary* unaided = nullptr, bool keys_quit = true);
 
     /// The whole window for the shown pack, and the notice, if any.
     void draw(Display& display) const;
@@ -173,16 +183,24 @@ public:
     bool animating() const { return celebration_frames_ > 0 && celebration_frame_ < celebration_frames_; }
     /// Draws the menu at the celebration's next frame; false once all are.
     bool idle(Display& display);
-    /// Takes one event. PLAY comes with a left click while a level is
-    /// hovered (but on a page button, which only turns the page), QUIT with
-    /// Escape, Return or a window close, SWITCHED_PACK with a click on a
-    /// pack button, TOGGLE_INPUT_MODE with m and TOGGLE_SOUND with s.
+    /// Takes one event. PLAY comes with a left click or a tap on a level
+    /// (a press first takes its own place as the pointer's), and with Enter
+    /// or Space on the level that has the keyboard's focus; QUIT with
+    /// Escape or Return while no level has it, or a window close;
+    /// SWITCHED_PACK with a click on a pack button, Enter or Space on one,
+    /// or Page Up or Down in a pack of one page; TOGGLE_INPUT_MODE with m and
+    /// TOGGLE_SOUND with s. The first arrow key puts the focus on the next
+    /// level to play, and the arrows then move it between the cells and
+    /// the pack buttons; Escape takes it away, and so does the mouse.
     Next handle(const SDL_Event& event);
 
     /// The pack shown: the last frame's until handle switches packs.
     LevelPack& shown_pack() const { return library_.packs[library_.menu_pack]; }
     /// The level under the last mouse motion, or NO_LEVEL.
     std::uint32_t hovered_level() const { return static_cast<std::uint32_t>(hovered_); }
+    /// What has the keyboard's focus: a level of the pack, a pack button,
+    /// or nothing.
+    int focus() const { return focus_; }
     /// The page of the shown pack on screen, from 0.
     std::size_t page() const { return page_; }
 
@@ -191,6 +209,10 @@ private:
     /// Shows the page, and the level now under the mouse.
     void show_page(std::size_t page);
     std::size_t pack_index(const LevelPack& pack) const;
+    /// The arrow key's move of the focus.
+    void move_focus(SDLKey key);
+    /// Enter or Space on what has the focus.
+    Next press_focus();
     void draw_celebration(Display& display, LevelPack& pack) const;
     /// Whether the level's shown score was only won with a hint.
     bool hinted(std::size_t pack, std::uint32_t level, std::int32_t score) const;
@@ -203,6 +225,8 @@ private:
     int mouse_x_ = 0;
     int mouse_y_ = 0;
     int hovered_ = -1;
+    bool keys_quit_;
+    int focus_ = NO_FOCUS;
     std::string notice_;
     /// The celebration's frames, 0 for none, and the next one to draw.
     int celebration_frames_ = 0;

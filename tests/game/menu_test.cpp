@@ -514,18 +514,37 @@ TEST_F(Menu, EmptyPackOffersNoLevelToChoose)
     EXPECT_TRUE(text_shown("Default level pack", TITLE_AT));
 }
 
-TEST_F(Menu, LeftClickChoosesTheLevelUnderTheLastMotion)
+TEST_F(Menu, AClickOrATapChoosesTheLevelUnderIt)
 {
+    // A tap comes with no motion before it, or after a drag elsewhere.
+    struct Case {
+        const char* name;
+        std::vector<SDL_Event> events;
+    };
+    const Case cases[] = {
+        {"after a motion elsewhere", {motion_event(288, 100), button_event(SDL_BUTTON_LEFT, 100, 100)}},
+        {"with no motion at all", {button_event(SDL_BUTTON_LEFT, 100, 100)}},
+        {"after the mouse left the cells",
+         {motion_event(100, 100), motion_event(5, 590), button_event(SDL_BUTTON_LEFT, 100, 100)}},
+    };
     write_levels(4);
-    Game& game = start_game();
-    push_motion(288, 100);
-    // Over cell 0, but the mouse was last seen over cell 1.
-    push_button(SDL_BUTTON_LEFT, 100, 100);
-    push_key(SDLK_RETURN);
-    game.show_menu();
-    EXPECT_FALSE(game.quit());
-    EXPECT_EQ(game.play_state().pack(), &game.library().packs[0]);
-    EXPECT_EQ(game.play_state().level_index(), 1u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game_.reset();
+        Display::shutdown();
+        Game& game = start_game();
+        for (const SDL_Event& event : c.events)
+            push(event);
+        push_key(SDLK_RETURN);
+        game.show_menu();
+        EXPECT_FALSE(game.quit());
+        EXPECT_EQ(game.play_state().pack(), &game.library().packs[0]);
+        EXPECT_EQ(game.play_state().level_index(), 0u);
+        // The Return that would have left stays queued: none for the next.
+        SDL_Event left{};
+        while (SDL_PollEvent(&left) == 1) {
+        }
+    }
 }
 
 TEST_F(Menu, OtherButtonsAndKeysLeaveTheMenuOpen)
@@ -541,9 +560,6 @@ TEST_F(Menu, OtherButtonsAndKeysLeaveTheMenuOpen)
          {motion_event(100, 100), button_event(SDL_BUTTON_WHEELUP, 100, 100),
           button_event(SDL_BUTTON_WHEELDOWN, 100, 100)}},
         {"right click on the next button", {button_event(SDL_BUTTON_RIGHT, 759, 300)}},
-        {"left click on a cell never hovered", {button_event(SDL_BUTTON_LEFT, 100, 100)}},
-        {"left click after the mouse left the cells",
-         {motion_event(100, 100), motion_event(5, 590), button_event(SDL_BUTTON_LEFT, 100, 100)}},
         {"another key", {key_event(SDLK_a), key_event(SDLK_SPACE)}},
     };
     write_levels(4);
@@ -674,8 +690,11 @@ TEST_F(Menu, ALargePackIsBrowsedAPageAtATime)
         Game& game = restart();
         for (const SDL_Event& event : c.events)
             push(event);
-        if (c.chosen < 0)
+        // The pointer leaves what it pressed, so that nothing is lit.
+        if (c.chosen < 0) {
+            push_motion(400, 590);
             push_key(SDLK_RETURN);
+        }
         game.show_menu();
         if (c.chosen >= 0) {
             EXPECT_FALSE(game.quit());
@@ -787,6 +806,93 @@ TEST_F(Menu, ReopensOnThePackLastShown)
     EXPECT_TRUE(text_shown("alpha level pack", TITLE_AT));
     // The mouse is not known yet in a new menu: nothing is hovered.
     EXPECT_TRUE(is(colour_at(68, 68), GREY));
+}
+
+} // namespace
+
+namespace {
+
+using MenuKeys = HeadlessTest;
+
+TEST_F(MenuKeys, TheArrowsFocusALevelOrAPackButtonAndEnterOrSpaceTakesIt)
+{
+    // Five levels of a 3 by 3 grid, the first two won: the next to play is
+    // level 3 (index 2), where the first arrow puts the focus.
+    for (int i = 0; i < 5; ++i)
+        write_level("l" + std::to_string(i), "1 1 2 4 0 0 100 0 100 100 0 100");
+    write_level("other/l0", "1 1 2 4 0 0 100 0 100 100 0 100");
+    write_file(".quandrel", "0|[6|6|-1|-1|-1]\n5|other[-1]\n");
+    struct Case {
+        const char* name;
+        std::vector<SDLKey> keys;
+        /// The level chosen in the first pack, or -1 for a pack switched to.
+        int chosen;
+    };
+    const Case cases[] = {
+        {"the first arrow, then Enter", {SDLK_DOWN, SDLK_RETURN}, 2},
+        {"Space takes it too", {SDLK_RIGHT, SDLK_SPACE}, 2},
+        {"down a row", {SDLK_LEFT, SDLK_LEFT, SDLK_DOWN, SDLK_RETURN}, 4},
+        {"down where the row below is short stays", {SDLK_LEFT, SDLK_DOWN, SDLK_RETURN}, 2},
+        {"left along the row", {SDLK_UP, SDLK_LEFT, SDLK_LEFT, SDLK_RETURN}, 0},
+        {"up at the top stays", {SDLK_UP, SDLK_UP, SDLK_RETURN}, 2},
+        {"right past the row's last cell: the next pack's button", {SDLK_UP, SDLK_RIGHT, SDLK_RETURN}, -1},
+        {"left past the first column: the previous pack's button",
+         {SDLK_UP, SDLK_LEFT, SDLK_LEFT, SDLK_LEFT, SDLK_RETURN},
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game_.reset();
+        Display::shutdown();
+        Game& game = start_game();
+        for (const SDLKey key : c.keys)
+            push_key(key);
+        // Enter on a pack button stays in the menu, which Escape then
+        // leaves: the focus first, then the game.
+        if (c.chosen < 0) {
+            push_key(SDLK_ESCAPE);
+            push_key(SDLK_ESCAPE);
+        }
+        game.show_menu();
+        if (c.chosen >= 0) {
+            EXPECT_FALSE(game.quit());
+            EXPECT_EQ(game.play_state().pack(), &game.library().packs[0]);
+            EXPECT_EQ(game.play_state().level_index(), std::uint32_t(c.chosen));
+        } else {
+            EXPECT_TRUE(game.quit());
+            EXPECT_EQ(game.library().menu_pack, 1u);
+        }
+    }
+}
+
+TEST_F(MenuKeys, WithoutTheFocusSpaceDoesNothingAndPageDownTurnsAOnePagePack)
+{
+    write_level("l0", "1 1 2 4 0 0 100 0 100 100 0 100");
+    write_level("other/l0", "1 1 2 4 0 0 100 0 100 100 0 100");
+    Game& game = start_game();
+    push_key(SDLK_SPACE);
+    push_key(SDLK_PAGEDOWN);
+    push_key(SDLK_RETURN);
+    game.show_menu();
+    EXPECT_TRUE(game.quit());
+    EXPECT_EQ(game.library().menu_pack, 1u);
+    EXPECT_EQ(game.play_state().level_index(), NO_LEVEL);
+}
+
+TEST_F(MenuKeys, WhereTheKeysDoNotQuitEscapeAndReturnStay)
+{
+    write_level("l0", "1 1 2 4 0 0 100 0 100 100 0 100");
+    GameOptions options;
+    options.menu_keys_quit = false;
+    Game& game = start_game(0, options);
+    push_key(SDLK_ESCAPE);
+    push_key(SDLK_RETURN);
+    push_quit();
+    game.show_menu();
+    // Only the window's close left: nothing queued after it.
+    EXPECT_TRUE(game.quit());
+    SDL_Event left{};
+    EXPECT_EQ(SDL_PollEvent(&left), 0);
 }
 
 } // namespace
