@@ -128,8 +128,11 @@ TEST_F(GameView, TheScaleAndTheLastPackAreKeptBetweenRuns)
     game_.reset();
     Display::shutdown();
 
+    // On a screen where scale 2 fits, whatever the driver's desktop.
+    GameOptions roomy;
+    roomy.desktop = PixelSize{2560, 1440};
     testing::internal::CaptureStderr();
-    Game& again = start_game();
+    Game& again = start_game(0, roomy);
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(again.library().menu_pack, 1u);
     EXPECT_EQ(Display::instance()->scale(), 2);
