@@ -3,7 +3,9 @@
 #include "display/level_drawing.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
+#include <utility>
 
 const char* const HOW_TO_LINES[] = {
     "How to play",
@@ -34,6 +36,35 @@ bool is_help_key(SDLKey key)
 }
 
 } // namespace
+
+std::vector<ScreenPoint> tab_points(const Level& level)
+{
+    // Unique and in reading order: a set of (y, x).
+    std::set<std::pair<int, int>> points;
+    const auto add = [&](float bx, float by) {
+        const int x = int(bx) + BOARD_OFFSET, y = int(by) + BOARD_OFFSET;
+        points.insert({y, x});
+        points.insert({0, x});
+        points.insert({WINDOW_HEIGHT - 1, x});
+        points.insert({y, 0});
+        points.insert({y, WINDOW_WIDTH - 1});
+    };
+    for (const Polygone& part : level.parts()) {
+        const std::vector<Point>& v = part.vertices();
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            const Point& a = v[i];
+            const Point& b = v[(i + 1) % v.size()];
+            add(a.x(), a.y());
+            add((a.x() + b.x()) / 2, (a.y() + b.y()) / 2);
+        }
+    }
+    std::vector<ScreenPoint> ordered;
+    for (const auto& [y, x] : points) {
+        if (x >= 0 && y >= 0 && x < WINDOW_WIDTH && y < WINDOW_HEIGHT)
+            ordered.push_back({x, y});
+    }
+    return ordered;
+}
 
 const char* input_mode_name(std::int32_t mode)
 {
@@ -138,7 +169,7 @@ void BoardScreen::redraw()
                            LEVEL_LABEL_AT, TextSize::SMALL, Anchor::RIGHT);
         if (dead_end_ != DeadEnd::NONE)
             display_.draw_text(dead_end_text(dead_end_), STATUS_AT, TextSize::SMALL, Anchor::CENTRE, WARNING_RED);
-        display_.draw_text("h hint   u undo   r restart   m mode   s sound   Esc menu", KEYS_AT, TextSize::SMALL);
+        draw_controls();
         display_.fill_rect(display_.screen(), HOW_TO_BUTTON, BUTTON_GREY);
         display_.draw_text("?", {HOW_TO_BUTTON.x + HOW_TO_BUTTON.width / 2, HOW_TO_BUTTON.y}, TextSize::SMALL,
                            Anchor::CENTRE);
@@ -190,6 +221,8 @@ void BoardScreen::refresh(bool band)
         else if (band)
             draw_pending_cut(mouse_x_, mouse_y_);
     }
+    if (cursor_shown_)
+        draw_cursor();
     if (notice_ && notice_->failure)
         display_.draw_text(notice_->text, FAILURE_NOTICE_AT);
     else if (notice_)
@@ -201,7 +234,10 @@ void BoardScreen::refresh(bool band)
 void BoardScreen::draw_pending_cut(int x, int y)
 {
     const bool counts = outside_every_part(cut_start_x_, cut_start_y_) && outside_every_part(x, y);
-    display_.draw_line(display_.screen(), cut_start_x_, cut_start_y_, x, y, counts ? BLACK : WARNING_RED);
+    if (counts)
+        display_.draw_line(display_.screen(), cut_start_x_, cut_start_y_, x, y, BLACK);
+    else
+        display_.draw_dashed_line(display_.screen(), cut_start_x_, cut_start_y_, x, y, WARNING_RED, WARNING_DASH);
     if (input_mode_ != ADJUST_INPUT)
         return;
     display_.frame_rect(display_.screen(), end_mark(cut_start_x_, cut_start_y_), 1, MARK_BLUE);
@@ -216,6 +252,39 @@ void BoardScreen::draw_hint(const BoardCut& cut)
     display_.draw_dashed_line(display_.screen(), x0, y0, x1, y1, HINT_GREY, HINT_DASH);
     display_.frame_rect(display_.screen(), hint_mark(x0, y0), HINT_MARK_FRAME, HINT_MARK_ORANGE);
     display_.frame_rect(display_.screen(), hint_mark(x1, y1), HINT_MARK_FRAME, HINT_MARK_ORANGE);
+}
+
+void BoardScreen::draw_controls()
+{
+    for (const BoardControl& control : BOARD_CONTROLS) {
+        display_.fill_rect(display_.screen(), control.rect, BUTTON_GREY);
+        const int text_height = display_.text_extent(control.label, TextSize::TINY).height;
+        display_.draw_text(
+            control.label,
+            {control.rect.x + control.rect.width / 2, control.rect.y + (control.rect.height - text_height) / 2},
+            TextSize::TINY, Anchor::CENTRE);
+    }
+}
+
+void BoardScreen::draw_cursor()
+{
+    const int x = cursor_.x, y = cursor_.y;
+    SDL_Surface* screen = display_.screen();
+    // A cross in the dark of the focus, thick enough to find on any part.
+    display_.fill_rect(screen, x - CURSOR_REACH, y - 1, 2 * CURSOR_REACH + 1, 3, CURSOR_DARK);
+    display_.fill_rect(screen, x - 1, y - CURSOR_REACH, 3, 2 * CURSOR_REACH + 1, CURSOR_DARK);
+    display_.fill_rect(screen, x, y, 1, 1, WHITE);
+}
+
+const BoardControl* BoardScreen::control_at_pixel(int x, int y) const
+{
+    if (!play_.has_level())
+        return nullptr;
+    for (const BoardControl& control : BOARD_CONTROLS) {
+        if (control.rect.reaches(x, y))
+            return &control;
+    }
+    return nullptr;
 }
 
 void BoardScreen::draw_how_to()
@@ -264,13 +333,26 @@ Next BoardScreen::handle(const SDL_Event& event)
         notice_.reset();
     switch (event.type) {
     case SDL_KEYDOWN:
-        next = handle_key(event.key.keysym.sym);
+        next = handle_key(event.key.keysym.sym, event.key.keysym.mod);
+        break;
+    case SDL_KEYUP:
+        // An arrow let go: its repeats end, and so does their speed.
+        if (event.key.keysym.sym == held_arrow_) {
+            held_arrow_ = SDLK_UNKNOWN;
+            SDL_EnableKeyRepeat(0, 0);
+        }
         break;
     case SDL_MOUSEMOTION:
         mouse_x_ = event.motion.x;
         mouse_y_ = event.motion.y;
-        if (cut_start_x_ >= 0)
+        // The pointer leads: the cursor follows it, out of sight.
+        cursor_ = {mouse_x_, mouse_y_};
+        if (cursor_shown_) {
+            cursor_shown_ = false;
             refresh();
+        } else if (cut_start_x_ >= 0) {
+            refresh();
+        }
         break;
     case SDL_MOUSEBUTTONDOWN:
         mouse_x_ = event.button.x;
@@ -352,7 +434,7 @@ void BoardScreen::show_hint(const Hint& hint)
     show_notice(hint.score >= MAX_SCORE ? "Hint: this cut leads to a perfect split" : "Hint: this cut leads to a win");
 }
 
-Next BoardScreen::handle_key(SDLKey key)
+Next BoardScreen::handle_key(SDLKey key, SDLMod mod)
 {
     // How to play is read, then put away by any key.
     if (how_to_shown_) {
@@ -364,6 +446,19 @@ Next BoardScreen::handle_key(SDLKey key)
         return Next::STAY;
     }
     switch (key) {
+    case SDLK_UP:
+    case SDLK_DOWN:
+    case SDLK_LEFT:
+    case SDLK_RIGHT:
+        move_by_key(key, mod);
+        break;
+    case SDLK_TAB:
+        jump_to_point((mod & KMOD_SHIFT) == 0);
+        break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE:
+        return place_end_at_cursor();
     case SDLK_m:
         toggle_input_mode();
         // The board's mode label changes; the pending cut stays, drawn the
@@ -372,6 +467,15 @@ Next BoardScreen::handle_key(SDLKey key)
         show_notice(std::string("Changed input mode: ") + input_mode_name(input_mode_));
         break;
     case SDLK_ESCAPE:
+        // A pending cut goes first, however its end was placed; then the
+        // menu.
+        if (cut_start_x_ >= 0) {
+            cut_start_x_ = -1;
+            cut_end_x_ = -1;
+            pressed_at_.reset();
+            refresh();
+            break;
+        }
         return Next::MENU;
     case SDLK_u:
     case SDLK_BACKSPACE:
@@ -414,9 +518,17 @@ Next BoardScreen::handle_button(int button, int x, int y)
         show_how_to(true);
         return Next::STAY;
     }
+    // A control does what its key does, and is never an end of a cut.
+    if (const BoardControl* control = control_at_pixel(x, y)) {
+        if (button == SDL_BUTTON_LEFT)
+            return handle_key(control->key);
+        refresh();
+        return Next::STAY;
+    }
     if (button == SDL_BUTTON_RIGHT) {
         cut_start_x_ = x;
         cut_start_y_ = y;
+        end_placed_last_ = false;
         refresh(false);
         return Next::STAY;
     }
@@ -432,6 +544,7 @@ Next BoardScreen::handle_button(int button, int x, int y)
         }
         cut_end_x_ = x;
         cut_end_y_ = y;
+        end_placed_last_ = true;
         if (input_mode_ == DIRECT_INPUT) {
             display_.restore_screen();
             return apply_cut();
@@ -454,6 +567,97 @@ Next BoardScreen::handle_button(int button, int x, int y)
         refresh(cut_start_x_ >= 0);
     }
     return Next::STAY;
+}
+
+void BoardScreen::move_by_key(SDLKey key, SDLMod mod)
+{
+    // A press of its own, or a held key's repeat, which goes faster.
+    if (key == held_arrow_) {
+        ++arrow_repeats_;
+    } else {
+        held_arrow_ = key;
+        arrow_repeats_ = 0;
+        SDL_EnableKeyRepeat(SDL_DEFAULT_REPEAT_DELAY, SDL_DEFAULT_REPEAT_INTERVAL);
+    }
+    const bool shift = (mod & KMOD_SHIFT) != 0;
+    const int dx = key == SDLK_LEFT ? -1 : key == SDLK_RIGHT ? 1 : 0;
+    const int dy = key == SDLK_UP ? -1 : key == SDLK_DOWN ? 1 : 0;
+    const int speed = std::min(CURSOR_FASTEST, 1 + arrow_repeats_ / CURSOR_REPEATS_PER_SPEED);
+    const auto clamped = [](int v, int high) { return std::clamp(v, 0, high - 1); };
+    // Both ends placed in adjust mode: the one placed last is aimed finely.
+    if (input_mode_ == ADJUST_INPUT && cut_start_x_ >= 0 && cut_end_x_ >= 0) {
+        const int step = (shift ? CURSOR_STEP : CURSOR_FINE_STEP) * speed;
+        int& ex = end_placed_last_ ? cut_end_x_ : cut_start_x_;
+        int& ey = end_placed_last_ ? cut_end_y_ : cut_start_y_;
+        ex = clamped(ex + dx * step, WINDOW_WIDTH);
+        ey = clamped(ey + dy * step, WINDOW_HEIGHT);
+        cursor_ = {ex, ey};
+        cursor_shown_ = true;
+        refresh();
+        return;
+    }
+    const int step = (shift ? CURSOR_FINE_STEP : CURSOR_STEP) * speed;
+    cursor_ = {clamped(cursor_.x + dx * step, WINDOW_WIDTH), clamped(cursor_.y + dy * step, WINDOW_HEIGHT)};
+    cursor_shown_ = true;
+    mouse_x_ = cursor_.x;
+    mouse_y_ = cursor_.y;
+    refresh();
+}
+
+void BoardScreen::jump_to_point(bool forward)
+{
+    if (!play_.has_level())
+        return;
+    const std::vector<ScreenPoint> points = tab_points(play_.current_level());
+    if (points.empty())
+        return;
+    // The next in reading order after the cursor, or the one before it,
+    // round from the last to the first.
+    const auto before = [](const ScreenPoint& a, const ScreenPoint& b) {
+        return a.y < b.y || (a.y == b.y && a.x < b.x);
+    };
+    const ScreenPoint* chosen = nullptr;
+    if (forward) {
+        for (const ScreenPoint& p : points) {
+            if (before(cursor_, p)) {
+                chosen = &p;
+                break;
+            }
+        }
+        if (!chosen)
+            chosen = &points.front();
+    } else {
+        for (auto p = points.rbegin(); p != points.rend(); ++p) {
+            if (before(*p, cursor_)) {
+                chosen = &*p;
+                break;
+            }
+        }
+        if (!chosen)
+            chosen = &points.back();
+    }
+    cursor_ = *chosen;
+    cursor_shown_ = true;
+    mouse_x_ = cursor_.x;
+    mouse_y_ = cursor_.y;
+    refresh();
+}
+
+Next BoardScreen::place_end_at_cursor()
+{
+    cursor_shown_ = true;
+    mouse_x_ = cursor_.x;
+    mouse_y_ = cursor_.y;
+    // As the buttons would: in direct mode the left one; in adjust mode the
+    // right one for the first end, the left for the second, and then the
+    // middle one cuts.
+    if (input_mode_ == DIRECT_INPUT)
+        return handle_button(SDL_BUTTON_LEFT, cursor_.x, cursor_.y);
+    if (cut_start_x_ < 0)
+        return handle_button(SDL_BUTTON_RIGHT, cursor_.x, cursor_.y);
+    if (cut_end_x_ < 0)
+        return handle_button(SDL_BUTTON_LEFT, cursor_.x, cursor_.y);
+    return handle_button(SDL_BUTTON_MIDDLE, cursor_.x, cursor_.y);
 }
 
 Next BoardScreen::handle_release(int button, int x, int y)

@@ -81,11 +81,50 @@ constexpr ScreenPoint LINES_COUNTER_AT{5, 45};
 constexpr ScreenPoint NO_LEVEL_NOTICE_AT{350, 250};
 /// The button that shows how to play, under the level's name.
 constexpr ScreenRect HOW_TO_BUTTON{767, 36, 28, 28};
+
+/// The board's controls, a row of buttons along its foot that do what their
+/// keys do, for a finger or a mouse: each names its key. None lies within
+/// CONTROL_MARGIN of the window's edges, where cuts start, and a press on
+/// one is never an end of a cut.
+struct BoardControl {
+    ScreenRect rect;
+    const char* label;
+    SDLKey key;
+};
+constexpr int CONTROL_MARGIN = 10;
+constexpr int CONTROL_WIDTH = 80;
+constexpr int CONTROL_HEIGHT = 24;
+constexpr int CONTROL_GAP = 8;
+constexpr int CONTROLS_Y = 566;
+constexpr BoardControl control_at(int i, const char* label, SDLKey key)
+{
+    return {
+        {CONTROL_MARGIN + i * (CONTROL_WIDTH + CONTROL_GAP), CONTROLS_Y, CONTROL_WIDTH, CONTROL_HEIGHT}, label, key};
+}
+constexpr BoardControl BOARD_CONTROLS[] = {
+    control_at(0, "h hint", SDLK_h), control_at(1, "u undo", SDLK_u),  control_at(2, "r restart", SDLK_r),
+    control_at(3, "m mode", SDLK_m), control_at(4, "s sound", SDLK_s), control_at(5, "Esc menu", SDLK_ESCAPE),
+};
+
+/// The keyboard's cursor: a press of an arrow moves it CURSOR_STEP pixels,
+/// with Shift CURSOR_FINE_STEP; a held key's repeats move it faster, up to
+/// CURSOR_FASTEST times the step after CURSOR_REPEATS_PER_SPEED repeats a
+/// speed. In adjust mode, with both ends placed, the arrows move the end
+/// placed last by the fine step instead (Shift for the step).
+constexpr int CURSOR_STEP = 10;
+constexpr int CURSOR_FINE_STEP = 1;
+constexpr int CURSOR_FASTEST = 5;
+constexpr int CURSOR_REPEATS_PER_SPEED = 8;
+/// Half the cursor's cross, in pixels, and its colour.
+constexpr int CURSOR_REACH = 8;
+constexpr Colour CURSOR_DARK{20, 20, 20};
 /// The panel of the how-to, over the middle of the board.
 constexpr ScreenRect HOW_TO_PANEL{110, 120, 580, 300};
 
-/// The rubber band of a cut that would be refused: an end in a part.
+/// The rubber band of a cut that would be refused: an end in a part. It is
+/// dashed too, so that no one needs the colour to see it.
 constexpr Colour WARNING_RED = RED;
+constexpr int WARNING_DASH = 4;
 /// The squares that mark the placed ends in adjust mode.
 constexpr Colour MARK_BLUE{0, 90, 200};
 /// Half the side of an end's mark, in pixels.
@@ -116,6 +155,11 @@ std::string dead_end_text(DeadEnd dead_end);
 /// The lines of the how-to, from the title down.
 extern const char* const HOW_TO_LINES[];
 extern const std::size_t HOW_TO_LINE_COUNT;
+
+/// The points the keyboard's Tab goes to, in reading order (down, then
+/// right): the parts' vertices and the middles of their edges, and where the
+/// lines down and across through each of them meet the window's edges.
+std::vector<ScreenPoint> tab_points(const Level& level);
 
 /// The two counters of the play state's current level.
 void draw_counters(Display& display, const PlayState& play);
@@ -177,6 +221,9 @@ public:
     }
 
     std::int32_t input_mode() const { return input_mode_; }
+    /// Where the keyboard's cursor stands, and whether it is shown.
+    ScreenPoint cursor() const { return cursor_; }
+    bool cursor_shown() const { return cursor_shown_; }
     int cut_start_x() const { return cut_start_x_; }
     int cut_start_y() const { return cut_start_y_; }
     int cut_end_x() const { return cut_end_x_; }
@@ -190,7 +237,15 @@ private:
         bool failure;
     };
 
-    Next handle_key(SDLKey key);
+    Next handle_key(SDLKey key, SDLMod mod = KMOD_NONE);
+    /// An arrow: the cursor, or in adjust mode the end placed last.
+    void move_by_key(SDLKey key, SDLMod mod);
+    /// Tab: the next notable point after the cursor, or the one before.
+    void jump_to_point(bool forward);
+    /// Enter or Space: an end at the cursor, as a button there would.
+    Next place_end_at_cursor();
+    /// The control under a window pixel, if any.
+    const BoardControl* control_at_pixel(int x, int y) const;
     /// h: the hint's search starts, and a notice says it is under way.
     void ask_for_hint();
     /// The search's answer, for the level as it stands: the dashed line, or
@@ -214,6 +269,8 @@ private:
     /// The hint's dashed line and its marked ends.
     void draw_hint(const BoardCut& cut);
     void draw_how_to();
+    void draw_controls();
+    void draw_cursor();
     /// Proves, at once, whether the level as it stands is a dead end, and
     /// starts the search for the key that helps.
     void look_for_dead_end();
@@ -234,6 +291,14 @@ private:
     /// Where the left button that set the pending cut's first point went
     /// down, while it is held: a release far from it is a drag.
     std::optional<ScreenPoint> pressed_at_;
+    /// The keyboard's cursor, shown once an arrow or Tab moves it, and the
+    /// arrow held and how many of its repeats came since it went down.
+    ScreenPoint cursor_{0, 0};
+    bool cursor_shown_ = false;
+    SDLKey held_arrow_ = SDLK_UNKNOWN;
+    int arrow_repeats_ = 0;
+    /// Which end adjust mode placed last: the arrows fine-tune it.
+    bool end_placed_last_ = false;
     HintRunner hints_;
     std::chrono::milliseconds hint_budget_{1000};
     /// The hint shown, for the level's version it was found for.

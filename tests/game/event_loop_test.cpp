@@ -101,7 +101,11 @@ protected:
                                                  format->Gmask, format->Bmask, 0);
         write_pixels(frame, copy);
         Display& display = *Display::instance(font_path());
-        display.draw_line(copy, x0, y0, x1, y1, colour);
+        // A refused cut's band is dashed as well as red.
+        if (is(colour, WARNING_RED))
+            display.draw_dashed_line(copy, x0, y0, x1, y1, colour, WARNING_DASH);
+        else
+            display.draw_line(copy, x0, y0, x1, y1, colour);
         for (const auto& [x, y] : marks)
             display.frame_rect(copy, end_mark(x, y), 1, MARK_BLUE);
         const Frame result = read_pixels(copy);
@@ -185,9 +189,9 @@ TEST_F(EventLoop, RubberBandRunsFromTheFirstPointToTheMouseOverTheCleanBoard)
     const Case cases[] = {
         {"direct, left click", 0, {{SDL_BUTTON_LEFT, PX, PY}}},
         {"direct, right click", 0, {{SDL_BUTTON_RIGHT, PX, PY}}},
-        {"direct, right click moves a left click's point", 0, {{SDL_BUTTON_LEFT, 20, 580}, {SDL_BUTTON_RIGHT, PX, PY}}},
+        {"direct, right click moves a left click's point", 0, {{SDL_BUTTON_LEFT, 5, 595}, {SDL_BUTTON_RIGHT, PX, PY}}},
         {"adjust, right click", 1, {{SDL_BUTTON_RIGHT, PX, PY}}},
-        {"adjust, second right click moves the point", 1, {{SDL_BUTTON_RIGHT, 20, 580}, {SDL_BUTTON_RIGHT, PX, PY}}},
+        {"adjust, second right click moves the point", 1, {{SDL_BUTTON_RIGHT, 5, 595}, {SDL_BUTTON_RIGHT, PX, PY}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -414,7 +418,7 @@ TEST_F(EventLoop, OtherButtonsDropTheCutInDirectModeAndApplyItInAdjustMode)
             click(game, {SDL_BUTTON_RIGHT, PX, PY});
             click(game, {SDL_BUTTON_LEFT, 450, PY});
             // Where the button is pressed does not matter.
-            click(game, {button, 10, 590});
+            click(game, {button, 790, 590});
             EXPECT_EQ(game.play_state().current_level().parts().size(), 2u);
             EXPECT_EQ(game.play_state().current_level().lines_left(), 1);
             expect_no_cut(game);
@@ -548,16 +552,23 @@ TEST_F(EventLoop, ABadPolygonFromTheCutIsReportedAndTheBoardRestored)
     EXPECT_TRUE(shows(board));
 }
 
-TEST_F(EventLoop, EscapeOpensTheMenuAndALevelChosenThereStartsWithoutAPendingCut)
+TEST_F(EventLoop, EscapeDropsAPendingCutThenOpensTheMenuWhereALevelStartsAfresh)
 {
     Game& game = play(0);
     click(game, {SDL_BUTTON_LEFT, PX, PY});
     click(game, {SDL_BUTTON_LEFT, 450, PY});
     ASSERT_EQ(game.play_state().current_level().parts().size(), 2u);
+    const Frame cut_once = fresh_board(game);
     click(game, {SDL_BUTTON_LEFT, PX, PY});
     game.handle(motion_event(Q1X, Q1Y));
 
-    // Choosing the same level in the menu starts it afresh.
+    // The first Escape drops the pending cut, whoever placed its end.
+    game.handle(key_event(SDLK_ESCAPE));
+    expect_no_cut(game);
+    EXPECT_TRUE(shows(cut_once));
+    EXPECT_EQ(game.play_state().current_level().parts().size(), 2u);
+
+    // The second opens the menu; choosing the same level starts it afresh.
     push_motion(100, 100);
     push_button(SDL_BUTTON_LEFT, 100, 100);
     game.handle(key_event(SDLK_ESCAPE));
@@ -713,7 +724,15 @@ TEST_F(BoardFeedback, TheCornersNameThePackTheLevelTheKeysAndTheMode)
 {
     Game& game = play(0);
     EXPECT_TRUE(text_shown("Default pack, level 1 of 1", LEVEL_LABEL_AT, TextSize::SMALL, Anchor::RIGHT));
-    EXPECT_TRUE(text_shown("h hint   u undo   r restart   m mode   s sound   Esc menu", KEYS_AT, TextSize::SMALL));
+    // The controls along the foot name their keys.
+    for (const BoardControl& control : BOARD_CONTROLS) {
+        SCOPED_TRACE(control.label);
+        const SDL_Rect box = text_box(control.label, {0, 0}, TextSize::TINY);
+        EXPECT_TRUE(
+            text_shown(control.label,
+                       {control.rect.x + control.rect.width / 2, control.rect.y + (control.rect.height - box.h) / 2},
+                       TextSize::TINY, Anchor::CENTRE));
+    }
     EXPECT_TRUE(text_shown("mode: direct", MODE_LABEL_AT, TextSize::SMALL, Anchor::RIGHT));
     game.handle(key_event(SDLK_m));
     EXPECT_TRUE(notice_shown("Changed input mode: adjust"));

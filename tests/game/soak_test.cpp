@@ -282,10 +282,15 @@ private:
 
     void add(const SDL_Event& event) { events_.push_back(event); }
     void motion(int x, int y) { add(motion_event(x, y)); }
-    void button(Uint8 which, int x, int y) { add(button_event(which, x, y)); }
+    void button(Uint8 which, int x, int y)
+    {
+        add(button_event(which, x, y));
+        pressed_ = {x, y};
+    }
     void key(SDLKey which) { add(key_event(which)); }
     void key_up() { add(key_event(SDLK_a, SDL_KEYUP)); }
-    void button_up() { add(button_event(SDL_BUTTON_LEFT, 0, 0, SDL_MOUSEBUTTONUP)); }
+    /// A release where the last press went down, as a click's is.
+    void button_up() { add(button_event(SDL_BUTTON_LEFT, pressed_.first, pressed_.second, SDL_MOUSEBUTTONUP)); }
 
     void checkpoint()
     {
@@ -437,7 +442,7 @@ private:
                 break;
             case 1:
                 // The first point placed elsewhere, then moved.
-                button(SDL_BUTTON_RIGHT, 30, 580);
+                button(SDL_BUTTON_RIGHT, 5, 595);
                 button(SDL_BUTTON_LEFT, CUT_RIGHT, y);
                 button(SDL_BUTTON_RIGHT, CUT_LEFT, y);
                 motion(500, 500);
@@ -541,7 +546,8 @@ private:
             mode_ = 1 - mode_;
             break;
         case 5:
-            key(SDLK_SPACE);
+            // A key that does nothing on the board (Space places an end).
+            key(SDLK_z);
             key_up();
             button_up();
             break;
@@ -589,12 +595,14 @@ private:
         }
     }
 
-    /// The menu opened with a first point set: the level chosen there starts
-    /// without it, so the motion and the middle button after it do nothing.
+    /// Escape with a first point set drops it, and the next opens the menu:
+    /// the level chosen there starts without it, so the motion and the
+    /// middle button after it do nothing.
     void escape_while_aiming()
     {
         button(SDL_BUTTON_LEFT, CUT_LEFT, 120);
         motion(700, 500);
+        key(SDLK_ESCAPE);
         key(SDLK_ESCAPE);
         in_menu_ = true;
         menu_round(false);
@@ -682,6 +690,7 @@ private:
     std::vector<std::vector<std::int32_t>> best_;
 
     bool in_menu_ = true;
+    std::pair<int, int> pressed_{0, 0};
     std::size_t menu_pack_ = 0;
     std::size_t pack_ = 0;
     std::uint32_t level_ = NO_LEVEL;
