@@ -333,7 +333,7 @@ Next BoardScreen::handle(const SDL_Event& event)
         notice_.reset();
     switch (event.type) {
     case SDL_KEYDOWN:
-        next = handle_key(event.key.keysym.sym, event.key.keysym.mod);
+        next = handle_key(event.key.keysym.sym, static_cast<SDLMod>(event.key.keysym.mod));
         break;
     case SDL_KEYUP:
         // An arrow let go: its repeats end, and so does their speed.

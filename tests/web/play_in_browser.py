@@ -21,8 +21,8 @@ canvas's pixels back and checks:
   cut, and r starts the level again; a hint is drawn, its search run in
   slices;
 - after a reload the menu shows the stars won, and the sound is still off;
-- Escape in the menu ends the game, the page says so, and its events are
-  no longer queued;
+- Escape and Return in the menu do not end the game, whose files are
+  already kept;
 - the console shows no error, only 127.0.0.1 was contacted, and a first
   visit transfers at most a mebibyte.
 
@@ -224,6 +224,7 @@ KEYS = {
     "h": ("h", "KeyH", 72), "s": ("s", "KeyS", 83), " ": (" ", "Space", 32), "u": ("u", "KeyU", 85),
     "r": ("r", "KeyR", 82), "m": ("m", "KeyM", 77), "Backspace": ("Backspace", "Backspace", 8),
     "Escape": ("Escape", "Escape", 27), "F10": ("F10", "F10", 121), "F11": ("F11", "F11", 122),
+    "Return": ("Enter", "Enter", 13),
 }
 
 
@@ -521,19 +522,21 @@ def play(page):
     if page.js("quandrelTest.started") != 0:
         raise Failure("the sound played, though it was switched off before the reload")
 
-    step("leaving from the menu")
+    step("Escape and Return in the menu")
     page.press("Escape")
     page.wait_for("the menu", page.shows({FIRST_CELL: GREY}))
+    # A page has nothing to go back to: the menu stays, and the game goes
+    # on taking events; closing the tab ends it, everything already kept.
     page.press("Escape")
-    page.wait_for("the page's word that the game ended",
-                  lambda: page.js("!document.getElementById('ended').hidden") or "not shown")
+    page.press("Return")
+    time.sleep(0.3)
+    page.wait_for("the menu still", page.shows({FIRST_CELL: GREY}))
+    if page.js("!document.getElementById('ended').hidden"):
+        raise Failure("the page says the game ended")
+    page.move_to(150, 150)
+    page.wait_for("the first cell hovered", page.shows({FIRST_CELL: LIGHT_GREY}))
     if page.stored(PROGRESS_FILE) != PROGRESS_AFTER_WIN:
-        raise Failure(f"the progress file changed at the end: {page.stored(PROGRESS_FILE)!r}")
-    # Nothing reads SDL's queue any more: nothing is queued.
-    page.move_to(200, 200)
-    page.press("h")
-    if page.js("SDL.events.length") != 0:
-        raise Failure("events are still queued after the game ended")
+        raise Failure(f"the progress file changed: {page.stored(PROGRESS_FILE)!r}")
     return first_visit
 
 
