@@ -79,8 +79,18 @@ ResultScreen::ResultScreen(const PlayState& play, std::int32_t score, const Disp
     const std::vector<float>& percents = finished_.part_percents();
     for (std::size_t i = 0; i < finished_.parts().size(); ++i) {
         Label label{i < percents.size() ? share_label(percents[i]) + "%" : "", true, Point()};
+        // The smallest is named, on a tiny line under its share, not only
+        // outlined in red.
+        if (i == finished_.smallest_part() && score < MAX_SCORE && !label.text.empty())
+            label.second_line = SMALLEST_MARK;
         const Polygone& part = finished_.parts()[i];
-        const PixelSize extent = display.text_extent(label.text, TextSize::SMALL);
+        PixelSize extent = display.text_extent(label.text, TextSize::SMALL);
+        if (!label.second_line.empty()) {
+            const PixelSize second = display.text_extent(label.second_line, TextSize::TINY);
+            extent = {std::max(extent.width, second.width), extent.height + second.height};
+            label.first_line_height = extent.height - second.height;
+            label.second_line_height = second.height;
+        }
         const double half_width = extent.width / 2.0, half_height = extent.height / 2.0;
         if (!part.vertices().empty() && !box_inside(part, part.mean_point(), half_width, half_height)) {
             label.at_mean = false;
@@ -102,28 +112,60 @@ void ResultScreen::place_outside(Label& label, const Polygone& part, double half
         bottom = std::max(bottom, v.y());
     }
     const float cx = (left + right) / 2, cy = (top + bottom) / 2;
-    const float gap = float(LABEL_OFFSET);
     const float hw = float(half_width), hh = float(half_height);
-    // Above, below, right and left of the piece, the first clear of every
-    // part; above when none is.
-    const Point places[] = {
-        {cx, top - gap - hh}, {cx, bottom + gap + hh}, {right + gap + hw, cy}, {left - gap - hw, cy}};
-    const Point froms[] = {{cx, top - gap}, {cx, bottom + gap}, {right + gap, cy}, {left - gap, cy}};
     const double reach = std::sqrt(half_width * half_width + half_height * half_height);
-    std::size_t chosen = 0;
-    for (std::size_t k = 0; k < 4; ++k) {
-        bool clear = true;
-        for (const Polygone& other : finished_.parts())
-            clear = clear && !other.vertices().empty() && signed_clearance(other, places[k]) < -reach;
-        if (clear) {
-            chosen = k;
-            break;
+    // Where the piece stands at the last frame, in window pixels.
+    const Vector drift = Vector(centre_, part.mean_point()).divided_by(DRIFT_DIVISOR).times(float(RESULT_FRAMES - 1));
+    const float dx = float(int(drift.x()) + BOARD_OFFSET), dy = float(int(drift.y()) + BOARD_OFFSET);
+    const auto overlaps = [&](const Point& at, const WindowArea& area) {
+        return at.x() + dx + hw >= float(area.left) && at.x() + dx - hw <= float(area.right) &&
+               at.y() + dy + hh >= float(area.top) && at.y() + dy - hh <= float(area.bottom);
+    };
+    const auto clear = [&](const Point& at) {
+        if (at.x() + dx - hw < 0 || at.x() + dx + hw >= float(WINDOW_WIDTH) || at.y() + dy - hh < 0 ||
+            at.y() + dy + hh >= float(WINDOW_HEIGHT) || overlaps(at, RESULT_COUNTERS_AREA) ||
+            overlaps(at, RESULT_VERDICT_AREA))
+            return false;
+        for (const Polygone& other : finished_.parts()) {
+            if (other.vertices().empty() || signed_clearance(other, at) > -reach)
+                return false;
+        }
+        return true;
+    };
+    // Above, below, right and left of the piece, then the corners, ever
+    // farther off: the first place clear of every part, of the texts and of
+    // the window's edges. Where the piece has none near it, the label stays
+    // at the piece's widest point.
+    const Point directions[] = {{0, -1}, {0, 1}, {1, 0}, {-1, 0}, {1, -1}, {-1, -1}, {1, 1}, {-1, 1}};
+    const WidestPoint widest = widest_point(part);
+    for (int away = LABEL_OFFSET; away <= LABEL_FARTHEST; away += LABEL_STEP) {
+        for (const Point& d : directions) {
+            const float ox = d.x() > 0 ? right + float(away) + hw : d.x() < 0 ? left - float(away) - hw : cx;
+            const float oy = d.y() > 0 ? bottom + float(away) + hh : d.y() < 0 ? top - float(away) - hh : cy;
+            const Point place(ox, oy);
+            if (!clear(place))
+                continue;
+            // The line leaves the label's side that faces the piece, and
+            // runs through no other piece on its way in.
+            const Point from(ox - d.x() * hw, oy - d.y() * hh);
+            const Point to = widest.point;
+            bool crosses = false;
+            const float length = std::hypot(to.x() - from.x(), to.y() - from.y());
+            for (float t = 0; t <= 1 && !crosses; t += 2 / std::max(length, 2.0f)) {
+                const Point on(from.x() + (to.x() - from.x()) * t, from.y() + (to.y() - from.y()) * t);
+                for (const Polygone& other : finished_.parts())
+                    crosses =
+                        crosses || (&other != &part && !other.vertices().empty() && signed_clearance(other, on) > -1);
+            }
+            if (crosses)
+                continue;
+            label.place = place;
+            label.leader_from = from;
+            label.leader_to = to;
+            label.outside = true;
+            return;
         }
     }
-    label.place = places[chosen];
-    label.leader_from = froms[chosen];
-    label.leader_to = widest_point(part).point;
-    label.outside = true;
 }
 
 void ResultScreen::draw(Display& display, int frame) const
@@ -146,8 +188,16 @@ void ResultScreen::draw(Display& display, int frame) const
         else
             middle.translate(static_cast<float>(static_cast<int>(drift.x())),
                              static_cast<float>(static_cast<int>(drift.y())));
-        display.draw_text_centered(label.text, static_cast<int>(middle.x() + float(BOARD_OFFSET)),
-                                   static_cast<int>(middle.y() + float(BOARD_OFFSET)));
+        const int x = static_cast<int>(middle.x() + float(BOARD_OFFSET));
+        const int y = static_cast<int>(middle.y() + float(BOARD_OFFSET));
+        if (label.second_line.empty()) {
+            display.draw_text_centered(label.text, x, y);
+        } else {
+            // Two lines, centred together on the label's point.
+            const int top = y - (label.first_line_height + label.second_line_height) / 2;
+            display.draw_text_centered(label.text, x, top + label.first_line_height / 2);
+            display.draw_text(label.second_line, {x, top + label.first_line_height}, TextSize::TINY, Anchor::CENTRE);
+        }
         if (label.outside) {
             const int dx = static_cast<int>(drift.x()) + BOARD_OFFSET, dy = static_cast<int>(drift.y()) + BOARD_OFFSET;
             display.draw_line(display.screen(), static_cast<int>(label.leader_from.x()) + dx,

@@ -43,9 +43,15 @@ constexpr ScreenPoint RESULT_KEYS_AT{795, 542};
 constexpr ScreenPoint RESULT_STARS_AT{786, 580};
 constexpr float RESULT_STAR_RADIUS = 9.0f;
 constexpr int RESULT_STAR_SPACING = 22;
+/// The tiny line under the smallest piece's share in its label: the red
+/// outline is not the only sign of it.
+constexpr char SMALLEST_MARK[] = "smallest";
 /// How far a label that has no room inside its piece stands off it, in
-/// pixels; a line leads from it to the piece.
+/// pixels, at the least and at the most, looked for in steps; a line leads
+/// from it to the piece.
 constexpr int LABEL_OFFSET = 14;
+constexpr int LABEL_FARTHEST = 160;
+constexpr int LABEL_STEP = 8;
 /// What they are.
 constexpr char RESULT_KEYS[] = "u undo   r restart   Esc menu";
 
@@ -95,6 +101,10 @@ private:
         std::string text;
         bool at_mean;
         Point place;
+        /// A tiny second line under the share, and the heights of the two.
+        std::string second_line;
+        int first_line_height = 0;
+        int second_line_height = 0;
         /// Set for a label outside its piece: the point of the piece its
         /// line leads to, and where the line leaves the label.
         bool outside = false;

@@ -141,7 +141,7 @@ TEST_F(ResultScreen, TheLastFrameShowsThePartsMovedApartAndLabelled)
         {"upper piece, top", 112, 95, RED},
         {"upper piece, bottom", 112, 135, RED},
         {"upper piece, left", 62, 115, RED},
-        {"upper piece, right", 162, 115, RED},
+        {"upper piece, right", 162, 105, RED},
         {"above the upper piece, had it been rounded", 112, 94, WHITE},
         {"left of the upper piece", 61, 115, WHITE},
         {"where a twentieth step would put it", 60, 115, WHITE},
@@ -167,8 +167,16 @@ TEST_F(ResultScreen, TheLastFrameShowsThePartsMovedApartAndLabelled)
     });
 
     // Each label in the small font, centred on the moved part's mean point,
-    // where each has room.
-    EXPECT_TRUE(centered_text_shown("13.3%", 112, 115));
+    // where each has room. The smallest is named on a tiny line under its
+    // share; its label, too tall for it then, stands right of it, a line
+    // leading in.
+    const SDL_Rect share = text_box("13.3%", 0, 0, FONT_SIZE / 2);
+    const SDL_Rect named = text_box(SMALLEST_MARK, 0, 0, TINY_FONT_SIZE);
+    const int centre_x = 162 + LABEL_OFFSET + std::max(share.w, named.w) / 2;
+    const int top = 115 - (share.h + named.h) / 2;
+    EXPECT_TRUE(centered_text_shown("13.3%", centre_x, top + share.h / 2));
+    EXPECT_TRUE(text_shown(SMALLEST_MARK, {centre_x, top + share.h}, TextSize::TINY, Anchor::CENTRE));
+    EXPECT_TRUE(is(colour_at(162, 115), BLACK));
     EXPECT_TRUE(centered_text_shown("20%", 112, 173));
     EXPECT_TRUE(centered_text_shown("33.3%", 350, 150));
     EXPECT_TRUE(centered_text_shown("33.3%", 588, 150));
