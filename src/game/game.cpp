@@ -140,7 +140,8 @@ void Game::finish()
 void Game::handle(const SDL_Event& event)
 {
     enter_board();
-    if (!hand_to_screen(event))
+    // A game already left takes no more events of its own.
+    if (!hand_to_screen(event) && !quit_)
         loop(true);
     enter_board();
 }

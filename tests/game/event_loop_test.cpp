@@ -1050,3 +1050,151 @@ TEST_F(Hints, ABudgetBeyondTheClocksReachStillSearches)
 }
 
 } // namespace
+
+namespace {
+
+// The board with the keyboard alone, and with its controls.
+class BoardKeys : public EventLoop {
+protected:
+    /// A press and its release, as a player's finger makes them.
+    static void press(Game& game, SDLKey key, SDLMod mod = KMOD_NONE)
+    {
+        SDL_Event down = key_event(key);
+        down.key.keysym.mod = mod;
+        game.handle(down);
+        SDL_Event up = key_event(key, SDL_KEYUP);
+        up.key.keysym.mod = mod;
+        game.handle(up);
+    }
+};
+
+TEST_F(BoardKeys, TheArrowsMoveTheCursorTenPixelsAPressOneWithShiftFasterWhenHeld)
+{
+    Game& game = play(0);
+    game.handle(motion_event(400, 300));
+    EXPECT_FALSE(game.board().cursor_shown());
+    press(game, SDLK_RIGHT);
+    EXPECT_TRUE(game.board().cursor_shown());
+    EXPECT_EQ(game.board().cursor().x, 410);
+    press(game, SDLK_DOWN, KMOD_LSHIFT);
+    EXPECT_EQ(game.board().cursor().y, 301);
+    // Pressed again and again, each press is its own step.
+    for (int i = 0; i < 20; ++i)
+        press(game, SDLK_LEFT);
+    EXPECT_EQ(game.board().cursor().x, 210);
+    // Held: its repeats come without a release between them, and speed up.
+    for (int i = 0; i < 20; ++i)
+        game.handle(key_event(SDLK_UP));
+    game.handle(key_event(SDLK_UP, SDL_KEYUP));
+    EXPECT_LT(game.board().cursor().y, 301 - 20 * CURSOR_STEP);
+    // Never past the window's edges, however long held.
+    for (int i = 0; i < 200; ++i)
+        game.handle(key_event(SDLK_UP));
+    EXPECT_EQ(game.board().cursor().y, 0);
+    for (int i = 0; i < 200; ++i)
+        game.handle(key_event(SDLK_LEFT));
+    EXPECT_EQ(game.board().cursor().x, 0);
+    // The mouse takes over where it is, the cursor out of sight.
+    game.handle(motion_event(123, 456));
+    EXPECT_FALSE(game.board().cursor_shown());
+    EXPECT_EQ(game.board().cursor().x, 123);
+}
+
+TEST_F(BoardKeys, TabGoesToTheNotablePointsInReadingOrderAndEnterCuts)
+{
+    // The square: vertices (200, 200) to (400, 400) in the window; Tab from
+    // the top left goes first to where the lines down through the top
+    // vertices and middles leave the window's top edge.
+    Game& game = play(0, SQUARE_ONE_LINE);
+    game.handle(motion_event(0, 0));
+    press(game, SDLK_TAB);
+    EXPECT_EQ(game.board().cursor().x, 200);
+    EXPECT_EQ(game.board().cursor().y, 0);
+    press(game, SDLK_TAB);
+    EXPECT_EQ(game.board().cursor().x, 300);
+    press(game, SDLK_TAB, KMOD_LSHIFT);
+    EXPECT_EQ(game.board().cursor().x, 200);
+    // Down the middle by keys alone: the top edge's middle, Enter, then the
+    // bottom's, Space: a perfect win.
+    press(game, SDLK_TAB);
+    ASSERT_EQ(game.board().cursor().x, 300);
+    press(game, SDLK_RETURN);
+    EXPECT_EQ(game.board().cut_start_x(), 300);
+    for (int i = 0; i < 3; ++i)
+        press(game, SDLK_TAB, KMOD_LSHIFT);
+    const ScreenPoint last = game.board().cursor();
+    EXPECT_EQ(last.y, WINDOW_HEIGHT - 1);
+    EXPECT_EQ(last.x, 300);
+    push_key(SDLK_RETURN);
+    push_key(SDLK_ESCAPE);
+    press(game, SDLK_SPACE);
+    EXPECT_EQ(game.library().packs[0].progress.results(), std::vector<std::int32_t>{MAX_SCORE});
+}
+
+TEST_F(BoardKeys, InAdjustModeTheArrowsAimTheEndPlacedLast)
+{
+    Game& game = play(1);
+    game.handle(motion_event(PX, PY));
+    press(game, SDLK_RETURN);
+    EXPECT_EQ(game.board().cut_start_x(), PX);
+    // One end: the arrows move the cursor as in direct mode.
+    press(game, SDLK_RIGHT);
+    press(game, SDLK_RIGHT);
+    press(game, SDLK_RETURN);
+    EXPECT_EQ(game.board().cut_end_x(), PX + 20);
+    // Both: the end placed last, by one pixel, ten with Shift.
+    press(game, SDLK_RIGHT);
+    EXPECT_EQ(game.board().cut_end_x(), PX + 21);
+    press(game, SDLK_UP, KMOD_LSHIFT);
+    EXPECT_EQ(game.board().cut_end_y(), PY - 10);
+    EXPECT_EQ(game.board().cut_start_x(), PX);
+}
+
+TEST_F(BoardKeys, EachControlDoesWhatItsKeyDoesAndIsNoEndOfACut)
+{
+    Game& game = play(0);
+    const auto tap = [&](const BoardControl& control) {
+        click(game,
+              {SDL_BUTTON_LEFT, control.rect.x + control.rect.width / 2, control.rect.y + control.rect.height / 2});
+    };
+    const auto control = [](SDLKey key) -> const BoardControl& {
+        for (const BoardControl& c : BOARD_CONTROLS) {
+            if (c.key == key)
+                return c;
+        }
+        return BOARD_CONTROLS[0];
+    };
+    // A cut made, then taken back and the level started again by taps.
+    click(game, {SDL_BUTTON_LEFT, PX, PY});
+    click(game, {SDL_BUTTON_LEFT, 450, PY});
+    ASSERT_EQ(game.play_state().cuts_made(), 1u);
+    tap(control(SDLK_u));
+    EXPECT_EQ(game.play_state().cuts_made(), 0u);
+    EXPECT_TRUE(notice_shown("Took back the last cut"));
+    tap(control(SDLK_m));
+    EXPECT_EQ(game.input_mode(), 1);
+    tap(control(SDLK_m));
+    // A first point placed, then a control: still the one point.
+    click(game, {SDL_BUTTON_LEFT, PX, PY});
+    tap(control(SDLK_s));
+    EXPECT_EQ(game.board().cut_start_x(), PX);
+    EXPECT_LT(game.board().cut_end_x(), 0);
+    EXPECT_EQ(game.play_state().cuts_made(), 0u);
+    tap(control(SDLK_s));
+    // Escape's control drops the point, then opens the menu.
+    tap(control(SDLK_ESCAPE));
+    expect_no_cut(game);
+    push_key(SDLK_RETURN);
+    tap(control(SDLK_ESCAPE));
+    EXPECT_TRUE(game.quit());
+    // Every control is large enough and keeps off the window's edges.
+    for (const BoardControl& c : BOARD_CONTROLS) {
+        SCOPED_TRACE(c.label);
+        EXPECT_GE(c.rect.width, 24);
+        EXPECT_GE(c.rect.height, 24);
+        EXPECT_GE(c.rect.x, CONTROL_MARGIN);
+        EXPECT_LE(c.rect.y + c.rect.height, WINDOW_HEIGHT - CONTROL_MARGIN);
+    }
+}
+
+} // namespace
