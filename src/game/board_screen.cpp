@@ -455,6 +455,12 @@ Next BoardScreen::handle_key(SDLKey key, SDLMod mod)
     case SDLK_TAB:
         jump_to_point((mod & KMOD_SHIFT) == 0);
         break;
+    case SDLK_HOME:
+    case SDLK_END:
+    case SDLK_PAGEUP:
+    case SDLK_PAGEDOWN:
+        jump_to_edge(key);
+        break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
     case SDLK_SPACE:
@@ -507,19 +513,21 @@ Next BoardScreen::handle_key(SDLKey key, SDLMod mod)
     return Next::STAY;
 }
 
-Next BoardScreen::handle_button(int button, int x, int y)
+Next BoardScreen::handle_button(int button, int x, int y, bool pointed)
 {
     // A click puts how to play away, and does nothing else.
     if (how_to_shown_) {
         show_how_to(false);
         return Next::STAY;
     }
-    if (button == SDL_BUTTON_LEFT && cut_start_x_ < 0 && play_.has_level() && HOW_TO_BUTTON.reaches(x, y)) {
+    // Only a pointer presses the buttons: the keyboard's cursor places an
+    // end wherever it stands.
+    if (pointed && button == SDL_BUTTON_LEFT && cut_start_x_ < 0 && play_.has_level() && HOW_TO_BUTTON.reaches(x, y)) {
         show_how_to(true);
         return Next::STAY;
     }
     // A control does what its key does, and is never an end of a cut.
-    if (const BoardControl* control = control_at_pixel(x, y)) {
+    if (const BoardControl* control = pointed ? control_at_pixel(x, y) : nullptr) {
         if (button == SDL_BUTTON_LEFT)
             return handle_key(control->key);
         refresh();
@@ -643,6 +651,23 @@ void BoardScreen::jump_to_point(bool forward)
     refresh();
 }
 
+void BoardScreen::jump_to_edge(SDLKey key)
+{
+    // Where most cuts start and end: the window's edges.
+    if (key == SDLK_HOME)
+        cursor_.x = 0;
+    else if (key == SDLK_END)
+        cursor_.x = WINDOW_WIDTH - 1;
+    else if (key == SDLK_PAGEUP)
+        cursor_.y = 0;
+    else
+        cursor_.y = WINDOW_HEIGHT - 1;
+    cursor_shown_ = true;
+    mouse_x_ = cursor_.x;
+    mouse_y_ = cursor_.y;
+    refresh();
+}
+
 Next BoardScreen::place_end_at_cursor()
 {
     cursor_shown_ = true;
@@ -652,12 +677,12 @@ Next BoardScreen::place_end_at_cursor()
     // right one for the first end, the left for the second, and then the
     // middle one cuts.
     if (input_mode_ == DIRECT_INPUT)
-        return handle_button(SDL_BUTTON_LEFT, cursor_.x, cursor_.y);
+        return handle_button(SDL_BUTTON_LEFT, cursor_.x, cursor_.y, false);
     if (cut_start_x_ < 0)
-        return handle_button(SDL_BUTTON_RIGHT, cursor_.x, cursor_.y);
+        return handle_button(SDL_BUTTON_RIGHT, cursor_.x, cursor_.y, false);
     if (cut_end_x_ < 0)
-        return handle_button(SDL_BUTTON_LEFT, cursor_.x, cursor_.y);
-    return handle_button(SDL_BUTTON_MIDDLE, cursor_.x, cursor_.y);
+        return handle_button(SDL_BUTTON_LEFT, cursor_.x, cursor_.y, false);
+    return handle_button(SDL_BUTTON_MIDDLE, cursor_.x, cursor_.y, false);
 }
 
 Next BoardScreen::handle_release(int button, int x, int y)

@@ -28,10 +28,11 @@
 // last cut back, r starts the level again and s switches the sound off and
 // on; h asks for a hint, which the board shows when the search behind it is
 // done (hint_runner.h), F1, ? or the button at the top right shows how to
-// play. The rubber band turns red while an end lies in a part, and in
-// adjust mode the placed ends are marked. Below the board, a notice says
-// what a cut or a key did until the player's next key or click, and a
-// status line what the level needs: once a cut leaves a level that can no
+// play. With the keyboard alone: the arrows move a cursor, Tab and
+// Shift+Tab take it to the parts' notable points, Home, End, Page Up and
+// Page Down to the window's edges, and Enter or Space places an end there. The rubber band turns red while an end lies
+// in a part, and in adjust mode the placed ends are marked. Below the board, a notice says what a cut or a key did
+// until the player's next key or click, and a status line what the level needs: once a cut leaves a level that can no
 // longer be won, that no cut can win, and which key helps (dead_end.h). The
 // board's corners name the pack and level, the keys and the mode.
 //
@@ -242,6 +243,9 @@ private:
     void move_by_key(SDLKey key, SDLMod mod);
     /// Tab: the next notable point after the cursor, or the one before.
     void jump_to_point(bool forward);
+    /// Home, End, Page Up, Page Down: the cursor to the window's left,
+    /// right, top or bottom edge.
+    void jump_to_edge(SDLKey key);
     /// Enter or Space: an end at the cursor, as a button there would.
     Next place_end_at_cursor();
     /// The control under a window pixel, if any.
@@ -251,7 +255,9 @@ private:
     /// The search's answer, for the level as it stands: the dashed line, or
     /// why there is none.
     void show_hint(const Hint& hint);
-    Next handle_button(int button, int x, int y);
+    /// A button at a window pixel: pointed, by the mouse or a finger, it
+    /// may press a control; else (the keyboard's cursor) it places an end.
+    Next handle_button(int button, int x, int y, bool pointed = true);
     /// A left button's release: the end of a drag.
     Next handle_release(int button, int x, int y);
     /// The board of the current level with no pending cut.

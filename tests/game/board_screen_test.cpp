@@ -4,6 +4,7 @@
 #include "support/geometry_printing.h"
 #include "support/headless.h"
 #include "support/hostile_levels.h"
+#include "support/key_planner.h"
 
 #include <SDL.h>
 
@@ -11,8 +12,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -1195,6 +1200,98 @@ TEST_F(BoardKeys, EachControlDoesWhatItsKeyDoesAndIsNoEndOfACut)
         EXPECT_GE(c.rect.x, CONTROL_MARGIN);
         EXPECT_LE(c.rect.y + c.rect.height, WINDOW_HEIGHT - CONTROL_MARGIN);
     }
+}
+
+} // namespace
+
+namespace {
+
+/// A stored solution's cuts, window pixels of their ends, by level path.
+std::map<std::string, std::vector<std::pair<ScreenPoint, ScreenPoint>>> stored_solutions()
+{
+    std::map<std::string, std::vector<std::pair<ScreenPoint, ScreenPoint>>> solutions;
+    std::ifstream in(QUANDREL_SHIPPED_SOLUTIONS);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream words(line);
+        std::string path, cut;
+        words >> path;
+        while (words >> cut) {
+            ScreenPoint a{}, b{};
+            if (std::sscanf(cut.c_str(), "(%d,%d)-(%d,%d)", &a.x, &a.y, &b.x, &b.y) == 4)
+                solutions[path].push_back({a, b});
+        }
+    }
+    return solutions;
+}
+
+using KeyboardPlay = HeadlessTest;
+
+TEST_F(KeyboardPlay, EveryShippedLevelIsWonPerfectlyWithTheKeysAlone)
+{
+    // Each stored solution, played on the board by Tab, the arrows and
+    // Enter, as a player would press them: the fewest presses to each end.
+    LevelLibrary library;
+    library.levels_folder = std::string(QUANDREL_SHIPPED_LEVELS);
+    testing::internal::CaptureStdout();
+    load_library(library);
+    testing::internal::GetCapturedStdout();
+    // The files of each pack, in the packs' order and the levels'.
+    std::vector<PackFiles> files;
+    ASSERT_TRUE(list_library(QUANDREL_SHIPPED_LEVELS, files));
+    ASSERT_EQ(files.size(), library.packs.size());
+    const auto solutions = stored_solutions();
+    Display& display = open_display();
+    SoundPlayer silent;
+    PlayState play(&library.packs[0]);
+    BoardScreen board(display, play, silent, DIRECT_INPUT);
+    std::vector<std::size_t> per_cut;
+    std::size_t levels = 0;
+    const auto press = [&](const KeyPress& p) {
+        SDL_Event down = key_event(p.key);
+        down.key.keysym.mod = p.mod;
+        SDL_Event up = key_event(p.key, SDL_KEYUP);
+        up.key.keysym.mod = p.mod;
+        const Next next = board.handle(down);
+        board.handle(up);
+        return next;
+    };
+    for (std::size_t p = 0; p < library.packs.size(); ++p) {
+        LevelPack& pack = library.packs[p];
+        ASSERT_EQ(files[p].paths.size(), pack.levels.size());
+        for (std::uint32_t i = 0; i < pack.levels.size(); ++i) {
+            const std::string path = files[p].paths[i].substr(std::string(QUANDREL_SHIPPED_LEVELS).size() + 1);
+            SCOPED_TRACE(path);
+            const auto solution = solutions.find(path);
+            ASSERT_NE(solution, solutions.end());
+            play.select_level(&pack, i);
+            board.enter();
+            Next next = Next::STAY;
+            for (const auto& [start, end] : solution->second) {
+                std::size_t presses = 0;
+                for (const ScreenPoint& target : {start, end}) {
+                    const std::vector<KeyPress> keys =
+                        presses_to(tab_points(play.current_level()), board.cursor(), target);
+                    for (const KeyPress& key : keys)
+                        press(key);
+                    ASSERT_EQ(board.cursor().x, target.x);
+                    ASSERT_EQ(board.cursor().y, target.y);
+                    next = press({SDLK_RETURN, KMOD_NONE});
+                    presses += keys.size() + 1;
+                }
+                per_cut.push_back(presses);
+            }
+            EXPECT_EQ(next, Next::RESULT);
+            EXPECT_EQ(board.finished_score(), MAX_SCORE);
+            ++levels;
+        }
+    }
+    EXPECT_EQ(levels, solutions.size());
+    std::sort(per_cut.begin(), per_cut.end());
+    std::cout << "Keys pressed per cut, over " << per_cut.size() << " cuts of " << levels << " levels: median "
+              << per_cut[per_cut.size() / 2] << ", worst " << per_cut.back() << "\n";
 }
 
 } // namespace
