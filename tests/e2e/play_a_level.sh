@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Plays the real game in a virtual X server, as a player would: pick the first
-# level in the menu with the mouse, cut the square into two equal halves, look
-# at the result screen and go on. On the second level, a cut that ends inside
-# the triangle is refused with a message, a cut is taken back and the level
-# started again, then two hints played as shown win it, and the result
-# screen says why. The
-# menu follows, and the game is left from there. Then the game is started
-# once more to see that the saved scores come back.
+# Plays the real game in a virtual X server, as a player would: the first
+# start's how to play put away, then the first level picked in the menu with
+# the mouse, the square cut into two equal halves, the result screen looked
+# at and left. On the second level, a cut that ends inside the triangle is
+# refused with a message, a cut is taken back and the level started again,
+# then two hints played as shown win it, and the result screen says why. The
+# menu follows, celebrating the pack, and the game is left from there. Then
+# the game is started once more to see that the saved scores come back, and
+# a third time to play a level of the other pack with the keyboard alone.
 #
 # Usage: play_a_level.sh QUANDREL WINDOW_PIXELS FONT DATA_FOLDER SOUNDS
 #   QUANDREL       the game's executable
@@ -383,6 +384,42 @@ loading progress for pack easy
 "
 expect_file "second run: the progress file" "$home/.quandrel" "0|[6|6]
 4|easy[-1]
+"
+
+# ---- Third run: the keyboard alone. In the menu the first arrow puts the
+# focus on a level; the arrows take it to the next pack's button, Enter
+# switches packs, and back left and Enter plays easy's wedge.
+start_game third
+wait_for_screen "the third run's menu" 75,180=$GREY $FIRST_CELL_STAR=$GOLD
+for key in Down Right Right Return; do press $key; done
+wait_for_screen "the easy pack" "text:66,0,40,l:easy level pack=yes"
+press Left
+press Return
+# The wedge, board (0, 0), (600, 0), (0, 400): halved by its median from the
+# right angle, window (100, 100), through the middle of its long side,
+# (400, 300), from 30 by 20 pixels beyond each. Home and Page Up take the
+# cursor to the corner; Tab goes in reading order to the notable points:
+# where the lines down through the vertices and middles leave the top edge,
+# then the row of y 100, the left edge's point first.
+wait_for_screen "the wedge on the board" 400,100=$BLACK 100,300=$BLACK 400,400=$WHITE
+press Home
+press Page_Up
+for _ in 1 2 3 4 5; do press Tab; done
+for key in Left Left Left Up Up; do press $key; done
+press Return
+for _ in 1 2 3 4 5 6 7 8; do press Tab; done
+for key in Right Right Right Down Down; do press $key; done
+press space
+# The wedge's piece runs into the verdict's box: the line under it says it.
+wait_for_screen "the wedge's result" "$(reason "largest 50%, smallest 50%, target 50%")"
+# Enter goes on: the pack's last level, so the menu celebrates it.
+press Return
+wait_for_screen "the easy pack celebrated" "text:400,182,40,c:easy finished=yes"
+press Escape
+wait_for_exit third
+[ "$game_status" -eq 0 ] || fail "third run: exit status $game_status, wanted 0"
+expect_file "third run: the progress file" "$home/.quandrel" "0|[6|6]
+4|easy[6]
 "
 
 echo "played a level and kept its score"
