@@ -1,7 +1,7 @@
 // The page's side of the game, run inside quandrel.js before the game
 // starts (emcc --pre-js): the canvas, the home folder in the browser's
-// storage, the font, fullscreen and the end of the game. index.html holds
-// the elements named here.
+// storage, the font, fullscreen, touch, the buttons of the game's keys and
+// the end of the game. index.html holds the elements named here.
 
 Module['canvas'] = document.getElementById('screen');
 // The sounds are read from the data file when the game loads them, and
@@ -101,12 +101,103 @@ window.addEventListener('keydown', function (event) {
     event.stopPropagation();
 }, true);
 
-// Pixels are scaled up as squares, crisp; scaled down, square pixels would
-// drop whole rows and columns, and the game's lines with them.
-new ResizeObserver(function () {
+// How large the page shows the canvas, in CSS pixels per frame pixel: the
+// game reads it at each frame (main.cpp), and where it is below 1 writes its
+// small texts larger. It is measured then, since the browser runs the frame
+// before it tells of a new size: the frame drawn after a turn of the phone
+// is in the new fonts. Pixels are scaled up as squares, crisp; scaled down,
+// square pixels would drop whole rows and columns, and the game's lines
+// with them.
+Module['quandrelShownScale'] = function () {
   var canvas = Module['canvas'];
-  canvas.classList.toggle('shrunk', canvas.getBoundingClientRect().width < canvas.width);
+  return canvas.getBoundingClientRect().width / canvas.width;
+};
+new ResizeObserver(function () {
+  Module['canvas'].classList.toggle('shrunk', Module['quandrelShownScale']() < 1);
 }).observe(Module['canvas']);
+
+// One finger plays, as a mouse would. Emscripten's SDL makes a press of
+// every finger that lands on the canvas and a release of every one that
+// lifts, so that a second finger would end a cut where it lands. Only the
+// first finger's touches, while no other was down before it, reach SDL, as
+// events of their own that name that finger alone; the others go nowhere,
+// nor do the gestures they would make (a pinch's zoom, a swipe's scroll). A
+// cancelled touch ends as a lifted one, so that SDL's button is released.
+// SDL also takes a touch's clientX for its pageX: the events it gets have
+// the page's coordinates in both, right when the page is scrolled.
+var quandrelFinger = null;
+function quandrelTellSDL(type, touch) {
+  var event = new Event(type, { bubbles: true, cancelable: true });
+  var finger = { identifier: touch.identifier, clientX: touch.pageX, clientY: touch.pageY, pageX: touch.pageX,
+                 pageY: touch.pageY };
+  var down = type === 'touchend' ? [] : [finger];
+  Object.defineProperties(event, {
+    touches: { value: down },
+    targetTouches: { value: down },
+    changedTouches: { value: [finger] },
+    quandrelFinger: { value: true },
+  });
+  Module['canvas'].dispatchEvent(event);
+}
+['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function (type) {
+  window.addEventListener(type, function (event) {
+    if (event.target !== Module['canvas'] || event.quandrelFinger)
+      return;
+    event.preventDefault();
+    event.stopPropagation();
+    if (type === 'touchstart') {
+      if (quandrelFinger === null && event.targetTouches.length === event.changedTouches.length) {
+        quandrelFinger = event.changedTouches[0].identifier;
+        quandrelTellSDL(type, event.changedTouches[0]);
+      }
+      return;
+    }
+    for (var i = 0; i < event.changedTouches.length; i++) {
+      var touch = event.changedTouches[i];
+      if (touch.identifier !== quandrelFinger)
+        continue;
+      if (type === 'touchend' || type === 'touchcancel') {
+        quandrelFinger = null;
+        quandrelTellSDL('touchend', touch);
+      } else {
+        quandrelTellSDL(type, touch);
+      }
+    }
+  }, { capture: true, passive: false });
+});
+
+// The buttons beside or under the canvas are the game's keys: each sends
+// its key down and up where emscripten's SDL listens for keys, with the key
+// code SDL reads. They take no focus, so that a key typed later is the
+// game's alone and never presses a button again.
+var QUANDREL_KEYS = {
+  h: ['h', 'KeyH', 72], u: ['u', 'KeyU', 85], r: ['r', 'KeyR', 82], m: ['m', 'KeyM', 77], s: ['s', 'KeyS', 83],
+  Escape: ['Escape', 'Escape', 27], F1: ['F1', 'F1', 112],
+};
+function quandrelSendKey(name) {
+  var key = QUANDREL_KEYS[name];
+  ['keydown', 'keyup'].forEach(function (type) {
+    var event = new KeyboardEvent(type, { key: key[0], code: key[1], keyCode: key[2], which: key[2], bubbles: true,
+                                          cancelable: true });
+    // Browsers that leave the legacy code out of a new event's fields.
+    if (event.keyCode !== key[2])
+      Object.defineProperty(event, 'keyCode', { value: key[2] });
+    document.dispatchEvent(event);
+  });
+}
+Array.prototype.forEach.call(document.querySelectorAll('#controls button'), function (button) {
+  button.addEventListener('mousedown', function (event) { event.preventDefault(); });
+  button.addEventListener('click', function () { quandrelSendKey(button.dataset.key); });
+});
+
+// The help stands open where the window has room for it all, beside the
+// canvas or under it; elsewhere it stays folded until the player opens it.
+(function () {
+  var help = document.getElementById('help');
+  help.open = true;
+  help.open = help.clientHeight >= help.scrollHeight && document.scrollingElement.scrollHeight <= window.innerHeight &&
+              document.scrollingElement.scrollWidth <= window.innerWidth;
+})();
 
 // The right button places a cut's first point: no menu of the browser's.
 Module['canvas'].addEventListener('contextmenu', function (event) {

@@ -174,7 +174,8 @@ bool set(const char* variable)
 
 } // namespace
 
-Display::Display(int font_size, const std::string& font_path)
+Display::Display(int large_size, const std::string& font_path)
+    : font_path_(font_path), large_size_(large_size), small_size_(large_size / 2), tiny_size_(TINY_FONT_SIZE)
 {
     // A driver the player names is used as it is; otherwise a window needs
     // a display.
@@ -200,9 +201,9 @@ Display::Display(int font_size, const std::string& font_path)
     // never end: only a regular file is a font.
     if (const FileKind kind = file_kind(font_path); is_special(kind))
         fail(FONT_FAILURE + font_path + ": " + kind_name(kind) + ", not a regular file");
-    large_font_ = TTF_OpenFont(font_path.c_str(), font_size);
-    small_font_ = TTF_OpenFont(font_path.c_str(), font_size / 2);
-    tiny_font_ = TTF_OpenFont(font_path.c_str(), TINY_FONT_SIZE);
+    large_font_ = TTF_OpenFont(font_path.c_str(), large_size_);
+    small_font_ = TTF_OpenFont(font_path.c_str(), small_size_);
+    tiny_font_ = TTF_OpenFont(font_path.c_str(), tiny_size_);
     if (!large_font_ || !small_font_ || !tiny_font_)
         fail(FONT_FAILURE + font_path + ": " + why_no_font(font_path));
 }
@@ -240,6 +241,16 @@ void Display::open_window(const std::string& title, std::uint32_t width, std::ui
     back_buffer_ = make_surface(frame_width_, frame_height_);
     fill(WINDOW_GREEN);
     flip();
+}
+
+int floored_font_size(int size, double shown_scale, int largest)
+{
+    if (shown_scale <= 0 || shown_scale >= 1)
+        return size;
+    // A hair below the quotient, so that a scale that shows a whole size
+    // exactly at the least height (0.625 for 16) is not pushed to the next.
+    const int needed = static_cast<int>(std::ceil(SMALLEST_SHOWN_TEXT / shown_scale - 1e-9));
+    return std::max(size, std::min(needed, largest));
 }
 
 int fitting_scale(const PixelSize& desktop, int frame_width, int frame_height)
@@ -466,6 +477,41 @@ void Display::restore_screen()
 {
     if (back_buffer_)
         SDL_BlitSurface(back_buffer_, nullptr, screen_, nullptr);
+}
+
+bool Display::set_shown_scale(double scale)
+{
+    // The large font shows 10 pixels high down to a scale of a quarter:
+    // only the others grow.
+    const bool small = reopen(small_font_, small_size_, floored_font_size(large_size_ / 2, scale, SMALL_FONT_LARGEST));
+    const bool tiny = reopen(tiny_font_, tiny_size_, floored_font_size(TINY_FONT_SIZE, scale, TINY_FONT_LARGEST));
+    return small || tiny;
+}
+
+bool Display::reopen(TTF_Font*& font, int& size, int wanted)
+{
+    if (wanted == size)
+        return false;
+    TTF_Font* opened = TTF_OpenFont(font_path_.c_str(), wanted);
+    if (!opened)
+        return false;
+    TTF_CloseFont(font);
+    font = opened;
+    size = wanted;
+    return true;
+}
+
+int Display::font_size(TextSize size) const
+{
+    switch (size) {
+    case TextSize::LARGE:
+        return large_size_;
+    case TextSize::SMALL:
+        return small_size_;
+    case TextSize::TINY:
+        break;
+    }
+    return tiny_size_;
 }
 
 TTF_Font* Display::font(TextSize size) const

@@ -57,6 +57,17 @@ struct ScreenRect {
 constexpr int FONT_SIZE = 40;
 /// The tiny font, for the menu's cells, in points.
 constexpr int TINY_FONT_SIZE = 14;
+/// The least height of a text, in the pixels of a page that shows the frame
+/// smaller than its size (CSS pixels), below which the player would have to
+/// peer at it: there the tiny and small fonts grow.
+constexpr double SMALLEST_SHOWN_TEXT = 10.0;
+/// How far they grow: the largest sizes whose texts still fit the boxes
+/// the screens write them in. The tiny font fills a menu band of 19 pixels
+/// and the 80 pixels of a board control's label, and its longest how-to
+/// line the panel; the small font the rows between the result's next step
+/// and its keys, and between the board's status line and its controls.
+constexpr int TINY_FONT_LARGEST = 16;
+constexpr int SMALL_FONT_LARGEST = 21;
 
 /// The three sizes the game writes in.
 enum class TextSize { LARGE, SMALL, TINY };
@@ -70,6 +81,12 @@ struct PixelSize {
     int width;
     int height;
 };
+
+/// The point size of a font of that size in a frame shown at that scale
+/// (page pixels per frame pixel): the size itself at a scale of 1 or more,
+/// or an unknown one (0 or less); below 1, the least size that shows
+/// SMALLEST_SHOWN_TEXT high, up to largest and never below the size.
+int floored_font_size(int size, double shown_scale, int largest);
 
 /// The largest whole scale whose window of the frame's size fits the
 /// desktop with room left for its panels (a tenth of each side); 1 when
@@ -122,6 +139,14 @@ public:
     bool fullscreen() const { return fullscreen_; }
     /// The frame's pixel under a pixel of the window, clamped to the frame.
     ScreenPoint to_frame(int x, int y) const;
+    /// The scale at which something other than the window shows the frame
+    /// (a web page its canvas), in its pixels per frame pixel: below 1 the
+    /// tiny and small fonts are opened larger (floored_font_size), and
+    /// text_extent measures them so. True when a font changed, so that what
+    /// is on the screen needs drawing again.
+    bool set_shown_scale(double scale);
+    /// The point size the texts of that size are drawn in.
+    int font_size(TextSize size) const;
 
     void fill(const Colour& colour);
     void fill_rect(SDL_Surface* target, int x, int y, int width, int height, const Colour& colour);
@@ -157,7 +182,7 @@ public:
     void restore_screen();
 
 private:
-    Display(int font_size, const std::string& font_path);
+    Display(int large_size, const std::string& font_path);
 
     /// Sets the video mode for the view; the frame's picture is kept.
     bool apply_view(int scale, bool fullscreen);
@@ -180,10 +205,17 @@ private:
     PixelSize desktop_{0, 0};
     bool audio_refused_ = false;
     TTF_Font* font(TextSize size) const;
+    /// Opens the font again at the size, unless it is open at it already;
+    /// true when it changed. A font that cannot be opened leaves the old one.
+    bool reopen(TTF_Font*& font, int& size, int wanted);
 
+    std::string font_path_;
     TTF_Font* large_font_ = nullptr;
     TTF_Font* small_font_ = nullptr;
     TTF_Font* tiny_font_ = nullptr;
+    int large_size_ = 0;
+    int small_size_ = 0;
+    int tiny_size_ = 0;
 
     static std::unique_ptr<Display> instance_;
 };

@@ -22,12 +22,6 @@ const std::size_t HOW_TO_LINE_COUNT = sizeof HOW_TO_LINES / sizeof HOW_TO_LINES[
 
 namespace {
 
-/// The how-to's title and lines, from the panel's top, in pixels.
-constexpr int HOW_TO_TITLE_Y = 14;
-constexpr int HOW_TO_FIRST_LINE_Y = 72;
-constexpr int HOW_TO_LINE_STEP = 26;
-constexpr int HOW_TO_MARGIN = 18;
-
 /// Whether the key shows or hides how to play: F1, or ? (on the key of /
 /// where SDL tells no shifted symbol).
 bool is_help_key(SDLKey key)
@@ -177,6 +171,12 @@ void BoardScreen::redraw()
     display_.draw_text(std::string("mode: ") + input_mode_name(input_mode_), MODE_LABEL_AT, TextSize::SMALL,
                        Anchor::RIGHT);
     display_.save_screen();
+}
+
+void BoardScreen::draw_again()
+{
+    redraw();
+    refresh();
 }
 
 void BoardScreen::start_level()

@@ -119,8 +119,13 @@ constexpr int CURSOR_REPEATS_PER_SPEED = 8;
 /// Half the cursor's cross, in pixels, and its colour.
 constexpr int CURSOR_REACH = 8;
 constexpr Colour CURSOR_DARK{20, 20, 20};
-/// The panel of the how-to, over the middle of the board.
+/// The panel of the how-to, over the middle of the board; its title and
+/// lines from the panel's top, and the lines' margin, in pixels.
 constexpr ScreenRect HOW_TO_PANEL{110, 120, 580, 300};
+constexpr int HOW_TO_TITLE_Y = 14;
+constexpr int HOW_TO_FIRST_LINE_Y = 72;
+constexpr int HOW_TO_LINE_STEP = 26;
+constexpr int HOW_TO_MARGIN = 18;
 
 /// The rubber band of a cut that would be refused: an end in a part. It is
 /// dashed too, so that no one needs the colour to see it.
@@ -187,6 +192,9 @@ public:
     /// Fills white, draws the play state on the board and saves the frame in
     /// the back-buffer: the clean board, without what lies over it.
     void redraw();
+    /// The whole board again as it stands, what lies over it too: after
+    /// the fonts changed.
+    void draw_again();
     /// Applies the pending cut and clears it: RESULT once the level's
     /// lines are used up (finished_score says how it ended), else STAY.
     Next apply_cut();

@@ -137,6 +137,28 @@ void Game::finish()
     display_ = Display::shutdown();
 }
 
+void Game::set_shown_scale(double scale)
+{
+    if (!display_->set_shown_scale(scale))
+        return;
+    changed_since_present_ = true;
+    switch (shown_) {
+    case Shown::MENU:
+        // Drawn whole when it is presented.
+        break;
+    case Shown::BOARD:
+        // A board still to be entered is drawn then.
+        if (board_entered_)
+            board_->draw_again();
+        break;
+    case Shown::RESULT:
+        // The result screen presents its own frames.
+        result_->draw_again(*display_);
+        display_->flip();
+        break;
+    }
+}
+
 void Game::handle(const SDL_Event& event)
 {
     enter_board();

@@ -116,6 +116,11 @@ public:
     void step();
     /// Saves the files and shuts the display down, as run() ends.
     void finish();
+    /// The scale at which a web page shows the frame, in its pixels per
+    /// frame pixel: below 1 the small texts grow so as to stay legible
+    /// (Display::set_shown_scale), and the screen on show is drawn again
+    /// with them.
+    void set_shown_scale(double scale);
 
     bool quit() const { return quit_; }
     BoardScreen& board() { return *board_; }

@@ -290,6 +290,9 @@ void Menu::draw(Display& display) const
     const std::uint32_t next = next_level_to_play(pack);
 
     display.fill(WHITE);
+    // The band's texts centred down it, whatever size the tiny font has
+    // grown to.
+    const int band_text_y = (BAND_HEIGHT - display.text_extent("0", TextSize::TINY).height) / 2;
     for (unsigned i = 0; i < grid.levels; ++i) {
         // Cell i of the page shows this level of the pack.
         const std::uint32_t level = static_cast<std::uint32_t>(grid.first_level + i);
@@ -307,12 +310,13 @@ void Menu::draw(Display& display) const
         } catch (const Segment::Segment_Null&) {
         }
         const ScreenRect band = grid.band_rect(i);
-        display.draw_text(std::to_string(std::size_t(level) + 1), {band.x + 4, band.y + 1}, TextSize::TINY);
+        const int text_y = band.y + band_text_y;
+        display.draw_text(std::to_string(std::size_t(level) + 1), {band.x + 4, text_y}, TextSize::TINY);
         // A value from a hand-edited file that the game would never record
         // shows as no result: no stars are drawn from it.
         const std::int32_t score = shown_result(pack.progress.get(level));
         if (level == next) {
-            display.draw_text("next", {band.x + band.width - 4, band.y + 1}, TextSize::TINY, Anchor::RIGHT, NEXT_BLUE);
+            display.draw_text("next", {band.x + band.width - 4, text_y}, TextSize::TINY, Anchor::RIGHT, NEXT_BLUE);
         } else if (score > 0) {
             for (int k = 5 - std::min(score, 5); k < 5; ++k) {
                 const auto [x, y] = grid.star_centre(i, k);
@@ -322,13 +326,12 @@ void Menu::draw(Display& display) const
             const auto [first_x, first_y] = grid.star_centre(i, 5 - std::min(score, 5));
             int before_stars = int(first_x - STAR_RADIUS) - 3;
             if (score > 5) {
-                display.draw_text("P", {before_stars, band.y + 1}, TextSize::TINY, Anchor::RIGHT);
+                display.draw_text("P", {before_stars, text_y}, TextSize::TINY, Anchor::RIGHT);
                 before_stars -= display.text_extent("P", TextSize::TINY).width + 2;
             }
             // Won with a hint: the mark before them.
             if (hinted(pack_index(pack), level, score))
-                display.draw_text(HINTED_MARK, {before_stars, band.y + 1}, TextSize::TINY, Anchor::RIGHT,
-                                  HINTED_ORANGE);
+                display.draw_text(HINTED_MARK, {before_stars, text_y}, TextSize::TINY, Anchor::RIGHT, HINTED_ORANGE);
         }
     }
     // What has the keyboard's focus, framed just outside it.

@@ -76,6 +76,12 @@ ResultScreen::ResultScreen(const PlayState& play, std::int32_t score, const Disp
         next_step_ = "click for the next level";
     else
         next_step_ = "click for the menu";
+    place_labels(display);
+}
+
+void ResultScreen::place_labels(const Display& display)
+{
+    labels_.clear();
     const std::vector<float>& percents = finished_.part_percents();
     for (std::size_t i = 0; i < finished_.parts().size(); ++i) {
         Label label{i < percents.size() ? share_label(percents[i]) + "%" : "", true, Point()};
@@ -220,6 +226,12 @@ void ResultScreen::draw(Display& display, int frame) const
     display.draw_text(reason_, REASON_AT, TextSize::SMALL);
     display.draw_text(next_step_, NEXT_STEP_AT, TextSize::SMALL, Anchor::RIGHT);
     display.draw_text(RESULT_KEYS, RESULT_KEYS_AT, TextSize::TINY, Anchor::RIGHT);
+}
+
+void ResultScreen::draw_again(Display& display)
+{
+    place_labels(display);
+    draw(display, std::max(frames_drawn_ - 1, 0));
 }
 
 bool ResultScreen::idle(Display& display)

@@ -85,12 +85,17 @@ public:
     bool idle(Display& display);
     /// Whether frames are left to draw before the screen takes events.
     bool animating() const { return frames_drawn_ < RESULT_FRAMES; }
+    /// The labels measured again and the last frame drawn again, after the
+    /// fonts changed.
+    void draw_again(Display& display);
     /// Enter, Space or a button goes on, u, Backspace, r and Escape do what
     /// their key says; a window close quits; the rest stays.
     static Next handle(const SDL_Event& event);
 
 private:
     struct Label;
+    /// Each part's label, where it has room in the font the display has.
+    void place_labels(const Display& display);
     /// Stands the label off its piece, clear of every part, with the line
     /// that leads to it.
     void place_outside(Label& label, const Polygone& part, double half_width, double half_height) const;

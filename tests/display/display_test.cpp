@@ -418,6 +418,68 @@ TEST_F(DisplayView, MousePositionsMapBackToTheFrame)
     }
 }
 
+TEST(FlooredFontSize, GrowsToTheLeastLegibleSizeUpToTheLargest)
+{
+    struct Case {
+        const char* label;
+        int size;
+        double scale;
+        int largest;
+        int floored;
+    };
+    const Case cases[] = {
+        {"shown at its size", 14, 1.0, 16, 14},
+        {"shown larger", 14, 2.5, 16, 14},
+        {"an unknown scale", 14, 0.0, 16, 14},
+        {"a scale below zero", 14, -0.5, 16, 14},
+        {"small, and still legible", 14, 0.75, 16, 14},
+        {"14.3 pixels wanted", 14, 0.7, 16, 15},
+        {"15.4 pixels wanted", 14, 0.65, 16, 16},
+        {"exactly 16 wanted", 14, 0.625, 16, 16},
+        {"more than the largest wanted", 14, 0.5, 16, 16},
+        {"a phone upright", 20, 0.4775, 21, 21},
+        {"a small font that needs no more", 20, 0.5, 21, 20},
+        {"a largest below the size", 40, 0.2, 30, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(floored_font_size(c.size, c.scale, c.largest), c.floored);
+    }
+}
+
+TEST_F(DisplayDrawing, AFrameShownSmallWritesItsSmallTextsLarger)
+{
+    struct Case {
+        double scale;
+        bool changes;
+        int large, small, tiny;
+    };
+    const Case cases[] = {
+        {1.0, false, FONT_SIZE, FONT_SIZE / 2, TINY_FONT_SIZE},
+        {0.65, true, FONT_SIZE, FONT_SIZE / 2, 16},
+        {0.6, false, FONT_SIZE, FONT_SIZE / 2, 16},
+        {0.3, true, FONT_SIZE, SMALL_FONT_LARGEST, TINY_FONT_LARGEST},
+        {2.0, true, FONT_SIZE, FONT_SIZE / 2, TINY_FONT_SIZE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        EXPECT_EQ(display().set_shown_scale(c.scale), c.changes);
+        EXPECT_EQ(display().font_size(TextSize::LARGE), c.large);
+        EXPECT_EQ(display().font_size(TextSize::SMALL), c.small);
+        EXPECT_EQ(display().font_size(TextSize::TINY), c.tiny);
+        // Measured and drawn in the font of that size.
+        for (const TextSize size : {TextSize::SMALL, TextSize::TINY}) {
+            const SDL_Rect box = text_box("Quandrel", 0, 0, display().font_size(size));
+            const PixelSize extent = display().text_extent("Quandrel", size);
+            EXPECT_EQ(extent.width, box.w);
+            EXPECT_EQ(extent.height, box.h);
+            display().fill(WHITE);
+            display().draw_text("Quandrel", {30, 40}, size);
+            EXPECT_TRUE(text_shown("Quandrel", 30, 40, display().font_size(size)));
+        }
+    }
+}
+
 TEST(FittingScale, TheLargestWindowThatLeavesATenthOfTheDesktop)
 {
     // Desktops of 1080, 1440 and 2160 lines give 1, 2 and 3.

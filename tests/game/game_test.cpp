@@ -1,6 +1,9 @@
 #include "game/game.h"
 
+#include "game/board_screen.h"
 #include "game/menu.h"
+#include "game/result_screen.h"
+#include "levels/window_layout.h"
 #include "support/headless.h"
 #include "support/recording_output.h"
 
@@ -239,6 +242,132 @@ TEST_F(GameView, WithoutItsViewKeysTheFrameStaysAtOneAndF10AndF11DoNothing)
     push_quit();
     game.run();
     EXPECT_EQ(read_file(settings_path()), "scale=2\n");
+}
+
+/// Whether the text's box lies within the rectangle.
+testing::AssertionResult inside(const SDL_Rect& text, const ScreenRect& box)
+{
+    if (text.w > 0 && text.x >= box.x && text.y >= box.y && text.x + text.w <= box.x + box.width &&
+        text.y + text.h <= box.y + box.height)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "a box of " << text.w << "x" << text.h << " at " << text.x << "," << text.y
+                                       << " outside " << box.width << "x" << box.height << " at " << box.x << ","
+                                       << box.y;
+}
+
+/// Whether two texts' boxes leave each other alone.
+bool apart(const SDL_Rect& a, const SDL_Rect& b)
+{
+    return a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+}
+
+TEST_F(GameView, ShownSmallTheSmallTextsGrowOnEveryScreenAndKeepToTheirBoxes)
+{
+    // As the web page plays it: a step at a time, the scale told between.
+    write_level("one", SQUARE);
+    write_level("two", SQUARE);
+    teach_first_start = true;
+    GameOptions options;
+    options.view_keys = false;
+    Game& game = start_game(0, options);
+    const Display& display = *Display::instance();
+    game.start();
+    game.step();
+    const ScreenRect& panel = HOW_TO_PANEL;
+    const ScreenRect lines{panel.x + HOW_TO_MARGIN, panel.y, panel.width - 2 * HOW_TO_MARGIN, panel.height};
+    const auto how_to_line = [&](std::size_t i) {
+        return ScreenPoint{lines.x, panel.y + HOW_TO_FIRST_LINE_Y + int(i - 1) * HOW_TO_LINE_STEP};
+    };
+    ASSERT_EQ(display.font_size(TextSize::TINY), TINY_FONT_SIZE);
+    EXPECT_TRUE(text_shown(HOW_TO_LINES[1], how_to_line(1), TextSize::TINY));
+
+    // Two thirds of its size: only the tiny font needs to grow, and the
+    // how-to over the board is drawn again in it.
+    game.set_shown_scale(0.65);
+    game.step();
+    ASSERT_EQ(display.font_size(TextSize::TINY), 16);
+    ASSERT_EQ(display.font_size(TextSize::SMALL), FONT_SIZE / 2);
+    for (std::size_t i = 1; i + 1 < HOW_TO_LINE_COUNT; ++i) {
+        SCOPED_TRACE(HOW_TO_LINES[i]);
+        EXPECT_TRUE(text_shown(HOW_TO_LINES[i], how_to_line(i), TextSize::TINY));
+        EXPECT_TRUE(inside(text_box(HOW_TO_LINES[i], how_to_line(i), TextSize::TINY), lines));
+    }
+    game.dispatch(key_event(SDLK_SPACE));
+    game.step();
+
+    // Smaller still: both grow as far as their boxes allow.
+    game.set_shown_scale(0.3);
+    game.step();
+    ASSERT_EQ(display.font_size(TextSize::TINY), TINY_FONT_LARGEST);
+    ASSERT_EQ(display.font_size(TextSize::SMALL), SMALL_FONT_LARGEST);
+    ASSERT_EQ(display.font_size(TextSize::LARGE), FONT_SIZE);
+    for (const BoardControl& control : BOARD_CONTROLS) {
+        SCOPED_TRACE(control.label);
+        const int height = text_box(control.label, {0, 0}, TextSize::TINY).h;
+        const ScreenPoint at{control.rect.x + control.rect.width / 2,
+                             control.rect.y + (control.rect.height - height) / 2};
+        EXPECT_TRUE(text_shown(control.label, at, TextSize::TINY, Anchor::CENTRE));
+        EXPECT_TRUE(inside(text_box(control.label, at, TextSize::TINY, Anchor::CENTRE), control.rect));
+    }
+    const SDL_Rect label = text_box("Default pack, level 1 of 2", LEVEL_LABEL_AT, TextSize::SMALL, Anchor::RIGHT);
+    EXPECT_TRUE(text_shown("Default pack, level 1 of 2", LEVEL_LABEL_AT, TextSize::SMALL, Anchor::RIGHT));
+    EXPECT_LE(label.y + label.h, HOW_TO_BUTTON.y);
+    EXPECT_TRUE(inside(
+        text_box("?", {HOW_TO_BUTTON.x + HOW_TO_BUTTON.width / 2, HOW_TO_BUTTON.y}, TextSize::SMALL, Anchor::CENTRE),
+        HOW_TO_BUTTON));
+    // The notices above the status line, the status line above the controls.
+    const SDL_Rect notice =
+        text_box("Hint: this cut leads to a perfect split", NOTICE_AT, TextSize::SMALL, Anchor::CENTRE);
+    EXPECT_LE(notice.y + notice.h, STATUS_AT.y);
+    for (const DeadEnd dead_end : {DeadEnd::UNDECIDED, DeadEnd::TAKE_BACK, DeadEnd::RESTART}) {
+        SCOPED_TRACE(dead_end_text(dead_end));
+        const SDL_Rect status = text_box(dead_end_text(dead_end), STATUS_AT, TextSize::SMALL, Anchor::CENTRE);
+        EXPECT_TRUE(inside(status, {0, STATUS_AT.y, WINDOW_WIDTH, CONTROLS_Y - STATUS_AT.y}));
+    }
+
+    // The result screen: the next step above the keys, which stand clear
+    // of the verdict, the reason and the stars.
+    game.dispatch(button_event(SDL_BUTTON_LEFT, 20, 150));
+    game.dispatch(button_event(SDL_BUTTON_LEFT, 780, 150));
+    for (int frame = 0; frame <= RESULT_FRAMES; ++frame)
+        game.step();
+    ASSERT_EQ(game.library().packs[0].progress.get(0), MAX_SCORE);
+    EXPECT_TRUE(text_shown(RESULT_KEYS, RESULT_KEYS_AT, TextSize::TINY, Anchor::RIGHT));
+    EXPECT_TRUE(text_shown("click for the next level", NEXT_STEP_AT, TextSize::SMALL, Anchor::RIGHT));
+    const SDL_Rect keys = text_box(RESULT_KEYS, RESULT_KEYS_AT, TextSize::TINY, Anchor::RIGHT);
+    const SDL_Rect next_step = text_box("click for the next level", NEXT_STEP_AT, TextSize::SMALL, Anchor::RIGHT);
+    const SDL_Rect stars{Sint16(RESULT_STARS_AT.x - 4 * RESULT_STAR_SPACING - int(RESULT_STAR_RADIUS)),
+                         Sint16(RESULT_STARS_AT.y - int(RESULT_STAR_RADIUS)),
+                         Uint16(4 * RESULT_STAR_SPACING + 2 * int(RESULT_STAR_RADIUS) + 1),
+                         Uint16(2 * int(RESULT_STAR_RADIUS) + 1)};
+    EXPECT_TRUE(apart(keys, next_step));
+    EXPECT_TRUE(apart(keys, stars));
+    EXPECT_TRUE(apart(keys, text_box("You win!***** PERFECT!!", VERDICT_AT)));
+    EXPECT_TRUE(apart(keys, text_box("largest 50%, smallest 50%, target 50%", REASON_AT, TextSize::SMALL)));
+    EXPECT_TRUE(apart(next_step, text_box("You win!***** PERFECT!!", VERDICT_AT)));
+    // Shown at its size again, it is the desktop's once more.
+    game.set_shown_scale(1);
+    game.step();
+    ASSERT_EQ(display.font_size(TextSize::TINY), TINY_FONT_SIZE);
+    EXPECT_TRUE(text_shown(RESULT_KEYS, RESULT_KEYS_AT, TextSize::TINY, Anchor::RIGHT));
+
+    // The menu's bands hold their numbers and the next level's word.
+    game.dispatch(key_event(SDLK_ESCAPE));
+    game.step();
+    game.set_shown_scale(0.3);
+    game.step();
+    const MenuGrid grid(2);
+    for (const unsigned i : {0u, 1u}) {
+        SCOPED_TRACE("cell " + std::to_string(i));
+        const ScreenRect band = grid.band_rect(i);
+        const int top = band.y + (band.height - text_box("1", {0, 0}, TextSize::TINY).h) / 2;
+        const ScreenPoint number{band.x + 4, top};
+        EXPECT_TRUE(text_shown(std::to_string(i + 1), number, TextSize::TINY));
+        EXPECT_TRUE(inside(text_box(std::to_string(i + 1), number, TextSize::TINY), band));
+        const ScreenPoint next{band.x + band.width - 4, top};
+        EXPECT_EQ(text_shown("next", next, TextSize::TINY, Anchor::RIGHT, NEXT_BLUE, true), i == 1);
+        EXPECT_TRUE(inside(text_box("next", next, TextSize::TINY, Anchor::RIGHT), band));
+    }
 }
 
 TEST_F(GameView, AGameThatChangedNothingWritesNoSettings)

@@ -92,10 +92,9 @@ protected:
     static Colour colour_at(int x, int y) { return ::colour_at(screen(), x, y); }
     static void expect_pixels(const std::vector<PixelCheck>& checks) { ::expect_pixels(screen(), checks); }
 
-    static int point_size(TextSize size)
-    {
-        return size == TextSize::LARGE ? FONT_SIZE : size == TextSize::SMALL ? FONT_SIZE / 2 : TINY_FONT_SIZE;
-    }
+    /// The point size the display writes that size in: grown where the
+    /// frame is shown small (Display::set_shown_scale).
+    static int point_size(TextSize size) { return Display::instance(font_path())->font_size(size); }
 
     /// The box a text takes in a point size with its top-left corner at (x, y).
     static SDL_Rect text_box(const std::string& text, int x, int y, int size = FONT_SIZE)

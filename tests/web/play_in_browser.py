@@ -19,7 +19,8 @@ canvas's pixels back and checks:
 - on the next level, u and Backspace take a cut back, m switches to the
   adjust mode, where the right button, the left one and the wheel make a
   cut, and r starts the level again; a hint is drawn, its search run in
-  slices;
+  slices; an arrow held for seconds takes the keyboard's cursor to the
+  window's edge and no further;
 - after a reload the menu shows the stars won, and the sound is still off;
 - Escape and Return in the menu do not end the game, whose files are
   already kept;
@@ -43,8 +44,9 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "web"))
 from devtools import Chromium, DevToolsError, find_chromium  # noqa: E402
 from serve import SiteServer  # noqa: E402
 
-# The browser window: the page scales the canvas to its width less margins,
-# 968 pixels, 1.21 times the frame.
+# The browser window, whose page is 1000 by 857 pixels: the page scales the
+# canvas to the height that the title, the buttons and the folded help
+# leave, 956 pixels wide, 1.195 times the frame.
 WINDOW_WIDTH = 1000
 WINDOW_HEIGHT = 1000
 FRAME_WIDTH = 800
@@ -71,6 +73,9 @@ GREY = "969696"
 LIGHT_GREY = "c8c8c8"
 GOLD = "f0be14"
 HINT_GREY = "6e6e6e"
+CURSOR_DARK = "141414"
+# A key held for five seconds.
+HELD_REPEATS = 150
 
 # The first two cells of the menu's 4 by 4 grid (the default pack has 11
 # levels), and the rightmost star of the first cell's band, which runs from
@@ -160,10 +165,10 @@ PAGE_HELPERS = r"""
   };
   // Whether the canvas shows the text as the game writes it: in the CSS
   // family, its box's top at y and its left edge, middle or right edge at x
-  // (anchor l, c or r), in a box as SDL_ttf makes it. Dark pixels (no
-  // channel reaching 100) are compared, so that the text's ground may be
-  // white or grey.
-  test.text = (text, x, y, size, anchor, family) => {
+  // (anchor l, c or r), in a box as SDL_ttf makes it, drawn apart and laid
+  // over its ground as the game lays it. Dark pixels (no channel reaching
+  // 100) are compared, so that what else lies on the ground is left out.
+  test.text = (text, x, y, size, anchor, family, ground = '#fff') => {
     const scaled = v => Math.ceil(Math.sign(v) * Math.round(Math.abs(v) * size * 64 / 2048) / 64);
     const ascent = scaled(1901), height = ascent - scaled(-483) + 1;
     const font = size + 'px "' + family + '", serif';
@@ -171,12 +176,14 @@ PAGE_HELPERS = r"""
     measure.font = font;
     const width = measure.measureText(text).width | 0;
     const left = anchor === 'l' ? x : anchor === 'c' ? x - Math.trunc(width / 2) : x - width;
+    const glyphs = new OffscreenCanvas(width, height).getContext('2d');
+    glyphs.fillStyle = '#000';
+    glyphs.font = font;
+    glyphs.fillText(text, 0, ascent);
     const scratch = new OffscreenCanvas(width, height).getContext('2d');
-    scratch.fillStyle = '#fff';
+    scratch.fillStyle = ground;
     scratch.fillRect(0, 0, width, height);
-    scratch.fillStyle = '#000';
-    scratch.font = font;
-    scratch.fillText(text, 0, ascent);
+    scratch.drawImage(glyphs.canvas, 0, 0);
     const wanted = scratch.getImageData(0, 0, width, height).data;
     const frame = test.frame();
     const dark = (d, i) => d[i] < 100 && d[i + 1] < 100 && d[i + 2] < 100;
@@ -224,7 +231,8 @@ KEYS = {
     "h": ("h", "KeyH", 72), "s": ("s", "KeyS", 83), " ": (" ", "Space", 32), "u": ("u", "KeyU", 85),
     "r": ("r", "KeyR", 82), "m": ("m", "KeyM", 77), "Backspace": ("Backspace", "Backspace", 8),
     "Escape": ("Escape", "Escape", 27), "F10": ("F10", "F10", 121), "F11": ("F11", "F11", 122),
-    "Return": ("Enter", "Enter", 13),
+    "Return": ("Enter", "Enter", 13), "Right": ("ArrowRight", "ArrowRight", 39),
+    "Down": ("ArrowDown", "ArrowDown", 40),
 }
 
 
@@ -329,13 +337,16 @@ class Page:
         self.browser.send("Input.dispatchMouseEvent", {"type": "mouseWheel", "x": px, "y": py, "deltaX": 0,
                                                        "deltaY": 100})
 
-    def press(self, name):
+    def press(self, name, repeats=0):
+        """The key pressed and let go; held, its repeats come between."""
         key, code, number = KEYS[name]
         down = {"type": "keyDown", "key": key, "code": code, "windowsVirtualKeyCode": number,
                 "nativeVirtualKeyCode": number}
         if len(key) == 1:
             down["text"] = key
         self.browser.send("Input.dispatchKeyEvent", down)
+        for _ in range(repeats):
+            self.browser.send("Input.dispatchKeyEvent", {**down, "autoRepeat": True})
         self.browser.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": code,
                                                      "windowsVirtualKeyCode": number, "nativeVirtualKeyCode": number})
 
@@ -349,9 +360,9 @@ class Page:
             file.write(base64.b64decode(shot["data"]))
         print(f"  screenshot {path}")
 
-    def text_check(self, text, x, y, size, anchor="l", family="font.ttf"):
-        return lambda: self.js(f"quandrelTest.text({text!r}, {x}, {y}, {size}, {anchor!r}, {family!r})") or \
-            f"no {text!r} at {x},{y} in {size}px {family}"
+    def text_check(self, text, x, y, size, anchor="l", family="font.ttf", ground="#fff"):
+        return lambda: self.js(f"quandrelTest.text({text!r}, {x}, {y}, {size}, {anchor!r}, {family!r}, {ground!r})") \
+            or f"no {text!r} at {x},{y} in {size}px {family}"
 
     def stored(self, path):
         return self.js(f"quandrelTest.stored({path!r})")
@@ -504,6 +515,21 @@ def play(page):
                   or "no hint drawn", deadline=STEP_DEADLINE + 10)
     page.wait_for("the hint's notice", page.text_check("Hint: this cut leads to a perfect split", 400, 512, 20, "c"))
     page.screenshot("hint.png")
+
+    step("an arrow held past the window's edge")
+    # A key held for seconds, its repeats as a keyboard sends them, thirty
+    # a second: the cursor goes faster, and stops at the window's edge, its
+    # middle on the last column, then in the corner.
+    page.move_to(700, 300)
+    page.press("Right", HELD_REPEATS)
+    page.wait_for("the cursor at the right edge", page.shows({(799, 300): WHITE, (795, 300): CURSOR_DARK,
+                                                               (798, 295): CURSOR_DARK}))
+    page.press("Down", HELD_REPEATS)
+    page.wait_for("the cursor in the corner", page.shows({(799, 599): WHITE, (795, 599): CURSOR_DARK,
+                                                           (798, 595): CURSOR_DARK}))
+    # Still playing: the pointer leads again.
+    page.move_to(700, 300)
+    page.wait_for("the cursor gone", page.shows({(795, 599): WHITE}))
 
     step("the sound switched off")
     page.press("s")
