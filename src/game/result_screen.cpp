@@ -84,10 +84,12 @@ void ResultScreen::place_labels(const Display& display)
     labels_.clear();
     const std::vector<float>& percents = finished_.part_percents();
     for (std::size_t i = 0; i < finished_.parts().size(); ++i) {
-        Label label{i < percents.size() ? share_label(percents[i]) + "%" : "", true, Point()};
+        Label label;
+        label.text = i < percents.size() ? share_label(percents[i]) + "%" : "";
+        label.at_mean = true;
         // The smallest is named, on a tiny line under its share, not only
         // outlined in red.
-        if (i == finished_.smallest_part() && score < MAX_SCORE && !label.text.empty())
+        if (i == finished_.smallest_part() && score_ < MAX_SCORE && !label.text.empty())
             label.second_line = SMALLEST_MARK;
         const Polygone& part = finished_.parts()[i];
         PixelSize extent = display.text_extent(label.text, TextSize::SMALL);

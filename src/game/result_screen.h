@@ -104,7 +104,7 @@ private:
     /// the point it goes to instead, before the part drifts.
     struct Label {
         std::string text;
-        bool at_mean;
+        bool at_mean = true;
         Point place;
         /// A tiny second line under the share, and the heights of the two.
         std::string second_line;

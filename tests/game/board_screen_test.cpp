@@ -261,11 +261,12 @@ TEST_F(EventLoop, ADragCutsFromThePressToTheRelease)
         game.handle(motion_event(c.release.first, c.release.second));
         game.handle(button_event(SDL_BUTTON_LEFT, c.release.first, c.release.second, SDL_MOUSEBUTTONUP));
         EXPECT_EQ(game.play_state().cuts_made(), c.cuts ? 1u : 0u);
-        if (c.drag)
+        if (c.drag) {
             expect_no_cut(game);
-        else if (c.mode == 0)
+        } else if (c.mode == 0) {
             // A click: the first point stays, for the next click.
             EXPECT_EQ(game.board().cut_start_x(), PX);
+        }
     }
 }
 
