@@ -12,6 +12,18 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+// The canvas's own strokes and fills (web/canvas_fills.js), anti-aliased:
+// between points of the surface's canvas, in its pixels' continuous
+// coordinates.
+extern "C" void quandrel_stroke(SDL_Surface* surface, double x0, double y0, double x1, double y1, double width, int red,
+                                int green, int blue);
+extern "C" void quandrel_fill_path(SDL_Surface* surface, const double* xs, const double* ys, int count, int red,
+                                   int green, int blue);
+#else
+#include <SDL_gfxPrimitives.h>
+#endif
+
 std::unique_ptr<Display> Display::instance_;
 
 namespace {
@@ -27,6 +39,17 @@ namespace {
 SDL_Surface* make_surface(int width, int height)
 {
     return SDL_CreateRGBSurface(SDL_HWSURFACE, width, height, 32, 0, 0, 0, 0);
+}
+
+/// An SDL rectangle, of no size where the width or height is not positive.
+SDL_Rect rect_of(int x, int y, int width, int height)
+{
+    SDL_Rect rect;
+    rect.x = static_cast<Sint16>(x);
+    rect.y = static_cast<Sint16>(y);
+    rect.w = static_cast<Uint16>(std::max(0, width));
+    rect.h = static_cast<Uint16>(std::max(0, height));
+    return rect;
 }
 
 void blit_at(SDL_Surface* source, SDL_Surface* target, int x, int y)
@@ -212,8 +235,7 @@ Display::~Display()
 {
     if (back_buffer_)
         SDL_FreeSurface(back_buffer_);
-    if (frame_)
-        SDL_FreeSurface(frame_);
+    close_scaled_fonts();
     TTF_CloseFont(large_font_);
     TTF_CloseFont(small_font_);
     TTF_CloseFont(tiny_font_);
@@ -228,17 +250,9 @@ void Display::open_window(const std::string& title, std::uint32_t width, std::ui
     SDL_WM_SetCaption(title.c_str(), nullptr);
     frame_width_ = static_cast<int>(width);
     frame_height_ = static_cast<int>(height);
-    // A frame of another size starts afresh.
-    if (frame_) {
-        SDL_FreeSurface(frame_);
-        frame_ = nullptr;
-    }
     screen_ = nullptr;
     if (!apply_view(scale_, fullscreen_) && !apply_view(1, false))
         fail(std::string("opening of main window failed : ") + SDL_GetError());
-    if (back_buffer_)
-        SDL_FreeSurface(back_buffer_);
-    back_buffer_ = make_surface(frame_width_, frame_height_);
     fill(WINDOW_GREEN);
     flip();
 }
@@ -263,15 +277,6 @@ int fitting_scale(const PixelSize& desktop, int frame_width, int frame_height)
     return scale;
 }
 
-int Display::fullscreen_scale(int frame_width, int frame_height) const
-{
-    int scale = 1;
-    while (frame_width > 0 && frame_height > 0 && (scale + 1) * frame_width <= desktop_.width &&
-           (scale + 1) * frame_height <= desktop_.height)
-        ++scale;
-    return scale;
-}
-
 bool Display::set_view(int scale, bool fullscreen)
 {
     if (scale < 1)
@@ -280,12 +285,9 @@ bool Display::set_view(int scale, bool fullscreen)
         return true;
     const int old_scale = scale_;
     const bool old_fullscreen = fullscreen_;
-    if (apply_view(scale, fullscreen)) {
-        flip();
+    if (apply_view(scale, fullscreen))
         return true;
-    }
     apply_view(old_scale, old_fullscreen);
-    flip();
     return false;
 }
 
@@ -294,100 +296,138 @@ bool Display::apply_view(int scale, bool fullscreen)
     int width = frame_width_ * scale;
     int height = frame_height_ * scale;
     Uint32 flags = SDL_HWSURFACE | SDL_DOUBLEBUF;
-    if (fullscreen && desktop_.width >= frame_width_ * scale && desktop_.height >= frame_height_ * scale) {
-        width = desktop_.width;
-        height = desktop_.height;
-    }
-    if (fullscreen)
+    if (fullscreen) {
         flags |= SDL_FULLSCREEN;
-    const bool direct = scale == 1 && width == frame_width_ && height == frame_height_;
-    // The frame's picture outlives the window it was drawn in: it moves to
-    // a surface of its own before the mode changes, and back when the
-    // window becomes the frame again.
-    if (!direct && !frame_) {
-        frame_ = make_surface(frame_width_, frame_height_);
-        if (!frame_)
-            return false;
-        if (screen_)
-            SDL_BlitSurface(screen_, nullptr, frame_, nullptr);
+        if (desktop_.width > 0 && desktop_.height > 0) {
+            width = desktop_.width;
+            height = desktop_.height;
+        }
     }
     SDL_Surface* window = SDL_SetVideoMode(width, height, 32, flags);
     if (!window)
         return false;
     window_ = window;
+    screen_ = window;
     scale_ = scale;
     fullscreen_ = fullscreen;
-    offset_x_ = (width - frame_width_ * scale) / 2;
-    offset_y_ = (height - frame_height_ * scale) / 2;
-    if (direct) {
-        if (frame_) {
-            SDL_BlitSurface(frame_, nullptr, window_, nullptr);
-            SDL_FreeSurface(frame_);
-            frame_ = nullptr;
-        }
-        screen_ = window_;
-    } else {
-        screen_ = frame_;
-        SDL_FillRect(window_, nullptr, SDL_MapRGB(window_->format, 0, 0, 0));
-    }
+    // Fullscreen fills the screen's height or width, whatever the mode
+    // given; a window holds the frame at its scale.
+    factor_ =
+        fullscreen ? std::min(double(window->w) / frame_width_, double(window->h) / frame_height_) : double(scale);
+    const int width_shown = int(std::lround(frame_width_ * factor_));
+    const int height_shown = int(std::lround(frame_height_ * factor_));
+    offset_x_ = std::max(0, (window->w - width_shown) / 2);
+    offset_y_ = std::max(0, (window->h - height_shown) / 2);
+    SDL_SetClipRect(window_, nullptr);
+    SDL_FillRect(window_, nullptr, SDL_MapRGB(window_->format, 0, 0, 0));
+    SDL_Rect frame{Sint16(offset_x_), Sint16(offset_y_), Uint16(std::min(width_shown, window->w)),
+                   Uint16(std::min(height_shown, window->h))};
+    SDL_SetClipRect(window_, &frame);
+    if (back_buffer_)
+        SDL_FreeSurface(back_buffer_);
+    back_buffer_ = make_surface(window->w, window->h);
+    open_scaled_fonts();
+    touched_.whole = true;
+    overlay_.whole = true;
     return true;
+}
+
+void Display::open_scaled_fonts()
+{
+    close_scaled_fonts();
+    if (factor_ == 1.0)
+        return;
+    const auto open = [this](int size) {
+        return TTF_OpenFont(font_path_.c_str(), std::max(1, int(std::lround(size * factor_))));
+    };
+    scaled_large_font_ = open(large_size_);
+    scaled_small_font_ = open(small_size_);
+    scaled_tiny_font_ = open(tiny_size_);
+    // Texts at the frame's size are better than none.
+    if (!scaled_large_font_ || !scaled_small_font_ || !scaled_tiny_font_)
+        close_scaled_fonts();
+}
+
+void Display::close_scaled_fonts()
+{
+    for (TTF_Font** font : {&scaled_large_font_, &scaled_small_font_, &scaled_tiny_font_}) {
+        if (*font)
+            TTF_CloseFont(*font);
+        *font = nullptr;
+    }
+}
+
+int Display::to_window_x(double x) const
+{
+    return offset_x_ + int(std::floor(x * factor_ + 0.5));
+}
+
+int Display::to_window_y(double y) const
+{
+    return offset_y_ + int(std::floor(y * factor_ + 0.5));
 }
 
 ScreenPoint Display::to_frame(int x, int y) const
 {
-    const auto clamp = [](int v, int low, int high) { return v < low ? low : v > high ? high : v; };
-    return {clamp((x - offset_x_) / scale_, 0, frame_width_ - 1),
-            clamp((y - offset_y_) / scale_, 0, frame_height_ - 1)};
+    // The frame pixel whose area holds the window pixel's centre.
+    const auto frame_coordinate = [this](int v, int offset, int limit) {
+        const double u = std::floor((double(v) + 0.5 - offset) / factor_);
+        return u < 0 ? 0 : u > limit - 1 ? limit - 1 : int(u);
+    };
+    return {frame_coordinate(x, offset_x_, frame_width_), frame_coordinate(y, offset_y_, frame_height_)};
 }
 
-void Display::present_scaled()
+SDL_Rect Display::window_rect(int x, int y, int width, int height) const
 {
-    const bool same_layout = window_->format->BytesPerPixel == 4 && window_->format->Rmask == frame_->format->Rmask &&
-                             window_->format->Gmask == frame_->format->Gmask &&
-                             window_->format->Bmask == frame_->format->Bmask;
-    if (!same_layout) {
-        // Rare windows of another pixel layout: a converting blit of the
-        // frame, unscaled, centred, rather than nothing.
-        SDL_Rect where{Sint16(offset_x_), Sint16(offset_y_), 0, 0};
-        SDL_BlitSurface(frame_, nullptr, window_, &where);
+    const int left = to_window_x(x), top = to_window_y(y);
+    return rect_of(left, top, to_window_x(x + width) - left, to_window_y(y + height) - top);
+}
+
+void Display::Region::add(const SDL_Rect& rect)
+{
+    // Past a few hundred, one update of the whole window costs less.
+    constexpr std::size_t MOST_RECTS = 512;
+    if (whole)
+        return;
+    if (rects.size() >= MOST_RECTS) {
+        rects.clear();
+        whole = true;
         return;
     }
-    if (SDL_MUSTLOCK(window_) && SDL_LockSurface(window_) != 0)
+    rects.push_back(rect);
+}
+
+void Display::touch(SDL_Surface* target, int x, int y, int width, int height)
+{
+    if (target != screen_ || !target)
         return;
-    const int scale = scale_;
-    const std::size_t row_bytes = std::size_t(frame_width_) * std::size_t(scale) * 4;
-    for (int y = 0; y < frame_height_; ++y) {
-        const Uint32* source =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(frame_->pixels) + y * frame_->pitch);
-        Uint8* first = static_cast<Uint8*>(window_->pixels) + (offset_y_ + y * scale) * window_->pitch + offset_x_ * 4;
-        Uint32* target = reinterpret_cast<Uint32*>(first);
-        // Each pixel widened to a run of the scale, then the row repeated.
-        for (int x = 0; x < frame_width_; ++x) {
-            for (int k = 0; k < scale; ++k)
-                *target++ = source[x];
-        }
-        for (int k = 1; k < scale; ++k)
-            std::memcpy(first + k * window_->pitch, first, row_bytes);
-    }
-    if (SDL_MUSTLOCK(window_))
-        SDL_UnlockSurface(window_);
+    const int left = std::max(0, x), top = std::max(0, y);
+    const int right = std::min(target->w, x + width), bottom = std::min(target->h, y + height);
+    if (right <= left || bottom <= top)
+        return;
+    const SDL_Rect rect = rect_of(left, top, right - left, bottom - top);
+    touched_.add(rect);
+    overlay_.add(rect);
 }
 
 void Display::fill(const Colour& colour)
 {
-    SDL_FillRect(screen_, nullptr, mapped(screen_, colour));
+    SDL_Rect frame = window_rect(0, 0, frame_width_, frame_height_);
+    SDL_FillRect(screen_, &frame, mapped(screen_, colour));
+    touched_.whole = true;
+    overlay_.whole = true;
 }
 
 void Display::fill_rect(SDL_Surface* target, int x, int y, int width, int height, const Colour& colour)
 {
-    if (width <= 0 || height <= 0)
+    if (!target || width <= 0 || height <= 0)
         return;
-    SDL_Surface* rectangle = make_surface(width, height);
-    if (!rectangle)
+    SDL_Rect rect = target == screen_ ? window_rect(x, y, width, height) : rect_of(x, y, width, height);
+    if (rect.w == 0 || rect.h == 0)
         return;
-    SDL_FillRect(rectangle, nullptr, mapped(screen_, colour));
-    blit_at(rectangle, target, x, y);
-    SDL_FreeSurface(rectangle);
+    const SDL_Rect asked = rect;
+    SDL_FillRect(target, &rect, mapped(target, colour));
+    touch(target, asked.x, asked.y, asked.w, asked.h);
 }
 
 void Display::draw_line(SDL_Surface* target, int x0, int y0, int x1, int y1, const Colour& colour)
@@ -395,88 +435,204 @@ void Display::draw_line(SDL_Surface* target, int x0, int y0, int x1, int y1, con
     draw_dashed_line(target, x0, y0, x1, y1, colour, 0);
 }
 
+void Display::draw_segment(SDL_Surface* target, float x0, float y0, float x1, float y1, const Colour& colour)
+{
+    if (target == screen_ && factor_ != 1.0) {
+        // A frame coordinate c is drawn at F = 1 in pixel int(c), whose
+        // middle is c + 0.5 for whole coordinates, as a level's usually are.
+        stroke_frame_line(target, double(x0) + 0.5, double(y0) + 0.5, double(x1) + 0.5, double(y1) + 0.5, 0, colour, 0);
+        return;
+    }
+    draw_line(target, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1), colour);
+}
+
 void Display::draw_dashed_line(SDL_Surface* target, int x0, int y0, int x1, int y1, const Colour& colour, int dash)
 {
     if (!target || target->format->BytesPerPixel != 4)
         return;
-    PixelRuns pixels(target, colour);
-    if (!pixels.ready())
+    if (target == screen_ && factor_ != 1.0) {
+        // Between the middles of the two pixels, dashed along the steps a
+        // pixel line would take.
+        const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+        stroke_frame_line(target, x0 + 0.5, y0 + 0.5, x1 + 0.5, y1 + 0.5, steps, colour, dash);
         return;
-    // Step k of the line is plotted unless it falls in a gap of the dashes.
-    const auto plot = [target, &pixels, dash](int k, int x, int y) {
-        if (dash > 0 && (k - 1) / dash % 2 == 1)
+    }
+    const int dx_window = target == screen_ ? offset_x_ : 0;
+    const int dy_window = target == screen_ ? offset_y_ : 0;
+    x0 += dx_window;
+    x1 += dx_window;
+    y0 += dy_window;
+    y1 += dy_window;
+    {
+        PixelRuns pixels(target, colour);
+        if (!pixels.ready())
             return;
-        if (x < 0 || y < 0 || x >= target->w || y >= target->h)
-            return;
-        pixels.run(x, y, 1);
-    };
+        const SDL_Rect& clip = target->clip_rect;
+        // Step k of the line is plotted unless it falls in a gap of the dashes.
+        const auto plot = [&clip, &pixels, dash](int k, int x, int y) {
+            if (dash > 0 && (k - 1) / dash % 2 == 1)
+                return;
+            if (x < clip.x || y < clip.y || x >= clip.x + clip.w || y >= clip.y + clip.h)
+                return;
+            pixels.run(x, y, 1);
+        };
 
-    const int dx = std::abs(x1 - x0);
-    const int dy = std::abs(y1 - y0);
-    const int sx = x1 > x0 ? 1 : -1;
-    const int sy = y1 > y0 ? 1 : -1;
-    // The start point is never plotted, so polygon edges that meet at a
-    // vertex plot it once. Ties do not step the minor axis.
-    if (dx > dy) {
-        int err = dx / 2;
-        int y = y0;
-        for (int k = 1; k <= dx; ++k) {
-            err += dy;
-            if (err > dx) {
-                y += sy;
-                err -= dx;
+        const int dx = std::abs(x1 - x0);
+        const int dy = std::abs(y1 - y0);
+        const int sx = x1 > x0 ? 1 : -1;
+        const int sy = y1 > y0 ? 1 : -1;
+        // The start point is never plotted, so polygon edges that meet at a
+        // vertex plot it once. Ties do not step the minor axis.
+        if (dx > dy) {
+            int err = dx / 2;
+            int y = y0;
+            for (int k = 1; k <= dx; ++k) {
+                err += dy;
+                if (err > dx) {
+                    y += sy;
+                    err -= dx;
+                }
+                plot(k, x0 + k * sx, y);
             }
-            plot(k, x0 + k * sx, y);
-        }
-    } else if (y0 != y1) {
-        int err = dy / 2;
-        int x = x0;
-        for (int k = 1; k <= dy; ++k) {
-            err += dx;
-            if (err > dy) {
-                x += sx;
-                err -= dy;
+        } else if (y0 != y1) {
+            int err = dy / 2;
+            int x = x0;
+            for (int k = 1; k <= dy; ++k) {
+                err += dx;
+                if (err > dy) {
+                    x += sx;
+                    err -= dy;
+                }
+                plot(k, x, y0 + k * sy);
             }
-            plot(k, x, y0 + k * sy);
         }
     }
+    touch_line(x0 + 0.5, y0 + 0.5, x1 + 0.5, y1 + 0.5, 1.0, target);
+}
+
+void Display::touch_line(double x0, double y0, double x1, double y1, double reach, SDL_Surface* target)
+{
+    if (target != screen_)
+        return;
+    // Boxes along the line, each over a short stretch of it, rather than
+    // one box that a slanted line would make as large as the window.
+    constexpr double STRETCH = 32.0;
+    const double length = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+    const int pieces = std::max(1, int(std::ceil(length / STRETCH)));
+    for (int i = 0; i < pieces; ++i) {
+        const double t0 = double(i) / pieces, t1 = double(i + 1) / pieces;
+        const double ax = x0 + (x1 - x0) * t0, ay = y0 + (y1 - y0) * t0;
+        const double bx = x0 + (x1 - x0) * t1, by = y0 + (y1 - y0) * t1;
+        const int left = int(std::floor(std::min(ax, bx) - reach));
+        const int top = int(std::floor(std::min(ay, by) - reach));
+        const int right = int(std::ceil(std::max(ax, bx) + reach));
+        const int bottom = int(std::ceil(std::max(ay, by) + reach));
+        touch(target, left, top, right - left, bottom - top);
+    }
+}
+
+void Display::stroke_frame_line(SDL_Surface* target, double x0, double y0, double x1, double y1, int steps,
+                                const Colour& colour, int dash)
+{
+    const auto window_x = [this](double x) { return offset_x_ + x * factor_; };
+    const auto window_y = [this](double y) { return offset_y_ + y * factor_; };
+    if (dash <= 0 || steps <= 0) {
+        stroke(target, window_x(x0), window_y(y0), window_x(x1), window_y(y1), colour);
+        return;
+    }
+    // Dash j covers steps j * dash + 1 to (j + 1) * dash, the even ones
+    // drawn, as the pixel line plots them.
+    for (int first = 0; first < steps; first += 2 * dash) {
+        const double t0 = double(first) / steps;
+        const double t1 = double(std::min(first + dash, steps)) / steps;
+        stroke(target, window_x(x0 + (x1 - x0) * t0), window_y(y0 + (y1 - y0) * t0), window_x(x0 + (x1 - x0) * t1),
+               window_y(y0 + (y1 - y0) * t1), colour);
+    }
+}
+
+void Display::stroke(SDL_Surface* target, double x0, double y0, double x1, double y1, const Colour& colour)
+{
+    const double width = factor_;
+#ifdef __EMSCRIPTEN__
+    quandrel_stroke(target, x0, y0, x1, y1, width, colour.red, colour.green, colour.blue);
+#else
+    // SDL_gfx's points are pixels, whose middles lie half a pixel in. The
+    // stroke is a band one frame pixel wide: filled within, its outline
+    // anti-aliased, which softens its edges by about half a pixel.
+    const double ax = x0 - 0.5, ay = y0 - 0.5, bx = x1 - 0.5, by = y1 - 0.5;
+    const double length = std::hypot(bx - ax, by - ay);
+    const double half = std::max(0.0, (width - 1.0) / 2.0);
+    const double nx = length > 0 ? -(by - ay) / length * half : half;
+    const double ny = length > 0 ? (bx - ax) / length * half : 0.0;
+    const auto pixel = [](double v) { return Sint16(std::clamp(std::lround(v), -32000L, 32000L)); };
+    const Sint16 xs[4] = {pixel(ax + nx), pixel(bx + nx), pixel(bx - nx), pixel(ax - nx)};
+    const Sint16 ys[4] = {pixel(ay + ny), pixel(by + ny), pixel(by - ny), pixel(ay - ny)};
+    const Uint8 r = Uint8(colour.red), g = Uint8(colour.green), b = Uint8(colour.blue);
+    if (xs[0] == xs[3] && ys[0] == ys[3] && xs[1] == xs[2] && ys[1] == ys[2]) {
+        aalineRGBA(target, xs[0], ys[0], xs[1], ys[1], r, g, b, 255);
+    } else {
+        filledPolygonRGBA(target, xs, ys, 4, r, g, b, 255);
+        aapolygonRGBA(target, xs, ys, 4, r, g, b, 255);
+    }
+#endif
+    touch_line(x0, y0, x1, y1, width / 2 + 2, target);
 }
 
 void Display::draw_text(const std::string& text, int x, int y)
 {
-    SDL_Surface* rendered = render(large_font_, text);
-    if (!rendered)
-        return;
-    blit_at(rendered, screen_, x, y);
-    SDL_FreeSurface(rendered);
+    draw_text(text, ScreenPoint{x, y}, TextSize::LARGE);
 }
 
 void Display::draw_text_centered(const std::string& text, int x, int y)
 {
-    SDL_Surface* rendered = render(small_font_, text);
+    SDL_Surface* rendered = render(drawing_font(TextSize::SMALL), text);
     if (!rendered)
         return;
-    blit_at(rendered, screen_, x - rendered->w / 2, y - rendered->h / 2);
+    blit_text(rendered, to_window_x(x) - rendered->w / 2, to_window_y(y) - rendered->h / 2);
+}
+
+void Display::blit_text(SDL_Surface* rendered, int x, int y)
+{
+    blit_at(rendered, screen_, x, y);
+    touch(screen_, x, y, rendered->w, rendered->h);
     SDL_FreeSurface(rendered);
 }
 
 void Display::flip()
 {
-    if (screen_ != window_ && frame_)
-        present_scaled();
-    SDL_Flip(window_);
+    if (!window_)
+        return;
+    // A surface flipped between two pages takes no updates of parts.
+    const bool paged = (window_->flags & SDL_HWSURFACE) && (window_->flags & SDL_DOUBLEBUF);
+    if (touched_.whole || paged)
+        SDL_Flip(window_);
+    else if (!touched_.rects.empty())
+        SDL_UpdateRects(window_, int(touched_.rects.size()), touched_.rects.data());
+    touched_.clear();
 }
 
 void Display::save_screen()
 {
     if (back_buffer_)
         SDL_BlitSurface(screen_, nullptr, back_buffer_, nullptr);
+    overlay_.clear();
 }
 
 void Display::restore_screen()
 {
-    if (back_buffer_)
+    if (!back_buffer_)
+        return;
+    if (overlay_.whole) {
         SDL_BlitSurface(back_buffer_, nullptr, screen_, nullptr);
+        touched_.whole = true;
+    } else {
+        for (const SDL_Rect& rect : overlay_.rects) {
+            SDL_Rect from = rect, to = rect;
+            SDL_BlitSurface(back_buffer_, &from, screen_, &to);
+            touched_.add(rect);
+        }
+    }
+    overlay_.clear();
 }
 
 bool Display::set_shown_scale(double scale)
@@ -485,6 +641,8 @@ bool Display::set_shown_scale(double scale)
     // only the others grow.
     const bool small = reopen(small_font_, small_size_, floored_font_size(large_size_ / 2, scale, SMALL_FONT_LARGEST));
     const bool tiny = reopen(tiny_font_, tiny_size_, floored_font_size(TINY_FONT_SIZE, scale, TINY_FONT_LARGEST));
+    if (small || tiny)
+        open_scaled_fonts();
     return small || tiny;
 }
 
@@ -527,17 +685,32 @@ TTF_Font* Display::font(TextSize size) const
     return tiny_font_;
 }
 
+TTF_Font* Display::drawing_font(TextSize size) const
+{
+    if (!scaled_large_font_)
+        return font(size);
+    switch (size) {
+    case TextSize::LARGE:
+        return scaled_large_font_;
+    case TextSize::SMALL:
+        return scaled_small_font_;
+    case TextSize::TINY:
+        break;
+    }
+    return scaled_tiny_font_;
+}
+
 void Display::draw_text(const std::string& text, const ScreenPoint& at, TextSize size, Anchor anchor,
                         const Colour& colour)
 {
-    SDL_Surface* rendered = render(font(size), text, colour);
+    SDL_Surface* rendered = render(drawing_font(size), text, colour);
     if (!rendered)
         return;
-    const int x = anchor == Anchor::LEFT     ? at.x
-                  : anchor == Anchor::CENTRE ? at.x - rendered->w / 2
-                                             : at.x - rendered->w;
-    blit_at(rendered, screen_, x, at.y);
-    SDL_FreeSurface(rendered);
+    const int left = to_window_x(at.x);
+    const int x = anchor == Anchor::LEFT     ? left
+                  : anchor == Anchor::CENTRE ? left - rendered->w / 2
+                                             : left - rendered->w;
+    blit_text(rendered, x, to_window_y(at.y));
 }
 
 PixelSize Display::text_extent(const std::string& text, TextSize size) const
@@ -553,35 +726,76 @@ void Display::fill_polygon(SDL_Surface* target, const std::vector<std::pair<floa
 {
     if (!target || points.size() < 3 || target->format->BytesPerPixel != 4)
         return;
-    PixelRuns pixels(target, colour);
-    if (!pixels.ready())
-        return;
-    float top = points[0].second, bottom = top;
-    for (const auto& p : points) {
+    const bool scaled = target == screen_ && (factor_ != 1.0 || offset_x_ != 0 || offset_y_ != 0);
+    std::vector<std::pair<float, float>> shown;
+    if (scaled) {
+        shown.reserve(points.size());
+        for (const auto& p : points)
+            shown.emplace_back(float(offset_x_ + p.first * factor_), float(offset_y_ + p.second * factor_));
+    }
+    const std::vector<std::pair<float, float>>& corners = scaled ? shown : points;
+    float top = corners[0].second, bottom = top, left = corners[0].first, right = left;
+    for (const auto& p : corners) {
         top = std::min(top, p.second);
         bottom = std::max(bottom, p.second);
+        left = std::min(left, p.first);
+        right = std::max(right, p.first);
     }
-    const int first_row = std::max(0, int(std::ceil(top - 0.5f)));
-    const int last_row = std::min(target->h - 1, int(std::floor(bottom - 0.5f)));
-    std::vector<float> crossings;
-    for (int row = first_row; row <= last_row; ++row) {
-        // The row's pixel centres lie at y = row + 0.5.
-        const float y = float(row) + 0.5f;
-        crossings.clear();
-        for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-            const auto& a = points[i];
-            const auto& b = points[j];
-            if ((a.second > y) != (b.second > y))
-                crossings.push_back(a.first + (y - a.second) * (b.first - a.first) / (b.second - a.second));
+#ifdef __EMSCRIPTEN__
+    if (target == screen_ && factor_ != 1.0) {
+        // The canvas fills the path itself, its edges anti-aliased.
+        std::vector<double> xs, ys;
+        for (const auto& p : corners) {
+            xs.push_back(p.first);
+            ys.push_back(p.second);
         }
-        std::sort(crossings.begin(), crossings.end());
-        for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
-            const int from = std::max(0, int(std::ceil(crossings[k] - 0.5f)));
-            const int to = std::min(target->w - 1, int(std::floor(crossings[k + 1] - 0.5f)));
-            if (to >= from)
-                pixels.run(from, row, to - from + 1);
+        quandrel_fill_path(target, xs.data(), ys.data(), int(corners.size()), colour.red, colour.green, colour.blue);
+        touch(target, int(std::floor(left)) - 1, int(std::floor(top)) - 1, int(std::ceil(right - left)) + 3,
+              int(std::ceil(bottom - top)) + 3);
+        return;
+    }
+#endif
+    {
+        PixelRuns pixels(target, colour);
+        if (!pixels.ready())
+            return;
+        const SDL_Rect& clip = target->clip_rect;
+        const int first_row = std::max(int(clip.y), int(std::ceil(top - 0.5f)));
+        const int last_row = std::min(clip.y + clip.h - 1, int(std::floor(bottom - 0.5f)));
+        std::vector<float> crossings;
+        for (int row = first_row; row <= last_row; ++row) {
+            // The row's pixel centres lie at y = row + 0.5.
+            const float y = float(row) + 0.5f;
+            crossings.clear();
+            for (std::size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
+                const auto& a = corners[i];
+                const auto& b = corners[j];
+                if ((a.second > y) != (b.second > y))
+                    crossings.push_back(a.first + (y - a.second) * (b.first - a.first) / (b.second - a.second));
+            }
+            std::sort(crossings.begin(), crossings.end());
+            for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
+                const int from = std::max(int(clip.x), int(std::ceil(crossings[k] - 0.5f)));
+                const int to = std::min(clip.x + clip.w - 1, int(std::floor(crossings[k + 1] - 0.5f)));
+                if (to >= from)
+                    pixels.run(from, row, to - from + 1);
+            }
         }
     }
+#ifndef __EMSCRIPTEN__
+    if (target == screen_ && factor_ != 1.0) {
+        // Its edges softened as the strokes are.
+        std::vector<Sint16> xs, ys;
+        for (const auto& p : corners) {
+            xs.push_back(Sint16(std::lround(p.first - 0.5f)));
+            ys.push_back(Sint16(std::lround(p.second - 0.5f)));
+        }
+        aapolygonRGBA(target, xs.data(), ys.data(), int(corners.size()), Uint8(colour.red), Uint8(colour.green),
+                      Uint8(colour.blue), 255);
+    }
+#endif
+    touch(target, int(std::floor(left)) - 1, int(std::floor(top)) - 1, int(std::ceil(right - left)) + 3,
+          int(std::ceil(bottom - top)) + 3);
 }
 
 void Display::frame_rect(SDL_Surface* target, const ScreenRect& rect, int thickness, const Colour& colour)

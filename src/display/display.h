@@ -11,15 +11,21 @@
 
 // The single drawing surface of the process: SDL and SDL_ttf started, the
 // game's font open at its sizes, the one window, and the few primitives the
-// game draws with. Everything is drawn into the screen surface, the game's
-// frame of the window's size, and shows at the next flip. A back-buffer
-// keeps a copy of a finished frame, so that a passing overlay (the
-// rubber-band cut line) is erased by copying it back.
+// game draws with. The game draws in the 800x600 frame's coordinates; the
+// Display maps them onto the window's own pixels at a factor: 1 in a window
+// of the frame's size, the scale in a window of a whole scale, whatever
+// fits the screen in fullscreen, the frame centred on black. At 1 the
+// pixels are the frame's own and lines are one plain pixel wide; at any
+// other factor lines are anti-aliased strokes one frame pixel wide, fills
+// and rectangles cover the pixels of their scaled area and text is
+// rendered from the font at the scaled size, so that nothing is an
+// enlarged pixel. Only the drawing, the mapping of mouse positions and the
+// text's rendering know of the factor: the game's layout, hit tests and
+// text extents stay in frame pixels.
 //
-// The window may show the frame at a whole scale (each pixel a square of
-// pixels, nearest neighbour), or fullscreen, the scaled frame centred on
-// black. Only the flip and the mapping of mouse positions know of it: at a
-// scale of 1 the frame is the window itself.
+// A back-buffer keeps a copy of a finished frame, so that a passing
+// overlay (the rubber-band cut line) is erased by copying back only what
+// it covered; a flip presents only the pixels drawn since the last one.
 
 /// A colour as red, green and blue in 0..255.
 struct Colour {
@@ -112,9 +118,10 @@ public:
     /// opened, even at a scale of 1) and its back-buffer, paints it
     /// WINDOW_GREEN and presents it.
     void open_window(const std::string& title, std::uint32_t width, std::uint32_t height, int scale = 1);
-    /// The frame the game draws into, of the size open_window was given.
+    /// The window's surface, which the game draws into in the frame's
+    /// coordinates: of the size open_window was given at a factor of 1.
     SDL_Surface* screen() const { return screen_; }
-    /// What the window shows: the frame itself, or its scaled copy.
+    /// The same surface, named for what the window shows.
     SDL_Surface* window_surface() const { return window_; }
 
     /// Whether SDL had to start without sound, which the Display has said.
@@ -129,14 +136,16 @@ public:
     {
         return fitting_scale(desktop_, frame_width, frame_height);
     }
-    /// The largest whole scale at which the frame fills the desktop, at
-    /// least 1.
-    int fullscreen_scale(int frame_width, int frame_height) const;
-    /// Shows the frame at the scale, in a window or fullscreen; false, with
-    /// the view as it was, when SDL refuses the mode. The frame is kept.
+    /// Shows the frame in a window of the whole scale, or fullscreen at the
+    /// factor that fills the desktop's height or width (the scale is then
+    /// the window's to come back to); false, with the view as it was, when
+    /// SDL refuses the mode. The window is black afterwards: the game draws
+    /// its frame again.
     bool set_view(int scale, bool fullscreen);
     int scale() const { return scale_; }
     bool fullscreen() const { return fullscreen_; }
+    /// How many window pixels a frame pixel spans along each axis.
+    double factor() const { return factor_; }
     /// The frame's pixel under a pixel of the window, clamped to the frame.
     ScreenPoint to_frame(int x, int y) const;
     /// The scale at which something other than the window shows the frame
@@ -147,6 +156,10 @@ public:
     bool set_shown_scale(double scale);
     /// The point size the texts of that size are drawn in.
     int font_size(TextSize size) const;
+    /// The window's pixels where the frame's left or top edge at a frame
+    /// coordinate falls.
+    int to_window_x(double x) const;
+    int to_window_y(double y) const;
 
     void fill(const Colour& colour);
     void fill_rect(SDL_Surface* target, int x, int y, int width, int height, const Colour& colour);
@@ -160,6 +173,11 @@ public:
     /// The same line in dashes: dash pixels drawn, dash left out, and so on
     /// from the start; a dash of 0 draws it whole.
     void draw_dashed_line(SDL_Surface* target, int x0, int y0, int x1, int y1, const Colour& colour, int dash);
+    /// The line between two points of the frame given to the fraction, as
+    /// a level's edges are: at a factor of 1 it is draw_line between the
+    /// pixels that hold them; at any other the stroke runs between the
+    /// points themselves, not the pixels.
+    void draw_segment(SDL_Surface* target, float x0, float y0, float x1, float y1, const Colour& colour);
     /// Black text in the large font, its top-left corner at (x, y).
     void draw_text(const std::string& text, int x, int y);
     void draw_text(const std::string& text, const ScreenPoint& at) { draw_text(text, at.x, at.y); }
@@ -177,37 +195,86 @@ public:
     /// The outline of a rectangle, thickness pixels wide, inside it.
     void frame_rect(SDL_Surface* target, const ScreenRect& rect, int thickness, const Colour& colour);
 
+    /// Presents what was drawn since the last flip.
     void flip();
+    /// Makes the next flip present the whole window, as after the window
+    /// was uncovered.
+    void expose() { touched_.whole = true; }
+    /// Takes the whole window as drawn over by something other than the
+    /// Display: the next restore copies the whole saved frame back, and the
+    /// next flip presents it all.
+    void drawn_over()
+    {
+        touched_.whole = true;
+        overlay_.whole = true;
+    }
     void save_screen();
+    /// Copies back what was drawn over the saved frame since it was saved
+    /// or last restored.
     void restore_screen();
 
 private:
     Display(int large_size, const std::string& font_path);
 
-    /// Sets the video mode for the view; the frame's picture is kept.
+    /// Rectangles of window pixels, or the whole window.
+    struct Region {
+        std::vector<SDL_Rect> rects;
+        bool whole = false;
+        void add(const SDL_Rect& rect);
+        void clear()
+        {
+            rects.clear();
+            whole = false;
+        }
+    };
+
+    /// Sets the video mode for the view, its factor and fonts.
     bool apply_view(int scale, bool fullscreen);
-    /// Copies the frame onto the window, scaled, and paints the borders.
-    void present_scaled();
+    /// Opens the fonts that draw at the factor; at 1 they are the frame's.
+    void open_scaled_fonts();
+    void close_scaled_fonts();
+    /// Notes window pixels drawn, for the next flip and restore.
+    void touch(SDL_Surface* target, int x, int y, int width, int height);
+    /// The anti-aliased stroke between two points of the window, in its
+    /// pixels' continuous coordinates, as wide as a frame pixel.
+    void stroke(SDL_Surface* target, double x0, double y0, double x1, double y1, const Colour& colour);
+    /// The stroke of a frame line from (x0, y0) to (x1, y1), in frame
+    /// coordinates, in dashes of the frame's pixels as draw_dashed_line has
+    /// them.
+    void stroke_frame_line(SDL_Surface* target, double x0, double y0, double x1, double y1, int steps,
+                           const Colour& colour, int dash);
+    /// Notes the window pixels of a line between two points of the window,
+    /// within reach of it.
+    void touch_line(double x0, double y0, double x1, double y1, double reach, SDL_Surface* target);
+    /// Draws a rendered text, then frees it.
+    void blit_text(SDL_Surface* rendered, int x, int y);
+    /// The window's rectangle of a rectangle of frame pixels.
+    SDL_Rect window_rect(int x, int y, int width, int height) const;
 
     SDL_Surface* screen_ = nullptr;
     SDL_Surface* window_ = nullptr;
-    /// The frame when it is not the window itself; owned.
-    SDL_Surface* frame_ = nullptr;
     SDL_Surface* back_buffer_ = nullptr;
     std::string title_;
     int frame_width_ = 0;
     int frame_height_ = 0;
     int scale_ = 1;
     bool fullscreen_ = false;
-    /// Where the scaled frame starts in the window.
+    double factor_ = 1.0;
+    /// Where the frame starts in the window.
     int offset_x_ = 0;
     int offset_y_ = 0;
     PixelSize desktop_{0, 0};
     bool audio_refused_ = false;
+    /// Drawn since the last flip, and since the frame was saved or last
+    /// restored.
+    Region touched_;
+    Region overlay_;
+    /// The font the texts are measured in, and the one they are drawn in.
     TTF_Font* font(TextSize size) const;
     /// Opens the font again at the size, unless it is open at it already;
     /// true when it changed. A font that cannot be opened leaves the old one.
     bool reopen(TTF_Font*& font, int& size, int wanted);
+    TTF_Font* drawing_font(TextSize size) const;
 
     std::string font_path_;
     TTF_Font* large_font_ = nullptr;
@@ -216,6 +283,9 @@ private:
     int large_size_ = 0;
     int small_size_ = 0;
     int tiny_size_ = 0;
+    TTF_Font* scaled_large_font_ = nullptr;
+    TTF_Font* scaled_small_font_ = nullptr;
+    TTF_Font* scaled_tiny_font_ = nullptr;
 
     static std::unique_ptr<Display> instance_;
 };

@@ -5,9 +5,10 @@
 
 namespace {
 
-int pixel(float coordinate, int offset)
+/// A coordinate of the level moved onto the window, in the frame's pixels.
+float shifted(float coordinate, int offset)
 {
-    return static_cast<int>(coordinate + static_cast<float>(offset));
+    return coordinate + static_cast<float>(offset);
 }
 
 } // namespace
@@ -18,8 +19,8 @@ void draw(Display& display, const Polygone& polygon, int dx, int dy, const Colou
     if (v.empty())
         return;
     const auto line = [&](const Point& from, const Point& to) {
-        display.draw_line(display.screen(), pixel(from.x(), dx), pixel(from.y(), dy), pixel(to.x(), dx),
-                          pixel(to.y(), dy), colour);
+        display.draw_segment(display.screen(), shifted(from.x(), dx), shifted(from.y(), dy), shifted(to.x(), dx),
+                             shifted(to.y(), dy), colour);
     };
     for (std::size_t i = 1; i < v.size(); ++i)
         line(v[i - 1], v[i]);

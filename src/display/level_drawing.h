@@ -1,8 +1,9 @@
 #pragma once
 
-// Puts polygons and levels on the screen as one-pixel outlines. A vertex v
-// drawn with the offset (dx, dy) lands on the pixel (v.x + dx, v.y + dy),
-// added in floats and truncated towards zero.
+// Puts polygons and levels on the screen as outlines a frame pixel wide. A
+// vertex v drawn with the offset (dx, dy) lands, at a factor of 1, on the
+// pixel (v.x + dx, v.y + dy), added in floats and truncated towards zero; at
+// any other, the stroke passes through the point itself (Display::draw_segment).
 
 #include "display/display.h"
 #include "geometry/polygone.h"

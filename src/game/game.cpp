@@ -245,11 +245,17 @@ bool Game::take_view(SDL_Event& event)
 {
     changed_since_present_ = true;
     if (event.type == SDL_KEYDOWN && (event.key.keysym.sym == SDLK_F10 || event.key.keysym.sym == SDLK_F11)) {
-        // Each says what it did, where the screen on show has notices.
-        if (view_keys_)
-            say(event.key.keysym.sym == SDLK_F10 ? cycle_scale() : toggle_fullscreen());
+        // Each says what it did, where the screen on show has notices, on
+        // the screen drawn again at the window's new size.
+        if (view_keys_) {
+            const std::string notice = event.key.keysym.sym == SDLK_F10 ? cycle_scale() : toggle_fullscreen();
+            redraw_shown();
+            say(notice);
+        }
         return false;
     }
+    if (event.type == SDL_VIDEOEXPOSE)
+        display_->expose();
     if (event.type == SDL_MOUSEMOTION) {
         const ScreenPoint at = display_->to_frame(event.motion.x, event.motion.y);
         event.motion.x = static_cast<Uint16>(at.x);
@@ -438,9 +444,26 @@ std::string Game::toggle_fullscreen()
         display_->set_view(window_scale_, false);
         return "Scale " + std::to_string(window_scale_);
     }
-    if (!display_->set_view(display_->fullscreen_scale(WINDOW_WIDTH, WINDOW_HEIGHT), true))
+    if (!display_->set_view(window_scale_, true))
         return "Fullscreen could not be shown";
     return "Fullscreen";
+}
+
+void Game::redraw_shown()
+{
+    switch (shown_) {
+    case Shown::MENU:
+        menu_->draw(*display_);
+        break;
+    case Shown::BOARD:
+        // The notice that follows puts the pending cut and the rest over it.
+        if (board_entered_)
+            board_->redraw();
+        break;
+    case Shown::RESULT:
+        result_->redraw(*display_);
+        break;
+    }
 }
 
 void Game::say(const std::string& notice)

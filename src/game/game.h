@@ -184,6 +184,8 @@ private:
     std::string toggle_fullscreen();
     /// A notice on the screen on show, where it has notices: the menu's or
     /// the board's.
+    /// Draws the screen on show again, as after the window changed size.
+    void redraw_shown();
     void say(const std::string& notice);
     /// Writes the settings file; a failure is reported on standard error.
     void save_settings();

@@ -372,30 +372,162 @@ TEST_F(DisplayStartDeathTest, WithoutVideoTheProcessEndsAfterTryingWithoutSound)
 
 namespace {
 
-// The frame shown at a whole scale: the game draws into the 800x600 frame,
-// and only the flip and the mouse know of the scale.
+// The frame shown at a factor other than 1: the game draws in the 800x600
+// frame's coordinates, and the Display at the window's own pixels.
 using DisplayView = DrawingTest;
 
-TEST_F(DisplayView, AScaledFrameShowsEachPixelAsASquareAndKeepsItsPicture)
+/// The rows of a column of the screen whose pixel is neither white nor the ink.
+int shades_in_column(int x, const Colour& ink)
 {
-    display().fill_rect(screen(), 10, 20, 1, 1, INK);
-    for (const int scale : {2, 3, 1}) {
+    int shades = 0;
+    for (int y = 0; y < Display::instance()->screen()->h; ++y) {
+        const Colour c = colour_at(Display::instance()->screen(), x, y);
+        shades += !is(c, WHITE) && !is(c, ink);
+    }
+    return shades;
+}
+
+/// The rows of a column of the screen that are mostly ink, black on white.
+int dark_rows_in_column(int x)
+{
+    int dark = 0;
+    for (int y = 0; y < Display::instance()->screen()->h; ++y)
+        dark += colour_at(Display::instance()->screen(), x, y).red < 128;
+    return dark;
+}
+
+/// The height of the rows holding ink of a text drawn alone on white.
+int inked_height()
+{
+    int top = -1, bottom = -1;
+    for (int y = 0; y < Display::instance()->screen()->h; ++y) {
+        for (int x = 0; x < Display::instance()->screen()->w; ++x) {
+            if (colour_at(Display::instance()->screen(), x, y).red < 128) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+        }
+    }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+TEST_F(DisplayView, AtAScaleTheWindowIsDrawnAtItsOwnPixels)
+{
+    display().draw_text("Hg", ScreenPoint{10, 10}, TextSize::SMALL);
+    const int text_height_at_1 = inked_height();
+    ASSERT_GT(text_height_at_1, 10);
+    for (const int scale : {2, 3}) {
         SCOPED_TRACE("scale " + std::to_string(scale));
         ASSERT_TRUE(display().set_view(scale, false));
-        EXPECT_EQ(screen()->w, 800);
-        EXPECT_EQ(screen()->h, 600);
+        EXPECT_EQ(display().factor(), double(scale));
         SDL_Surface* window = display().window_surface();
+        ASSERT_EQ(window, screen());
         EXPECT_EQ(window->w, 800 * scale);
         EXPECT_EQ(window->h, 600 * scale);
-        // The frame kept the pixel through the change of mode.
-        EXPECT_EQ(raw_at(screen(), 10, 20), INK_VALUE);
-        display().flip();
-        const Uint32 ink = SDL_MapRGB(window->format, INK.red, INK.green, INK.blue);
-        const Pixels inked = pixels_other_than(window, SDL_MapRGB(window->format, 255, 255, 255));
-        EXPECT_EQ(inked, block(10 * scale, 20 * scale, 11 * scale - 1, 21 * scale - 1));
-        for (const Pixel& p : inked)
-            EXPECT_EQ(raw_at(window, p.first, p.second), ink);
+        // A new size starts black: the game draws its frame again.
+        EXPECT_TRUE(drawn().count({0, 0}) && drawn().count({800 * scale - 1, 600 * scale - 1}));
+
+        // A rectangle covers the window pixels of its frame pixels.
+        display().fill(WHITE);
+        display().fill_rect(screen(), 10, 20, 1, 1, INK);
+        EXPECT_EQ(drawn(), block(10 * scale, 20 * scale, 11 * scale - 1, 21 * scale - 1));
+
+        // A slanted line is a stroke a frame pixel wide with shaded edges,
+        // through the middles of its end pixels.
+        display().fill(WHITE);
+        display().draw_line(screen(), 100, 100, 300, 180, BLACK);
+        const int column = 200 * scale;
+        EXPECT_GT(shades_in_column(column, BLACK), 0);
+        EXPECT_GE(dark_rows_in_column(column), scale - 1);
+        EXPECT_LE(dark_rows_in_column(column), scale + 1);
+        const Colour middle = ::colour_at(screen(), column, int((140.5) * scale));
+        EXPECT_LT(middle.red, 128);
+
+        // Text from the font at the scaled size, not enlarged pixels.
+        display().fill(WHITE);
+        display().draw_text("Hg", ScreenPoint{10, 10}, TextSize::SMALL);
+        EXPECT_NEAR(inked_height(), scale * text_height_at_1, 1);
+        int text_shades = 0;
+        for (int x = 10 * scale; x < 40 * scale; ++x)
+            text_shades += shades_in_column(x, BLACK);
+        EXPECT_GT(text_shades, 0);
     }
+    // At 1 again, the pixels are the frame's own: a plain line.
+    ASSERT_TRUE(display().set_view(1, false));
+    display().fill(WHITE);
+    display().draw_line(screen(), 100, 100, 300, 180, BLACK);
+    EXPECT_EQ(shades_in_column(200, BLACK), 0);
+    EXPECT_EQ(dark_rows_in_column(200), 1);
+}
+
+TEST_F(DisplayView, FullscreenFillsTheScreensHeightOrWidthCentred)
+{
+    struct Case {
+        PixelSize desktop;
+        double factor;
+        ScreenPoint frame_origin;
+    };
+    for (const Case& c : {Case{{1920, 1080}, 1.8, {240, 0}}, Case{{1280, 1024}, 1.6, {0, 32}}}) {
+        SCOPED_TRACE(std::to_string(c.desktop.width) + "x" + std::to_string(c.desktop.height));
+        ASSERT_TRUE(display().set_view(1, false));
+        display().set_desktop(c.desktop);
+        ASSERT_TRUE(display().set_view(1, true));
+        if (screen()->w != c.desktop.width || screen()->h != c.desktop.height) {
+            display().set_view(1, false);
+            GTEST_SKIP() << "the video driver gave another mode";
+        }
+        EXPECT_DOUBLE_EQ(display().factor(), c.factor);
+        display().fill(WHITE);
+        // The frame's corner pixels, white; the borders stay black.
+        EXPECT_TRUE(is(colour_at(c.frame_origin.x, c.frame_origin.y), WHITE));
+        if (c.frame_origin.x > 0) {
+            EXPECT_TRUE(is(colour_at(c.frame_origin.x - 1, 0), BLACK));
+        }
+        if (c.frame_origin.y > 0) {
+            EXPECT_TRUE(is(colour_at(0, c.frame_origin.y - 1), BLACK));
+        }
+        const ScreenPoint corner = display().to_frame(c.frame_origin.x, c.frame_origin.y);
+        EXPECT_EQ(corner.x, 0);
+        EXPECT_EQ(corner.y, 0);
+        const ScreenPoint far =
+            display().to_frame(c.desktop.width - 1 - c.frame_origin.x, c.desktop.height - 1 - c.frame_origin.y);
+        EXPECT_EQ(far.x, 799);
+        EXPECT_EQ(far.y, 599);
+        // A click on the first window pixel of a frame pixel lands on it.
+        for (const int x : {300, 301, 777}) {
+            const ScreenPoint under = display().to_frame(display().to_window_x(x), c.frame_origin.y + 10);
+            EXPECT_EQ(under.x, x);
+        }
+    }
+    ASSERT_TRUE(display().set_view(1, false));
+}
+
+TEST_F(DisplayView, ARestoreCopiesBackAllThatWasDrawnOverTheSavedFrame)
+{
+    for (const int scale : {1, 2, 3}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        ASSERT_TRUE(display().set_view(scale, false));
+        display().fill(WHITE);
+        display().fill_rect(screen(), 0, 0, 400, 300, Colour{200, 220, 240});
+        display().save_screen();
+        const Frame saved = read_pixels(screen());
+        // Overlays of every kind, at the window's edges too.
+        display().draw_line(screen(), 5, 590, 795, 10, BLACK);
+        display().draw_dashed_line(screen(), 0, 0, 799, 599, RED, 4);
+        display().draw_segment(screen(), 10.5f, 300.25f, 700.75f, 310.5f, BLACK);
+        display().draw_text("A notice", ScreenPoint{400, 520}, TextSize::SMALL, Anchor::CENTRE);
+        display().draw_text_centered("50%", 200, 200);
+        display().fill_polygon(screen(), {{600.f, 100.f}, {700.f, 150.f}, {620.f, 220.f}}, INK);
+        display().frame_rect(screen(), ScreenRect{790, 590, 20, 20}, 2, INK);
+        display().flip();
+        display().restore_screen();
+        EXPECT_TRUE(read_pixels(screen()) == saved);
+        // A restore with nothing drawn since changes nothing.
+        display().restore_screen();
+        EXPECT_TRUE(read_pixels(screen()) == saved);
+    }
+    ASSERT_TRUE(display().set_view(1, false));
 }
 
 TEST_F(DisplayView, MousePositionsMapBackToTheFrame)
@@ -407,7 +539,7 @@ TEST_F(DisplayView, MousePositionsMapBackToTheFrame)
     };
     const Case cases[] = {
         {1, 799, 599, {799, 599}},   {2, 21, 41, {10, 20}},   {2, 20, 40, {10, 20}},
-        {3, 2399, 1799, {799, 599}}, {3, 5000, -3, {799, 0}},
+        {3, 2399, 1799, {799, 599}}, {3, 5000, -3, {799, 0}}, {3, 32, 33, {10, 11}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("scale " + std::to_string(c.scale) + " at " + std::to_string(c.x) + ", " + std::to_string(c.y));

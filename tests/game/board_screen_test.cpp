@@ -94,7 +94,11 @@ protected:
     }
 
     /// Puts a frame back on the screen, to compose an expected one there.
-    static void show(const Frame& frame) { write_pixels(frame, screen()); }
+    static void show(const Frame& frame)
+    {
+        write_pixels(frame, screen());
+        Display::instance()->drawn_over();
+    }
 
     /// The frame with one line drawn over it as the game draws lines, and
     /// the marks of adjust mode around the given ends.

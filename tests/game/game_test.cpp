@@ -53,8 +53,9 @@ TEST_F(GameView, F10CyclesTheScalesAndF11SwitchesFullscreenOnEveryScreen)
         push_key(SDLK_RETURN);
         game.show_menu();
         EXPECT_EQ(display.scale(), scale);
+        // The window is drawn at its own size.
         EXPECT_EQ(display.window_surface()->w, 800 * scale);
-        EXPECT_EQ(screen()->w, 800);
+        EXPECT_EQ(screen()->w, 800 * scale);
     }
     // The result screen takes them too, and they do not count as its key.
     game.play_state().select_level(nullptr, 0);
@@ -104,7 +105,7 @@ TEST_F(GameView, ClicksOnAScaledWindowLandWhereThePlayerSeesThem)
     push_button(SDL_BUTTON_LEFT, 300, 300);
     game.show_menu();
     EXPECT_EQ(game.play_state().level_index(), 0u);
-    EXPECT_TRUE(is(colour_at(68, 68), LIGHT_GREY));
+    EXPECT_TRUE(is(colour_at(2 * 68, 2 * 68), LIGHT_GREY));
 }
 
 TEST_F(GameView, TheScaleAndTheLastPackAreKeptBetweenRuns)

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -163,8 +164,17 @@ protected:
     static bool text_shown(const std::string& text, const ScreenPoint& at, TextSize size, Anchor anchor = Anchor::LEFT,
                            const Colour& colour = BLACK, bool opaque_only = false)
     {
-        const SDL_Rect box = text_box(text, at, size, anchor);
-        return box.w > 0 && text_shown(text, box.x, box.y, point_size(size), opaque_only, colour);
+        // At another factor than 1 the text is rendered at the scaled size,
+        // placed where the frame's point falls in the window.
+        const Display& display = *Display::instance(font_path());
+        const int points = display.factor() == 1.0 ? point_size(size)
+                                                   : std::max(1, int(std::lround(point_size(size) * display.factor())));
+        SDL_Rect box = text_box(text, display.to_window_x(at.x), display.to_window_y(at.y), points);
+        if (anchor == Anchor::CENTRE)
+            box.x = Sint16(box.x - box.w / 2);
+        else if (anchor == Anchor::RIGHT)
+            box.x = Sint16(box.x - box.w);
+        return box.w > 0 && text_shown(text, box.x, box.y, points, opaque_only, colour);
     }
     /// Whether the board shows the passing notice.
     static bool notice_shown(const std::string& text)
