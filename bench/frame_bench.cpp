@@ -133,6 +133,8 @@ void play_grid(Game& game)
     game.play_state().select_level(&game.library().packs[0], 0);
 }
 
+bool view_at(benchmark::State& state, int scale);
+
 void fill_and_flip(benchmark::State& state)
 {
     Session session(frames_library());
@@ -150,16 +152,21 @@ void blit_and_flip(benchmark::State& state)
     display.fill(WHITE);
     display.save_screen();
     for (auto _ : state) {
+        // The whole frame copied back and presented.
+        display.drawn_over();
         display.restore_screen();
         display.flip();
     }
 }
 
-// The unit of the board, menu and result targets.
-void fill_blit_and_flip(benchmark::State& state)
+// The unit of the board, menu and result targets; at scales 2 and 3, what
+// a whole frame's pixels cost there.
+void fill_blit_and_flip(benchmark::State& state, int scale)
 {
     Session session(frames_library());
     Display& display = Session::display();
+    if (!view_at(state, scale))
+        return;
     display.fill(WHITE);
     display.save_screen();
     for (auto _ : state) {
@@ -169,47 +176,29 @@ void fill_blit_and_flip(benchmark::State& state)
     }
 }
 
-// The flip of a frame shown at a whole scale: the frame widened onto the
-// window, then the window's flip.
-void scaled_flip(benchmark::State& state, int scale)
+/// Shows the window at the scale, or says why not.
+bool view_at(benchmark::State& state, int scale)
 {
-    Session session(frames_library());
-    Display& display = Session::display();
-    if (!display.set_view(scale, false)) {
-        state.SkipWithError("the scaled window could not be opened");
-        return;
-    }
-    display.fill(WHITE);
-    for (auto _ : state)
-        display.flip();
+    if (Session::display().set_view(scale, false))
+        return true;
+    state.SkipWithError("the scaled window could not be opened");
+    return false;
 }
 
-// Its floor: one blit of a whole window's worth of pixels onto the window,
-// then the flip.
-void window_blit_floor(benchmark::State& state, int scale)
+/// The window pixel in the middle of a frame pixel.
+Colour frame_colour_at(int x, int y)
 {
-    Session session(frames_library());
-    Display& display = Session::display();
-    if (!display.set_view(scale, false)) {
-        state.SkipWithError("the scaled window could not be opened");
-        return;
-    }
-    SDL_Surface* window = display.window_surface();
-    SDL_Surface* copy = SDL_CreateRGBSurface(SDL_SWSURFACE, window->w, window->h, 32, window->format->Rmask,
-                                             window->format->Gmask, window->format->Bmask, 0);
-    SDL_FillRect(copy, nullptr, SDL_MapRGB(copy->format, 255, 255, 255));
-    for (auto _ : state) {
-        SDL_BlitSurface(copy, nullptr, window, nullptr);
-        SDL_Flip(window);
-    }
-    SDL_FreeSurface(copy);
+    const double factor = Session::display().factor();
+    return colour_at(int((x + 0.5) * factor), int((y + 0.5) * factor));
 }
 
 // As the event loop does it: the motion event handled, then the flip.
-void rubber_band(benchmark::State& state)
+void rubber_band(benchmark::State& state, int scale)
 {
     Session session(frames_library());
     Game& game = session.game();
+    if (!view_at(state, scale))
+        return;
     play_grid(game);
     game.board().redraw();
     game.handle(mouse(SDL_MOUSEBUTTONDOWN, 50, 50));
@@ -226,14 +215,16 @@ void rubber_band(benchmark::State& state)
     }
 }
 
-void board_redraw(benchmark::State& state)
+void board_redraw(benchmark::State& state, int scale)
 {
     Session session(frames_library());
     Game& game = session.game();
+    if (!view_at(state, scale))
+        return;
     play_grid(game);
     game.board().redraw();
     // The top edge of the first square.
-    if (game.play_state().current_level().parts().size() != 50 || !is(colour_at(130, 120), BLACK)) {
+    if (game.play_state().current_level().parts().size() != 50 || !is(frame_colour_at(130, 120), BLACK)) {
         state.SkipWithError("the 50-part level is not on the board");
         return;
     }
@@ -245,16 +236,18 @@ void board_redraw(benchmark::State& state)
 
 // The menu returns after its first frame: a pushed window close ends its
 // wait, which also leaves quit set; nothing of the drawing depends on it.
-void menu_redraw(benchmark::State& state)
+void menu_redraw(benchmark::State& state, int scale)
 {
     Session session(frames_library());
     Game& game = session.game();
+    if (!view_at(state, scale))
+        return;
     game.library().menu_pack = 1;
     push(SDL_QUIT);
     game.show_menu();
     // The first cell's grey rectangle below its thumbnail and right of its
     // stars, and the pack shown.
-    if (game.library().packs[1].levels.size() != 25 || !is(colour_at(192, 150), Colour{150, 150, 150})) {
+    if (game.library().packs[1].levels.size() != 25 || !is(frame_colour_at(192, 150), Colour{150, 150, 150})) {
         state.SkipWithError("the menu does not show 25 levels");
         return;
     }
@@ -267,10 +260,12 @@ void menu_redraw(benchmark::State& state)
 // The 50 parts, measured, animated as a lost level: the key pressed after
 // the animation puts the level back as it started, so each animation gets
 // the measured level afresh, outside the timing.
-void result_screen(benchmark::State& state)
+void result_screen(benchmark::State& state, int scale)
 {
     Session session(frames_library());
     Game& game = session.game();
+    if (!view_at(state, scale))
+        return;
     play_grid(game);
     Level measured = game.play_state().current_level();
     measured.compute_score();
@@ -293,15 +288,21 @@ void result_screen(benchmark::State& state)
 
 BENCHMARK(fill_and_flip)->Name("frame/floor/fill_flip");
 BENCHMARK(blit_and_flip)->Name("frame/floor/blit_flip");
-BENCHMARK(fill_blit_and_flip)->Name("frame/floor/fill_blit_flip");
-BENCHMARK_CAPTURE(scaled_flip, x2, 2)->Name("frame/scaled_flip/2");
-BENCHMARK_CAPTURE(window_blit_floor, x2, 2)->Name("frame/floor/window_blit_flip/2");
-BENCHMARK_CAPTURE(scaled_flip, x3, 3)->Name("frame/scaled_flip/3");
-BENCHMARK_CAPTURE(window_blit_floor, x3, 3)->Name("frame/floor/window_blit_flip/3");
-BENCHMARK(rubber_band)->Name("frame/rubber_band");
-BENCHMARK(board_redraw)->Name("frame/board_redraw/50_parts");
-BENCHMARK(menu_redraw)->Name("frame/menu_redraw/25_thumbnails");
-BENCHMARK(result_screen)->Name("frame/result_screen/20_frames")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(fill_blit_and_flip, x1, 1)->Name("frame/floor/fill_blit_flip");
+BENCHMARK_CAPTURE(fill_blit_and_flip, x2, 2)->Name("frame/floor/fill_blit_flip/2");
+BENCHMARK_CAPTURE(fill_blit_and_flip, x3, 3)->Name("frame/floor/fill_blit_flip/3");
+BENCHMARK_CAPTURE(rubber_band, x1, 1)->Name("frame/rubber_band/1");
+BENCHMARK_CAPTURE(rubber_band, x2, 2)->Name("frame/rubber_band/2");
+BENCHMARK_CAPTURE(rubber_band, x3, 3)->Name("frame/rubber_band/3");
+BENCHMARK_CAPTURE(board_redraw, x1, 1)->Name("frame/board_redraw/50_parts/1");
+BENCHMARK_CAPTURE(board_redraw, x2, 2)->Name("frame/board_redraw/50_parts/2");
+BENCHMARK_CAPTURE(board_redraw, x3, 3)->Name("frame/board_redraw/50_parts/3");
+BENCHMARK_CAPTURE(menu_redraw, x1, 1)->Name("frame/menu_redraw/25_thumbnails/1");
+BENCHMARK_CAPTURE(menu_redraw, x2, 2)->Name("frame/menu_redraw/25_thumbnails/2");
+BENCHMARK_CAPTURE(menu_redraw, x3, 3)->Name("frame/menu_redraw/25_thumbnails/3");
+BENCHMARK_CAPTURE(result_screen, x1, 1)->Name("frame/result_screen/20_frames/1")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(result_screen, x2, 2)->Name("frame/result_screen/20_frames/2")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(result_screen, x3, 3)->Name("frame/result_screen/20_frames/3")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -317,13 +318,31 @@ int main(int argc, char** argv)
         };
         std::cout << "Floors: fill+flip " << bench::micros(fill) << " us, blit+flip " << bench::micros(blit)
                   << " us; fill+blit+flip " << bench::micros(floor) << " us\n";
-        line("rubber band / blit+flip", figures.get("frame/rubber_band"), blit, 1.5);
-        line("board redraw / fill+blit+flip", figures.get("frame/board_redraw/50_parts"), floor, 3);
-        line("menu redraw / fill+blit+flip", figures.get("frame/menu_redraw/25_thumbnails"), floor, 8);
-        line("result frame / fill+blit+flip", figures.get("frame/result_screen/20_frames") / 20, floor, 8);
-        for (const char* scale : {"2", "3"})
-            line(std::string("scaled flip at ") + scale + " / window blit+flip at " + scale,
-                 figures.get(std::string("frame/scaled_flip/") + scale),
-                 figures.get(std::string("frame/floor/window_blit_flip/") + scale), 2);
+        const auto at = [&figures](const std::string& name, int scale) {
+            return figures.get(name + "/" + std::to_string(scale));
+        };
+        line("rubber band / blit+flip", at("frame/rubber_band", 1), blit, 1.5);
+        line("board redraw / fill+blit+flip", at("frame/board_redraw/50_parts", 1), floor, 3);
+        line("menu redraw / fill+blit+flip", at("frame/menu_redraw/25_thumbnails", 1), floor, 8);
+        line("result frame / fill+blit+flip", at("frame/result_screen/20_frames", 1) / 20, floor, 8);
+        // At scales 2 and 3 a frame has 4 and 9 times the pixels: a whole
+        // frame may take that much longer, a rubber band's move, which
+        // changes a few lines of pixels, twice as long.
+        std::cout << "Scaled, as a ratio of scale 1:\n";
+        for (const int scale : {2, 3}) {
+            const double pixels = double(scale * scale);
+            std::cout << "  floor fill+blit+flip at " << scale << ": "
+                      << bench::micros(figures.get("frame/floor/fill_blit_flip/" + std::to_string(scale))) << " us = "
+                      << bench::ratio(figures.get("frame/floor/fill_blit_flip/" + std::to_string(scale)) / floor)
+                      << " x\n";
+            for (const char* frame :
+                 {"frame/board_redraw/50_parts", "frame/menu_redraw/25_thumbnails", "frame/result_screen/20_frames"})
+                line(std::string(frame) + " at " + std::to_string(scale), at(frame, scale), at(frame, 1), pixels);
+            line("frame/rubber_band at " + std::to_string(scale), at("frame/rubber_band", scale),
+                 at("frame/rubber_band", 1), 2.0);
+        }
+        const double band = at("frame/rubber_band", 3);
+        std::cout << "  rubber band at 3: " << bench::micros(band) << " us (target within a frame, 16667 us)"
+                  << (band <= 16667 ? "" : "  MISSED") << "\n";
     });
 }

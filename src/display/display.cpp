@@ -52,6 +52,80 @@ SDL_Rect rect_of(int x, int y, int width, int height)
     return rect;
 }
 
+/// The part of the rectangle inside the surface's clipping rectangle.
+SDL_Rect clipped(const SDL_Surface* surface, const SDL_Rect& rect)
+{
+    const SDL_Rect& clip = surface->clip_rect;
+    const int left = std::max(int(rect.x), int(clip.x));
+    const int top = std::max(int(rect.y), int(clip.y));
+    const int right = std::min(rect.x + int(rect.w), clip.x + int(clip.w));
+    const int bottom = std::min(rect.y + int(rect.h), clip.y + int(clip.h));
+    return rect_of(left, top, right - left, bottom - top);
+}
+
+/// Whether the pixels of a surface can be written directly, 32 bits each:
+/// SDL 1.2's own fills and copies are several times slower than the
+/// library's, which matters at the window sizes of a scale of 3.
+bool direct(const SDL_Surface* surface)
+{
+#ifdef __EMSCRIPTEN__
+    (void)surface;
+    return false;
+#else
+    return surface->format->BytesPerPixel == 4;
+#endif
+}
+
+/// Fills the rectangle, clipped, with a pixel value of the surface's layout.
+void fill_area(SDL_Surface* surface, const SDL_Rect& rect, Uint32 pixel)
+{
+    SDL_Rect area = clipped(surface, rect);
+    if (area.w == 0 || area.h == 0)
+        return;
+    if (!direct(surface) || (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)) {
+        SDL_FillRect(surface, &area, pixel);
+        return;
+    }
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        std::fill_n(row + area.x, area.w, pixel);
+    }
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+}
+
+/// Copies the rectangle, clipped by the target, between two surfaces of the
+/// same size and layout.
+void copy_area(SDL_Surface* from, SDL_Surface* to, const SDL_Rect& rect)
+{
+    SDL_Rect area = clipped(to, rect);
+    if (area.w == 0 || area.h == 0)
+        return;
+    const bool same = direct(from) && direct(to) && from->w == to->w && from->h == to->h &&
+                      from->format->Rmask == to->format->Rmask && from->format->Gmask == to->format->Gmask &&
+                      from->format->Bmask == to->format->Bmask;
+    const bool locked_from = same && SDL_MUSTLOCK(from) && SDL_LockSurface(from) == 0;
+    const bool locked_to = same && SDL_MUSTLOCK(to) && SDL_LockSurface(to) == 0;
+    if (!same || (SDL_MUSTLOCK(from) && !locked_from) || (SDL_MUSTLOCK(to) && !locked_to)) {
+        if (locked_from)
+            SDL_UnlockSurface(from);
+        if (locked_to)
+            SDL_UnlockSurface(to);
+        SDL_Rect source = area, target = area;
+        SDL_BlitSurface(from, &source, to, &target);
+        return;
+    }
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        const Uint8* source = static_cast<const Uint8*>(from->pixels) + y * from->pitch + area.x * 4;
+        Uint8* target = static_cast<Uint8*>(to->pixels) + y * to->pitch + area.x * 4;
+        std::memcpy(target, source, std::size_t(area.w) * 4);
+    }
+    if (locked_from)
+        SDL_UnlockSurface(from);
+    if (locked_to)
+        SDL_UnlockSurface(to);
+}
+
 void blit_at(SDL_Surface* source, SDL_Surface* target, int x, int y)
 {
     SDL_Rect where;
@@ -413,7 +487,7 @@ void Display::touch(SDL_Surface* target, int x, int y, int width, int height)
 void Display::fill(const Colour& colour)
 {
     SDL_Rect frame = window_rect(0, 0, frame_width_, frame_height_);
-    SDL_FillRect(screen_, &frame, mapped(screen_, colour));
+    fill_area(screen_, frame, mapped(screen_, colour));
     touched_.whole = true;
     overlay_.whole = true;
 }
@@ -426,7 +500,7 @@ void Display::fill_rect(SDL_Surface* target, int x, int y, int width, int height
     if (rect.w == 0 || rect.h == 0)
         return;
     const SDL_Rect asked = rect;
-    SDL_FillRect(target, &rect, mapped(target, colour));
+    fill_area(target, rect, mapped(target, colour));
     touch(target, asked.x, asked.y, asked.w, asked.h);
 }
 
@@ -516,7 +590,7 @@ void Display::touch_line(double x0, double y0, double x1, double y1, double reac
         return;
     // Boxes along the line, each over a short stretch of it, rather than
     // one box that a slanted line would make as large as the window.
-    constexpr double STRETCH = 32.0;
+    constexpr double STRETCH = 64.0;
     const double length = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
     const int pieces = std::max(1, int(std::ceil(length / STRETCH)));
     for (int i = 0; i < pieces; ++i) {
@@ -556,18 +630,54 @@ void Display::stroke(SDL_Surface* target, double x0, double y0, double x1, doubl
 #ifdef __EMSCRIPTEN__
     quandrel_stroke(target, x0, y0, x1, y1, width, colour.red, colour.green, colour.blue);
 #else
+    const Uint8 r = Uint8(colour.red), g = Uint8(colour.green), b = Uint8(colour.blue);
+    if (x0 == x1 || y0 == y1) {
+        // Along a row or a column, as most outlines are: a rectangle whose
+        // rows or columns cut by its long edges take the ink in the share
+        // they cover, its ends at the nearest pixel.
+        const bool along_row = y0 == y1;
+        const double middle = along_row ? y0 : x0;
+        const double from = std::min(along_row ? x0 : y0, along_row ? x1 : y1) - width / 2;
+        const double to = std::max(along_row ? x0 : y0, along_row ? x1 : y1) + width / 2;
+        const int first = int(std::lround(from)), last = int(std::lround(to)) - 1;
+        const double near_edge = middle - width / 2, far_edge = middle + width / 2;
+        const int near_line = int(std::floor(near_edge)), far_line = int(std::ceil(far_edge)) - 1;
+        const auto line = [&](int at, double share) {
+            if (share <= 0 || last < first)
+                return;
+            const auto clamp = [](int v) { return Sint16(std::clamp(v, -32000, 32000)); };
+            const Sint16 a = clamp(first), z = clamp(last), w = clamp(at);
+            const Uint8 alpha = Uint8(std::lround(std::min(1.0, share) * 255));
+            if (alpha == 255) {
+                fill_area(target,
+                          along_row ? rect_of(first, at, last - first + 1, 1) : rect_of(at, first, 1, last - first + 1),
+                          mapped(target, colour));
+                return;
+            }
+            if (along_row)
+                boxRGBA(target, a, w, z, w, r, g, b, alpha);
+            else
+                boxRGBA(target, w, a, w, z, r, g, b, alpha);
+        };
+        for (int at = near_line; at <= far_line; ++at)
+            line(at, std::min(far_edge, at + 1.0) - std::max(near_edge, double(at)));
+        touch_line(x0, y0, x1, y1, width / 2 + 2, target);
+        return;
+    }
     // SDL_gfx's points are pixels, whose middles lie half a pixel in. The
-    // stroke is a band one frame pixel wide: filled within, its outline
+    // stroke is a band one frame pixel wide, reaching as far past its ends
+    // so that outlines meet at their corners: filled within, its outline
     // anti-aliased, which softens its edges by about half a pixel.
-    const double ax = x0 - 0.5, ay = y0 - 0.5, bx = x1 - 0.5, by = y1 - 0.5;
-    const double length = std::hypot(bx - ax, by - ay);
+    const double length = std::hypot(x1 - x0, y1 - y0);
     const double half = std::max(0.0, (width - 1.0) / 2.0);
-    const double nx = length > 0 ? -(by - ay) / length * half : half;
-    const double ny = length > 0 ? (bx - ax) / length * half : 0.0;
+    const double ux = length > 0 ? (x1 - x0) / length : 1.0;
+    const double uy = length > 0 ? (y1 - y0) / length : 0.0;
+    const double ax = x0 - 0.5 - ux * half, ay = y0 - 0.5 - uy * half;
+    const double bx = x1 - 0.5 + ux * half, by = y1 - 0.5 + uy * half;
+    const double nx = -uy * half, ny = ux * half;
     const auto pixel = [](double v) { return Sint16(std::clamp(std::lround(v), -32000L, 32000L)); };
     const Sint16 xs[4] = {pixel(ax + nx), pixel(bx + nx), pixel(bx - nx), pixel(ax - nx)};
     const Sint16 ys[4] = {pixel(ay + ny), pixel(by + ny), pixel(by - ny), pixel(ay - ny)};
-    const Uint8 r = Uint8(colour.red), g = Uint8(colour.green), b = Uint8(colour.blue);
     if (xs[0] == xs[3] && ys[0] == ys[3] && xs[1] == xs[2] && ys[1] == ys[2]) {
         aalineRGBA(target, xs[0], ys[0], xs[1], ys[1], r, g, b, 255);
     } else {
@@ -614,7 +724,7 @@ void Display::flip()
 void Display::save_screen()
 {
     if (back_buffer_)
-        SDL_BlitSurface(screen_, nullptr, back_buffer_, nullptr);
+        copy_area(screen_, back_buffer_, rect_of(0, 0, screen_->w, screen_->h));
     overlay_.clear();
 }
 
@@ -623,12 +733,11 @@ void Display::restore_screen()
     if (!back_buffer_)
         return;
     if (overlay_.whole) {
-        SDL_BlitSurface(back_buffer_, nullptr, screen_, nullptr);
+        copy_area(back_buffer_, screen_, rect_of(0, 0, screen_->w, screen_->h));
         touched_.whole = true;
     } else {
         for (const SDL_Rect& rect : overlay_.rects) {
-            SDL_Rect from = rect, to = rect;
-            SDL_BlitSurface(back_buffer_, &from, screen_, &to);
+            copy_area(back_buffer_, screen_, rect);
             touched_.add(rect);
         }
     }
