@@ -17,4 +17,42 @@ mergeInto(LibraryManager.library, {
     ctx.restore();
     return 0;
   },
+
+  // A line between two points of a surface's canvas, in its pixels'
+  // continuous coordinates, anti-aliased by the canvas: the game's lines
+  // wherever a frame pixel is not one pixel of the canvas. Square ends, so
+  // that outlines meet at their corners.
+  quandrel_stroke__deps: ['$SDL'],
+  quandrel_stroke: function (surf, x0, y0, x1, y1, width, red, green, blue) {
+    var ctx = SDL.surfaces[surf].ctx;
+    ctx.save();
+    ctx.strokeStyle = 'rgb(' + red + ',' + green + ',' + blue + ')';
+    ctx.lineWidth = width;
+    ctx.lineCap = 'square';
+    ctx.beginPath();
+    ctx.moveTo(x0, y0);
+    ctx.lineTo(x1, y1);
+    ctx.stroke();
+    ctx.restore();
+  },
+
+  // A polygon filled by the even-odd rule, its edges anti-aliased: count
+  // points, their x and y in two arrays of doubles.
+  quandrel_fill_path__deps: ['$SDL'],
+  quandrel_fill_path: function (surf, xs, ys, count, red, green, blue) {
+    var ctx = SDL.surfaces[surf].ctx;
+    ctx.save();
+    ctx.fillStyle = 'rgb(' + red + ',' + green + ',' + blue + ')';
+    ctx.beginPath();
+    for (var i = 0; i < count; i++) {
+      var x = HEAPF64[(xs >> 3) + i], y = HEAPF64[(ys >> 3) + i];
+      if (i === 0)
+        ctx.moveTo(x, y);
+      else
+        ctx.lineTo(x, y);
+    }
+    ctx.closePath();
+    ctx.fill('evenodd');
+    ctx.restore();
+  },
 });

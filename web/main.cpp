@@ -30,6 +30,8 @@ EM_JS(void, quandrel_flush_storage, (), { Module.quandrelFlushStorage(); });
 EM_JS(void, quandrel_ended, (), { Module.quandrelEnded(); });
 /// How large the page shows the canvas, in CSS pixels per frame pixel.
 EM_JS(double, quandrel_shown_scale, (), { return Module.quandrelShownScale(); });
+/// How many of the device's pixels make a CSS pixel.
+EM_JS(double, quandrel_device_ratio, (), { return window.devicePixelRatio || 1; });
 
 namespace {
 
@@ -48,14 +50,15 @@ void keep_files(Game& played)
 }
 
 /// One animation frame: the canvas's size on the page, which the game's
-/// small texts follow, the events queued since the last, a run of mouse
+/// small texts follow and which it is drawn at in the device's pixels, the
+/// events queued since the last, a run of mouse
 /// motions as its last motion (only the last position counts for the
 /// menu's hover and the rubber band, and each would draw a frame), then
 /// the game's step. The page being hidden is the last moment it may be
 /// sure of before it is closed: the files are kept then.
 void frame()
 {
-    game->set_shown_scale(quandrel_shown_scale());
+    game->set_shown_view(quandrel_shown_scale(), quandrel_device_ratio());
     SDL_Event event;
     SDL_Event motion{};
     bool moved = false;
@@ -114,8 +117,8 @@ int main()
     game = std::make_unique<Game>(DIRECT_INPUT, DATA_FOLDERS, options);
     game->search_hints_in_slices();
     game->start();
-    // The first frame already in the fonts the canvas's size asks for.
-    game->set_shown_scale(quandrel_shown_scale());
+    // The first frame already at the canvas's size, in the fonts it asks for.
+    game->set_shown_view(quandrel_shown_scale(), quandrel_device_ratio());
     game->step();
     // At the browser's own pace, one frame per screen refresh; main returns
     // to the browser here and the frames go on without it.

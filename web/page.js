@@ -102,19 +102,15 @@ window.addEventListener('keydown', function (event) {
 }, true);
 
 // How large the page shows the canvas, in CSS pixels per frame pixel: the
-// game reads it at each frame (main.cpp), and where it is below 1 writes its
-// small texts larger. It is measured then, since the browser runs the frame
-// before it tells of a new size: the frame drawn after a turn of the phone
-// is in the new fonts. Pixels are scaled up as squares, crisp; scaled down,
-// square pixels would drop whole rows and columns, and the game's lines
-// with them.
+// game reads it at each frame (main.cpp), draws the canvas at that size in
+// the device's pixels, and where it is below 1 writes its small texts
+// larger. It is measured then, since the browser runs the frame before it
+// tells of a new size: the frame drawn after a turn of the phone is at the
+// new size, in the new fonts.
+var QUANDREL_FRAME_WIDTH = 800;
 Module['quandrelShownScale'] = function () {
-  var canvas = Module['canvas'];
-  return canvas.getBoundingClientRect().width / canvas.width;
+  return Module['canvas'].getBoundingClientRect().width / QUANDREL_FRAME_WIDTH;
 };
-new ResizeObserver(function () {
-  Module['canvas'].classList.toggle('shrunk', Module['quandrelShownScale']() < 1);
-}).observe(Module['canvas']);
 
 // One finger plays, as a mouse would. Emscripten's SDL makes a press of
 // every finger that lands on the canvas and a release of every one that

@@ -128,11 +128,10 @@ void copy_area(SDL_Surface* from, SDL_Surface* to, const SDL_Rect& rect)
 
 void blit_at(SDL_Surface* source, SDL_Surface* target, int x, int y)
 {
-    SDL_Rect where;
-    where.x = static_cast<Sint16>(x);
-    where.y = static_cast<Sint16>(y);
-    where.w = 0;
-    where.h = 0;
+    // SDL 1.2 reads only the position; emscripten's clips the size given
+    // against the target's clipping rectangle, and a size of 0 would blit
+    // nothing.
+    SDL_Rect where = rect_of(x, y, source->w, source->h);
     SDL_BlitSurface(source, nullptr, target, &where);
 }
 
@@ -369,6 +368,11 @@ bool Display::apply_view(int scale, bool fullscreen)
 {
     int width = frame_width_ * scale;
     int height = frame_height_ * scale;
+    const bool on_canvas = !fullscreen && canvas_factor_ > 0;
+    if (on_canvas) {
+        width = int(std::lround(frame_width_ * canvas_factor_));
+        height = int(std::lround(frame_height_ * canvas_factor_));
+    }
     Uint32 flags = SDL_HWSURFACE | SDL_DOUBLEBUF;
     if (fullscreen) {
         flags |= SDL_FULLSCREEN;
@@ -385,9 +389,10 @@ bool Display::apply_view(int scale, bool fullscreen)
     scale_ = scale;
     fullscreen_ = fullscreen;
     // Fullscreen fills the screen's height or width, whatever the mode
-    // given; a window holds the frame at its scale.
-    factor_ =
-        fullscreen ? std::min(double(window->w) / frame_width_, double(window->h) / frame_height_) : double(scale);
+    // given; a window holds the frame at its scale, a canvas at its factor.
+    factor_ = fullscreen  ? std::min(double(window->w) / frame_width_, double(window->h) / frame_height_)
+              : on_canvas ? canvas_factor_
+                          : double(scale);
     const int width_shown = int(std::lround(frame_width_ * factor_));
     const int height_shown = int(std::lround(frame_height_ * factor_));
     offset_x_ = std::max(0, (window->w - width_shown) / 2);
@@ -403,6 +408,23 @@ bool Display::apply_view(int scale, bool fullscreen)
     open_scaled_fonts();
     touched_.whole = true;
     overlay_.whole = true;
+    return true;
+}
+
+bool Display::set_canvas_factor(double factor)
+{
+    const long width = std::lround(frame_width_ * factor);
+    if (!(factor > 0) || width < 1 || width > 16384 || fullscreen_)
+        return false;
+    const double wanted = double(width) / frame_width_;
+    if (wanted == canvas_factor_)
+        return false;
+    const double old = canvas_factor_;
+    canvas_factor_ = wanted;
+    if (apply_view(scale_, false))
+        return true;
+    canvas_factor_ = old;
+    apply_view(scale_, false);
     return true;
 }
 
@@ -626,44 +648,27 @@ void Display::stroke_frame_line(SDL_Surface* target, double x0, double y0, doubl
 
 void Display::stroke(SDL_Surface* target, double x0, double y0, double x1, double y1, const Colour& colour)
 {
-    const double width = factor_;
+    // A frame pixel wide, and never thinner than a pixel of the window.
+    const double width = std::max(1.0, factor_);
+    if (x0 == x1 || y0 == y1) {
+        // Along a row or a column, as most outlines are: whole pixels, as
+        // many across as the frame pixel's width rounds to, so that such
+        // lines are crisp and all as wide, never blurred over two rows.
+        const bool along_row = y0 == y1;
+        const int across = std::max(1, int(std::lround(width)));
+        const int near = int(std::lround((along_row ? y0 : x0) - across / 2.0));
+        const int first = int(std::lround(std::min(along_row ? x0 : y0, along_row ? x1 : y1) - width / 2));
+        const int end = int(std::lround(std::max(along_row ? x0 : y0, along_row ? x1 : y1) + width / 2));
+        const SDL_Rect band =
+            along_row ? rect_of(first, near, end - first, across) : rect_of(near, first, across, end - first);
+        fill_area(target, band, mapped(target, colour));
+        touch(target, band.x, band.y, band.w, band.h);
+        return;
+    }
 #ifdef __EMSCRIPTEN__
     quandrel_stroke(target, x0, y0, x1, y1, width, colour.red, colour.green, colour.blue);
 #else
     const Uint8 r = Uint8(colour.red), g = Uint8(colour.green), b = Uint8(colour.blue);
-    if (x0 == x1 || y0 == y1) {
-        // Along a row or a column, as most outlines are: a rectangle whose
-        // rows or columns cut by its long edges take the ink in the share
-        // they cover, its ends at the nearest pixel.
-        const bool along_row = y0 == y1;
-        const double middle = along_row ? y0 : x0;
-        const double from = std::min(along_row ? x0 : y0, along_row ? x1 : y1) - width / 2;
-        const double to = std::max(along_row ? x0 : y0, along_row ? x1 : y1) + width / 2;
-        const int first = int(std::lround(from)), last = int(std::lround(to)) - 1;
-        const double near_edge = middle - width / 2, far_edge = middle + width / 2;
-        const int near_line = int(std::floor(near_edge)), far_line = int(std::ceil(far_edge)) - 1;
-        const auto line = [&](int at, double share) {
-            if (share <= 0 || last < first)
-                return;
-            const auto clamp = [](int v) { return Sint16(std::clamp(v, -32000, 32000)); };
-            const Sint16 a = clamp(first), z = clamp(last), w = clamp(at);
-            const Uint8 alpha = Uint8(std::lround(std::min(1.0, share) * 255));
-            if (alpha == 255) {
-                fill_area(target,
-                          along_row ? rect_of(first, at, last - first + 1, 1) : rect_of(at, first, 1, last - first + 1),
-                          mapped(target, colour));
-                return;
-            }
-            if (along_row)
-                boxRGBA(target, a, w, z, w, r, g, b, alpha);
-            else
-                boxRGBA(target, w, a, w, z, r, g, b, alpha);
-        };
-        for (int at = near_line; at <= far_line; ++at)
-            line(at, std::min(far_edge, at + 1.0) - std::max(near_edge, double(at)));
-        touch_line(x0, y0, x1, y1, width / 2 + 2, target);
-        return;
-    }
     // SDL_gfx's points are pixels, whose middles lie half a pixel in. The
     // stroke is a band one frame pixel wide, reaching as far past its ends
     // so that outlines meet at their corners: filled within, its outline

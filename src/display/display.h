@@ -144,6 +144,11 @@ public:
     bool set_view(int scale, bool fullscreen);
     int scale() const { return scale_; }
     bool fullscreen() const { return fullscreen_; }
+    /// Shows the frame in a window of its size times the factor, as a web
+    /// page's canvas at its device's pixels (1.5 for a canvas of 600 by 450
+    /// CSS pixels where each is two of the device's); true when the window
+    /// changed and the game must draw its frame again.
+    bool set_canvas_factor(double factor);
     /// How many window pixels a frame pixel spans along each axis.
     double factor() const { return factor_; }
     /// The frame's pixel under a pixel of the window, clamped to the frame.
@@ -260,6 +265,8 @@ private:
     int scale_ = 1;
     bool fullscreen_ = false;
     double factor_ = 1.0;
+    /// The factor a canvas asked for, 0 until one does.
+    double canvas_factor_ = 0.0;
     /// Where the frame starts in the window.
     int offset_x_ = 0;
     int offset_y_ = 0;

@@ -139,24 +139,18 @@ void Game::finish()
 
 void Game::set_shown_scale(double scale)
 {
-    if (!display_->set_shown_scale(scale))
-        return;
-    changed_since_present_ = true;
-    switch (shown_) {
-    case Shown::MENU:
-        // Drawn whole when it is presented.
-        break;
-    case Shown::BOARD:
-        // A board still to be entered is drawn then.
-        if (board_entered_)
-            board_->draw_again();
-        break;
-    case Shown::RESULT:
-        // The result screen presents its own frames.
-        result_->draw_again(*display_);
-        display_->flip();
-        break;
-    }
+    if (display_->set_shown_scale(scale))
+        redraw_shown();
+}
+
+void Game::set_shown_view(double scale, double device_ratio)
+{
+    // Both first: the screen is drawn again once, in the new fonts at the
+    // canvas's new size.
+    const bool fonts = display_->set_shown_scale(scale);
+    const bool size = device_ratio > 0 && display_->set_canvas_factor(scale * device_ratio);
+    if (fonts || size)
+        redraw_shown();
 }
 
 void Game::handle(const SDL_Event& event)
@@ -451,17 +445,20 @@ std::string Game::toggle_fullscreen()
 
 void Game::redraw_shown()
 {
+    changed_since_present_ = true;
     switch (shown_) {
     case Shown::MENU:
         menu_->draw(*display_);
         break;
     case Shown::BOARD:
-        // The notice that follows puts the pending cut and the rest over it.
+        // A board still to be entered is drawn then.
         if (board_entered_)
-            board_->redraw();
+            board_->draw_again();
         break;
     case Shown::RESULT:
-        result_->redraw(*display_);
+        // The result screen presents its own frames.
+        result_->draw_again(*display_);
+        display_->flip();
         break;
     }
 }

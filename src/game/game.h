@@ -121,6 +121,9 @@ public:
     /// (Display::set_shown_scale), and the screen on show is drawn again
     /// with them.
     void set_shown_scale(double scale);
+    /// The same, and the canvas drawn at the device's pixels: device_ratio
+    /// of them to a page pixel (Display::set_canvas_factor).
+    void set_shown_view(double scale, double device_ratio);
 
     bool quit() const { return quit_; }
     BoardScreen& board() { return *board_; }

@@ -83,8 +83,6 @@ public:
     /// Draws the next frame of the animation; false, drawing nothing, once
     /// all are drawn.
     bool idle(Display& display);
-    /// Draws the last frame drawn again, as after the window changed size.
-    void redraw(Display& display) const { draw(display, frames_drawn_ > 0 ? frames_drawn_ - 1 : 0); }
     /// Whether frames are left to draw before the screen takes events.
     bool animating() const { return frames_drawn_ < RESULT_FRAMES; }
     /// The labels measured again and the last frame drawn again, after the

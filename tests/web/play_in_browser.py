@@ -150,25 +150,43 @@ PAGE_HELPERS = r"""
     const canvas = document.getElementById('screen');
     return canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
   };
+  // The canvas is drawn at the device's pixels, a frame pixel spanning
+  // factor of them each way (Display::set_canvas_factor): a frame pixel is
+  // read where its middle falls.
+  const factor = frame => frame.width / 800;
+  const at = (frame, v) => Math.floor((v + 0.5) * factor(frame));
   test.pixels = points => {
     const frame = test.frame();
-    return points.map(([x, y]) => hex(frame.data, 4 * (y * frame.width + x)));
+    return points.map(([x, y]) => hex(frame.data, 4 * (at(frame, y) * frame.width + at(frame, x))));
   };
-  // The pixels of the colour in the rectangle, corners included.
+  // The pixels of the colour, or within a few steps of it where a line's
+  // edge is shaded, among the canvas's pixels of a rectangle of the
+  // frame's, its corners included.
   test.count = (colour, x0, y0, x1, y1) => {
     const frame = test.frame();
+    const f = factor(frame);
+    const wanted = [0, 2, 4].map(i => parseInt(colour.substr(i, 2), 16));
+    const near = i => wanted.every((v, k) => Math.abs(frame.data[i + k] - v) <= 40);
     let count = 0;
-    for (let y = y0; y <= y1; y++)
-      for (let x = x0; x <= x1; x++)
-        count += hex(frame.data, 4 * (y * frame.width + x)) === colour;
+    for (let y = Math.floor(y0 * f); y < Math.floor((y1 + 1) * f) && y < frame.height; y++)
+      for (let x = Math.floor(x0 * f); x < Math.floor((x1 + 1) * f) && x < frame.width; x++)
+        count += near(4 * (y * frame.width + x));
     return count;
   };
   // Whether the canvas shows the text as the game writes it: in the CSS
   // family, its box's top at y and its left edge, middle or right edge at x
   // (anchor l, c or r), in a box as SDL_ttf makes it, drawn apart and laid
-  // over its ground as the game lays it. Dark pixels (no channel reaching
-  // 100) are compared, so that what else lies on the ground is left out.
+  // over its ground as the game lays it; at the canvas's factor, from the
+  // font at the scaled size, placed where the frame's point falls. Dark
+  // pixels (no channel reaching 100) are compared, so that what else lies
+  // on the ground is left out.
   test.text = (text, x, y, size, anchor, family, ground = '#fff') => {
+    const frame = test.frame();
+    const f = factor(frame);
+    if (f !== 1)
+      size = Math.max(1, Math.round(size * f));
+    x = Math.floor(x * f + 0.5);
+    y = Math.floor(y * f + 0.5);
     const scaled = v => Math.ceil(Math.sign(v) * Math.round(Math.abs(v) * size * 64 / 2048) / 64);
     const ascent = scaled(1901), height = ascent - scaled(-483) + 1;
     const font = size + 'px "' + family + '", serif';
@@ -185,7 +203,6 @@ PAGE_HELPERS = r"""
     scratch.fillRect(0, 0, width, height);
     scratch.drawImage(glyphs.canvas, 0, 0);
     const wanted = scratch.getImageData(0, 0, width, height).data;
-    const frame = test.frame();
     const dark = (d, i) => d[i] < 100 && d[i + 1] < 100 && d[i + 2] < 100;
     let inked = 0;
     for (let row = 0; row < height; row++) {
@@ -360,6 +377,22 @@ class Page:
             file.write(base64.b64decode(shot["data"]))
         print(f"  screenshot {path}")
 
+    def canvas_size(self):
+        """The canvas's own pixels, wide and high."""
+        return self.js("[document.getElementById('screen').width, document.getElementById('screen').height]")
+
+    def device_canvas(self):
+        """A check: the canvas holds as many pixels as the device shows it
+        in, 800 by 600 times its CSS width times the device's ratio."""
+        def check():
+            shown, ratio = self.js("[document.getElementById('screen').getBoundingClientRect().width,"
+                                   " window.devicePixelRatio]")
+            width = round(FRAME_WIDTH * round(shown * ratio) / FRAME_WIDTH)
+            wanted = [width, round(FRAME_HEIGHT * width / FRAME_WIDTH)]
+            size = self.canvas_size()
+            return True if size == wanted else f"the canvas is {size}, shown as {wanted} device pixels"
+        return check
+
     def text_check(self, text, x, y, size, anchor="l", family="font.ttf", ground="#fff"):
         return lambda: self.js(f"quandrelTest.text({text!r}, {x}, {y}, {size}, {anchor!r}, {family!r}, {ground!r})") \
             or f"no {text!r} at {x},{y} in {size}px {family}"
@@ -404,6 +437,7 @@ def play(page):
     scale = page.js("document.getElementById('screen').getBoundingClientRect().width") / FRAME_WIDTH
     if abs(scale - round(scale)) < 0.05:
         raise Failure(f"the canvas is shown at {scale:.2f}, too near a whole scale to test the mapping")
+    page.wait_for("the canvas at the device's pixels", page.device_canvas())
     page.screenshot("menu.png")
 
     step("the idle page")
@@ -431,12 +465,12 @@ def play(page):
         raise Failure(f"the audio is {state} after the first click")
 
     step("F10 in the browser")
+    before = page.canvas_size()
     page.press("F10")
     time.sleep(0.2)
     page.wait_for("the board after F10", page.shows({HALF_TOP_EDGE: BLACK, (400, 300): WHITE}))
-    size = page.js("[document.getElementById('screen').width, document.getElementById('screen').height]")
-    if size != [FRAME_WIDTH, FRAME_HEIGHT]:
-        raise Failure(f"F10 changed the canvas to {size}")
+    if page.canvas_size() != before:
+        raise Failure(f"F10 changed the canvas from {before} to {page.canvas_size()}")
     page.screenshot("board.png")
 
     step("F11 in the browser")
