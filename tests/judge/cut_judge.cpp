@@ -155,6 +155,7 @@ struct CutJudge::Exact {
     /// 1 for a vertical cut, whose height is the difference in x.
     Q scale;
     bool simple;
+    bool spans;
     Q positive_area, negative_area;
     double tolerance;
     double slack;
@@ -172,6 +173,7 @@ struct CutJudge::Exact {
             along.push_back((p.x - start.x) * dx + (p.y - start.y) * dy);
         }
         simple = exactly_simple(v);
+        spans = spans_the_polygon();
         const double step = largest_step(v);
         tolerance = CutJudge::TOLERANCE_ULPS * step;
         slack = CutJudge::AREA_SLACK + CutJudge::AREA_ULPS * step * perimeter(v);
@@ -183,6 +185,66 @@ struct CutJudge::Exact {
                     parts_found = parts_found && trace(side == 0 ? 1 : -1, on_line_in == 1, parts[side][on_line_in]);
             }
         }
+    }
+
+    // Whether every point where the boundary meets the line lies strictly
+    // between the cut's ends.
+    bool spans_the_polygon() const
+    {
+        const Q length2 = dx * dx + dy * dy;
+        const auto between = [&](const Q& t) { return sgn(t) > 0 && t < length2; };
+        const std::size_t n = vertices.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t j = (i + 1) % n;
+            const int si = sgn(height[i]), sj = sgn(height[j]);
+            if (si * sj > 0)
+                continue;
+            if (si == 0 && sj == 0) {
+                if (!between(along[i]) || !between(along[j]))
+                    return false;
+                continue;
+            }
+            const Q t = height[i] / (height[i] - height[j]);
+            if (!between(Q(along[i] + t * (along[j] - along[i]))))
+                return false;
+        }
+        return true;
+    }
+
+    // Whether two edges meet the line within the tolerance of each other,
+    // but for neighbours at their shared vertex: where the boundary touches
+    // or overlaps itself on the line, a piece there would have no width.
+    bool meets_itself_on_line() const
+    {
+        const std::size_t n = vertices.size();
+        std::vector<std::pair<std::size_t, Q>> met;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t j = (i + 1) % n;
+            const int si = sgn(height[i]), sj = sgn(height[j]);
+            if (si * sj > 0 || (si == 0 && sj == 0))
+                continue;
+            const Q t = height[i] / (height[i] - height[j]);
+            met.emplace_back(i, along[i] + t * (along[j] - along[i]));
+        }
+        const Q length2 = dx * dx + dy * dy;
+        const Q reach2 = Q(tolerance * tolerance) * length2;
+        const auto close = [&](const Q& a, const Q& b) {
+            const Q d = a - b;
+            return d * d <= reach2 * length2;
+        };
+        for (std::size_t a = 0; a < met.size(); ++a) {
+            for (std::size_t b = a + 1; b < met.size(); ++b) {
+                if (!close(met[a].second, met[b].second))
+                    continue;
+                const std::size_t i = met[a].first, k = met[b].first;
+                const bool neighbours = (i + 1) % n == k || (k + 1) % n == i;
+                const std::size_t shared = (i + 1) % n == k ? k : i;
+                if (neighbours && close(met[a].second, along[shared]))
+                    continue;
+                return true;
+            }
+        }
+        return false;
     }
 
     Q height_of(const QPoint& p) const
@@ -427,6 +489,38 @@ bool CutJudge::simple() const
     return exact_->simple;
 }
 
+bool CutJudge::spans() const
+{
+    return exact_->spans;
+}
+
+bool CutJudge::meets_itself_on_line() const
+{
+    return exact_->meets_itself_on_line();
+}
+
+bool CutJudge::plausible(const std::vector<Polygone>& pieces) const
+{
+    const Exact& e = *exact_;
+    float left = e.polygon[0].x(), right = left, top = e.polygon[0].y(), bottom = top;
+    for (const Point& p : e.polygon) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    Q covered = 0;
+    for (const Polygone& piece : pieces) {
+        for (const Point& p : piece.vertices()) {
+            if (!(p.x() >= left - e.tolerance && p.x() <= right + e.tolerance && p.y() >= top - e.tolerance &&
+                  p.y() <= bottom + e.tolerance))
+                return false;
+        }
+        covered += abs(Q(twice_area(rational(piece.vertices())) / 2));
+    }
+    return covered <= e.positive_area + e.negative_area + e.slack;
+}
+
 double CutJudge::side_area(int side) const
 {
     return to_double(side > 0 ? exact_->positive_area : exact_->negative_area);
@@ -434,7 +528,7 @@ double CutJudge::side_area(int side) const
 
 int CutJudge::kept_parts(int side) const
 {
-    if (!exact_->simple || !exact_->parts_found)
+    if (!exact_->simple || !exact_->spans || !exact_->parts_found)
         return 0;
     const Q kept = MIN_PIECE_AREA + exact_->slack;
     int fewest = std::numeric_limits<int>::max();
@@ -487,7 +581,7 @@ CutVerdict CutJudge::judge(const std::vector<Polygone>& pieces) const
                 farthest = i;
         }
         const int side = sgn(heights[farthest]) >= 0 ? 1 : -1;
-        for (std::size_t i = 0; i < ring.size(); ++i) {
+        for (std::size_t i = 0; i < ring.size() && e.spans && e.simple; ++i) {
             const Q h = side * heights[i];
             if (sgn(h) < 0 && h * h > reach2)
                 fault(k, text(points[i]) + " lies on the other side of the line, " +
@@ -510,11 +604,41 @@ CutVerdict CutJudge::judge(const std::vector<Polygone>& pieces) const
     }
     verdict.positive_pieces = to_double(covered[0]);
     verdict.negative_pieces = to_double(covered[1]);
+    verdict.spans = e.spans;
     if (!e.simple)
         return verdict;
+    if (!e.spans) {
+        // The pieces lie inside the polygon and turn as it does; they
+        // cannot cover more than it.
+        const Q whole = abs(Q(twice_area(e.vertices) / 2));
+        if (covered[0] + covered[1] > whole + e.slack) {
+            std::ostringstream out;
+            out << "the pieces cover " << to_double(Q(covered[0] + covered[1])) << " of the polygon's "
+                << to_double(whole);
+            verdict.faults.push_back(out.str());
+        }
+        return verdict;
+    }
     if (!e.parts_found) {
         verdict.faults.push_back("the exact parts of the sides could not be traced");
         return verdict;
+    }
+    // No pieces leave the polygon whole, as one piece would: sound where no
+    // sound cut would make two, even counting parts that may be dropped.
+    if (pieces.empty()) {
+        int possible = 0;
+        for (const auto& side : e.parts) {
+            int most = 0;
+            for (const std::vector<Q>& parts : side) {
+                int count = 0;
+                for (const Q& area : parts)
+                    count += area >= MIN_PIECE_AREA - e.slack ? 1 : 0;
+                most = std::max(most, count);
+            }
+            possible += most;
+        }
+        if (possible <= 1)
+            return verdict;
     }
     for (int s = 0; s < 2; ++s) {
         const Q& exact_area = s == 0 ? e.positive_area : e.negative_area;

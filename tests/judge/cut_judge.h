@@ -7,10 +7,11 @@
 // rationals), and holds a cut's pieces against them: each piece on one side
 // of the line and, for a simple polygon, inside it, turning as it does, and
 // the pieces of each side covering that side's area, but for parts too
-// small to be kept. Positions are allowed TOLERANCE_ULPS float steps of the
-// polygon's largest coordinate, areas AREA_SLACK and AREA_ULPS of those
-// steps times the perimeter: rounding a crossing to floats moves it that
-// far at most.
+// small to be kept. A cut that stops short of some of the places where the
+// line meets the boundary leaves pieces across the line: its pieces are
+// held against the polygon as a whole, inside it and covering no more. Positions are allowed TOLERANCE_ULPS float steps
+// of the polygon's largest coordinate, areas AREA_SLACK and AREA_ULPS of those steps times the perimeter: rounding a
+// crossing to floats moves it that far at most.
 
 #include "geometry/point.h"
 #include "geometry/polygone.h"
@@ -29,6 +30,8 @@ struct CutVerdict {
     /// The pieces' areas on each side, the side each lies on.
     double positive_pieces = 0;
     double negative_pieces = 0;
+    /// Whether the cut reaches past every place the line meets the boundary.
+    bool spans = true;
     /// Everything wrong with the pieces, one line each; empty when sound.
     std::vector<std::string> faults;
 
@@ -53,6 +56,16 @@ public:
     /// Whether the vertex list is a simple polygon, in exact arithmetic: no
     /// edge meets another but its neighbours, at their shared vertex only.
     bool simple() const;
+    /// Whether the boundary meets the line only strictly between the cut's
+    /// ends: only then do the pieces lie each on one side.
+    bool spans() const;
+    /// Whether the boundary touches or overlaps itself where it meets the
+    /// line, within the tolerance: no piece can be made there.
+    bool meets_itself_on_line() const;
+    /// Whether pieces could be the polygon's at all: every vertex within its
+    /// box, give or take the tolerance, and no more area than its sides'.
+    /// For lists that cross themselves, where pieces are not judged.
+    bool plausible(const std::vector<Polygone>& pieces) const;
     /// The exact area on the side (+1 or -1), rounded to a double.
     double side_area(int side) const;
     /// How many parts of a simple polygon on the side are large enough that
@@ -64,8 +77,11 @@ public:
     /// How far a side's pieces' areas may be off.
     double area_slack() const;
 
-    /// The pieces held against the exact parts. For a simple polygon every
-    /// check; for one that crosses itself, the sides alone.
+    /// The pieces held against the exact parts; none are sound where the
+    /// cut could not divide the polygon. For a simple polygon every
+    /// check, or for a cut that does not span it what holds of the polygon
+    /// as a whole; for one that crosses itself, nothing: its pieces may lie
+    /// across the line, and cover parts twice.
     CutVerdict judge(const std::vector<Polygone>& pieces) const;
 
 private:
