@@ -182,9 +182,11 @@ public:
     /// in the polygon, each from the smaller crossing to the greater.
     std::vector<Segment> inner_chords(const std::vector<Point>& intersections) const;
     /// Deals the boundary stretches and the chords to the two sides of the
-    /// cut: inner_chords, but between two crossings that nearly coincide a
-    /// chord where the boundary winds once about the stretch, told by the
-    /// sides of the crossed edges' ends, and does not itself join the two.
+    /// cut: inner_chords, but between two crossings that nearly coincide,
+    /// whose middle lies within rounding of an edge crossed there, a chord
+    /// where the boundary winds once about the stretch, told by the exact
+    /// sides of the crossed edges' ends, and does not itself join the two;
+    /// never one between crossings that are tolerantly equal either way.
     /// Throws like add_intersection.
     SideEdges split_sides(const Segment& cut) const;
     /// The pieces: the positive side's first, then the negative side's;

@@ -22,9 +22,16 @@
 //
 // A stretch of the cut between two crossings is a chord when its middle
 // lies in the polygon. Where the two crossings nearly coincide (the two
-// edges of a slit, a corner passed a hair beside) the middle cannot be
-// trusted, and the winding of the boundary about the stretch decides
-// instead (tie_chords); the position cut leaves such cuts to the steps.
+// edges of a slit, a corner passed a hair beside) and the middle lies
+// within rounding of an edge crossed there, the middle cannot be trusted,
+// and the winding of the boundary about the stretch decides instead
+// (tie_chords). The position cut counts the same winding on its positions.
+//
+// The sides of points that decide where the boundary crosses the line, on
+// which side a stretch lies and how the boundary winds are exact
+// (Segment::exact_side): the float side test can round the sign of a point
+// a hair beside the line the wrong way, and an edge would then be crossed
+// that is not, or one that is be missed.
 
 namespace {
 
@@ -33,7 +40,14 @@ using cut_index::Method;
 using cut_index::NONE;
 using cut_index::PointList;
 
-CutOutline find_crossings(const Polygone& polygon, const Segment& cut, const LineContainment& inside, Method method)
+/// What find_crossings finds, with the place among the sorted crossings of
+/// each edge's own crossing, or NONE.
+struct Crossings {
+    CutOutline found;
+    std::vector<std::size_t> of_edge;
+};
+
+Crossings find_crossings(const Polygone& polygon, const Segment& cut, const LineContainment& inside, Method method)
 {
     if (inside.contains(cut.start()) || inside.contains(cut.end()))
         throw Polygone::Coupe_Vide();
@@ -43,16 +57,17 @@ CutOutline find_crossings(const Polygone& polygon, const Segment& cut, const Lin
     for (const Point& v : vertices)
         corners.push(v);
     PointList crossings(method, 16);
-    CutOutline result;
+    Crossings result;
     const std::size_t n = vertices.size();
+    result.of_edge.assign(n, NONE);
     for (std::size_t i = 0; i < n; ++i) {
         const Segment edge(vertices[i], vertices[(i + 1) % n]);
-        result.outline.push_back(vertices[i]);
+        result.found.outline.push_back(vertices[i]);
         // One edge along the cut makes the whole cut empty, whatever was
         // crossed before. Comparing slopes and intercepts misses many such
         // edges, the intercepts being computed from different points and
-        // rounded apart; the side test is exact on whole-number coordinates.
-        if (edge.same_line(cut) || (cut.side(edge.start()) == 0 && cut.side(edge.end()) == 0))
+        // rounded apart; the exact side test does not.
+        if (edge.same_line(cut) || (cut.exact_side(edge.start()) == 0 && cut.exact_side(edge.end()) == 0))
             throw Polygone::Coupe_Vide();
         const std::optional<Point> found = edge.crossing_with(cut);
         if (!found)
@@ -60,29 +75,53 @@ CutOutline find_crossings(const Polygone& polygon, const Segment& cut, const Lin
         const Point& crossing = *found;
         // A crossing on a vertex is reported by both of its edges: it is kept
         // once among the crossings and never inserted in the outline.
-        if (crossings.lowest_equal_to(crossing) == NONE)
+        std::size_t k = crossings.lowest_equal_to(crossing);
+        if (k == NONE) {
+            k = crossings.size();
             crossings.push(crossing);
+        }
+        result.of_edge[i] = k;
         if (corners.lowest_equal_to(crossing) == NONE)
-            result.outline.push_back(crossing);
+            result.found.outline.push_back(crossing);
     }
-    result.intersections.assign(crossings.begin(), crossings.end());
-    cut_index::sort_along_cut(result.intersections, [](const Point& p) -> const Point& { return p; });
-    if (result.intersections.size() < 2)
+    std::vector<std::size_t> order(crossings.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    const std::vector<Point> unsorted(crossings.begin(), crossings.end());
+    cut_index::sort_along_cut(order, [&](std::size_t k) -> const Point& { return unsorted[k]; });
+    std::vector<std::size_t> rank(order.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        rank[order[k]] = k;
+        result.found.intersections.push_back(unsorted[order[k]]);
+    }
+    for (std::size_t& k : result.of_edge)
+        k = k == NONE ? NONE : rank[k];
+    if (result.found.intersections.size() < 2)
         throw Polygone::Coupe_Vide();
     return result;
 }
 
+/// Whether two crossings are one point to some lookup of the walk: a chord
+/// between them would have no length, and reversed it would be null.
+bool equal_either_way(const Point& a, const Point& b)
+{
+    return a.equals(b) || b.equals(a);
+}
+
 // The crossings all lie on the cut's line, and so do their middles: the
-// containment along that line answers for them. Where two crossings nearly
-// coincide and ties is given, it answers for the stretch between them.
+// containment along that line answers for them. Where the winding was
+// counted (ties given), it answers for the stretches whose middle is in
+// doubt.
 std::vector<Segment> find_chords(const std::vector<Point>& intersections, const LineContainment& inside,
-                                 const std::vector<char>* ties = nullptr)
+                                 const std::vector<char>* ties = nullptr, const std::vector<char>* doubtful = nullptr)
 {
     std::vector<Segment> chords;
     for (std::size_t k = 0; k + 1 < intersections.size(); ++k) {
         const Point& a = intersections[k];
         const Point& b = intersections[k + 1];
-        if (ties && cut_index::nearly_coincide(a, b)) {
+        if (equal_either_way(a, b))
+            continue;
+        if (ties && (*doubtful)[k]) {
             if ((*ties)[k])
                 chords.emplace_back(a, b);
             continue;
@@ -95,50 +134,72 @@ std::vector<Segment> find_chords(const std::vector<Point>& intersections, const 
     return chords;
 }
 
-/// Whether two sorted crossings next to each other nearly coincide.
-bool any_nearly_coincide(const std::vector<Point>& intersections)
+// For each pair of sorted crossings next to each other, whether they nearly
+// coincide and their middle lies within rounding of an edge crossed at
+// either of them.
+std::vector<char> doubtful_middles(const Polygone& polygon, const Crossings& crossings)
 {
-    for (std::size_t k = 0; k + 1 < intersections.size(); ++k) {
-        if (cut_index::nearly_coincide(intersections[k], intersections[k + 1]))
+    const std::vector<Point>& intersections = crossings.found.intersections;
+    const std::vector<Point>& vertices = polygon.vertices();
+    const std::size_t n = vertices.size();
+    std::vector<char> doubtful(intersections.size(), 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t k = crossings.of_edge[i];
+        if (k == NONE)
+            continue;
+        for (std::size_t pair = k == 0 ? 0 : k - 1; pair <= k && pair + 1 < intersections.size(); ++pair) {
+            const Point& a = intersections[pair];
+            const Point& b = intersections[pair + 1];
+            const Point middle((a.x() + b.x()) * 0.5f, (a.y() + b.y()) * 0.5f);
+            if (cut_index::nearly_coincide(a, b) &&
+                cut_index::middle_in_doubt(middle, vertices[i], vertices[(i + 1) % n]))
+                doubtful[pair] = 1;
+        }
+    }
+    return doubtful;
+}
+
+/// Whether any pair is in doubt.
+bool any_doubtful(const std::vector<char>& doubtful)
+{
+    for (const char d : doubtful) {
+        if (d)
             return true;
     }
     return false;
 }
 
 // For each sorted crossing, whether the stretch of the cut right after it is
-// a chord by the winding of the boundary about it, for stretches whose ends
-// nearly coincide. The winding number is counted from the cut's start,
-// which lies outside, crossing by crossing: it needs no point between two
-// crossings, only the exact side tests of the crossed edges' ends, so it
-// holds however close the crossings are. An edge whose ends lie on
-// different sides of the cut adds or takes one at its crossing; the two
-// edges of a vertex on the line where the boundary turns back cancel there.
-// A point on the line counts with the positive side, and so does a vertex
-// that is a crossing, as the walk of deal_sides takes it, whatever its side.
+// a chord by the winding of the boundary about it. The winding number is
+// counted from the cut's start, which lies outside, crossing by crossing:
+// it needs no point between two crossings, only the exact sides of the
+// crossed edges' ends, so it holds however close the crossings are. An
+// edge whose ends lie on different sides of the cut adds or takes one at
+// its own crossing, as find_crossings found it; a point on the line counts
+// with the positive side, so that an edge that only touches the line from
+// there adds nothing and the two edges of a vertex on the line where the
+// boundary turns back cancel.
+//
 // Two crossings that follow each other in the outline are joined by the
-// boundary itself, which the walk deals to one side: no chord doubles it.
-std::vector<char> tie_chords(const Polygone& polygon, const Segment& cut, const CutOutline& found, Method method)
+// boundary itself, which the walk deals to one side: a chord between them
+// would double it, and the ring on the other side would close on two
+// points. A crossing that rounds onto a vertex a hair beside the line
+// makes such a pair with the crossing of the vertex's next edge. The
+// outline's points are found among the crossings either way round, since
+// the walk takes a point for a crossing one way and a chord's end the other.
+std::vector<char> tie_chords(const Polygone& polygon, const Segment& cut, const Crossings& crossings, Method method)
 {
-    const std::vector<Point>& intersections = found.intersections;
-    PointList sorted(method, intersections.size());
-    for (const Point& p : intersections)
-        sorted.push(p);
+    const std::vector<Point>& intersections = crossings.found.intersections;
     const std::vector<Point>& vertices = polygon.vertices();
     const std::size_t n = vertices.size();
     std::vector<int> upper(n);
     for (std::size_t i = 0; i < n; ++i)
-        upper[i] = cut.side(vertices[i]) >= 0 || sorted.equalled_by(vertices[i]) ? 1 : 0;
+        upper[i] = cut.exact_side(vertices[i]) >= 0 ? 1 : 0;
     std::vector<int> change(intersections.size(), 0);
     for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t next = (i + 1) % n;
-        const int rise = upper[next] - upper[i];
-        if (rise == 0)
-            continue;
-        // The same crossing that find_crossings found, among the sorted ones.
-        const std::optional<Point> crossing = Segment(vertices[i], vertices[next]).crossing_with(cut);
-        const std::size_t k = crossing ? sorted.lowest_equal_to(*crossing) : NONE;
-        if (k != NONE)
-            change[k] += rise;
+        const int rise = upper[(i + 1) % n] - upper[i];
+        if (rise != 0 && crossings.of_edge[i] != NONE)
+            change[crossings.of_edge[i]] += rise;
     }
     std::vector<char> chord(intersections.size(), 0);
     int winding = 0;
@@ -146,10 +207,13 @@ std::vector<char> tie_chords(const Polygone& polygon, const Segment& cut, const 
         winding += change[k];
         chord[k] = winding == 1 || winding == -1;
     }
-    const std::vector<Point>& outline = found.outline;
-    std::size_t before = sorted.lowest_equal_to(outline.back());
+    PointList sorted(method, intersections.size());
+    for (const Point& p : intersections)
+        sorted.push(p);
+    const std::vector<Point>& outline = crossings.found.outline;
+    std::size_t before = sorted.lowest_equal_either_way(outline.back());
     for (const Point& p : outline) {
-        const std::size_t here = sorted.lowest_equal_to(p);
+        const std::size_t here = sorted.lowest_equal_either_way(p);
         if (here != NONE && before != NONE && (here == before + 1 || before == here + 1))
             chord[std::min(here, before)] = 0;
         before = here;
@@ -160,17 +224,20 @@ std::vector<char> tie_chords(const Polygone& polygon, const Segment& cut, const 
 SideEdges deal_sides(const Polygone& polygon, const Segment& cut, Method method)
 {
     const LineContainment inside(polygon, cut.start(), cut.end(), method);
-    const CutOutline found = find_crossings(polygon, cut, inside, method);
+    const Crossings crossings = find_crossings(polygon, cut, inside, method);
+    const CutOutline& found = crossings.found;
     const std::vector<Point>& outline = found.outline;
-    // The winding is only counted where some crossings nearly coincide,
-    // which is rare; elsewhere the middles decide, as they always have.
+    // The winding is only counted where some middle is in doubt, which is
+    // rare; elsewhere the middles decide, as they always have.
+    const std::vector<char> doubtful = doubtful_middles(polygon, crossings);
     std::vector<char> ties;
-    if (any_nearly_coincide(found.intersections))
-        ties = tie_chords(polygon, cut, found, method);
-    const std::vector<Segment> chords = find_chords(found.intersections, inside, ties.empty() ? nullptr : &ties);
-    PointList crossings(method, found.intersections.size());
+    if (any_doubtful(doubtful))
+        ties = tie_chords(polygon, cut, crossings, method);
+    const std::vector<Segment> chords =
+        find_chords(found.intersections, inside, ties.empty() ? nullptr : &ties, &doubtful);
+    PointList crossing_points(method, found.intersections.size());
     for (const Point& p : found.intersections)
-        crossings.push(p);
+        crossing_points.push(p);
     // Chord c's start stands at 2c and its end at 2c + 1, so the lowest
     // position found is the first chord, with its start tested first.
     PointList chord_ends(method, 2 * chords.size());
@@ -184,11 +251,11 @@ SideEdges deal_sides(const Polygone& polygon, const Segment& cut, Method method)
     SideEdges sides;
     Point prev = outline.back();
     int s = 0;
-    if (!crossings.equalled_by(prev))
-        s = cut.side(prev) == 1 ? 1 : -1;
+    if (!crossing_points.equalled_by(prev))
+        s = cut.exact_side(prev) == 1 ? 1 : -1;
 
     for (const Point& cur : outline) {
-        if (crossings.equalled_by(cur)) {
+        if (crossing_points.equalled_by(cur)) {
             if (s == 0) {
                 geometry_diagnostics() << "two following points are intersections" << std::endl;
                 continue;
@@ -204,7 +271,7 @@ SideEdges deal_sides(const Polygone& polygon, const Segment& cut, Method method)
             prev = cur;
             continue;
         }
-        s = cut_index::side_after_point(s, [&] { return cut.side(cur); });
+        s = cut_index::side_after_point(s, [&] { return cut.exact_side(cur); });
         std::vector<Segment>& edges = s > 0 ? sides.positive : sides.negative;
         edges.emplace_back(prev, cur);
         prev = cur;
@@ -255,7 +322,8 @@ std::vector<Polygone> cut_by(const Polygone& polygon, const Segment& cut, Method
 
 CutOutline Polygone::add_intersection(const Segment& cut) const
 {
-    return find_crossings(*this, cut, LineContainment(*this, cut.start(), cut.end(), Method::INDEXED), Method::INDEXED);
+    return find_crossings(*this, cut, LineContainment(*this, cut.start(), cut.end(), Method::INDEXED), Method::INDEXED)
+        .found;
 }
 
 std::vector<Segment> Polygone::inner_chords(const std::vector<Point>& intersections) const

@@ -1,5 +1,6 @@
 #include "geometry/segment.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -13,6 +14,70 @@ namespace {
 bool steep(const Segment& s)
 {
     return s.is_vertical() || std::isinf(s.slope());
+}
+
+// a + b is exactly sum + error: both doubles, error the rounding of the sum.
+void two_sum(double a, double b, double& sum, double& error)
+{
+    sum = a + b;
+    const double b_part = sum - a;
+    const double a_part = sum - b_part;
+    error = (a - a_part) + (b - b_part);
+}
+
+// a * b is exactly product + error, as long as nothing underflows: products
+// of differences of floats stay far above the smallest doubles.
+void two_product(double a, double b, double& product, double& error)
+{
+    product = a * b;
+    error = std::fma(a, b, -product);
+}
+
+// The sign of the sum of the terms, exactly. Each term is added to a list
+// of parts that do not overlap, smallest first, carrying its roundings down
+// as parts of their own; the largest part then has the sign of the sum.
+int exact_sign_of_sum(const double* terms, int count)
+{
+    double parts[2 * 16];
+    int size = 0;
+    for (int t = 0; t < count; ++t) {
+        double carry = terms[t];
+        int kept = 0;
+        for (int i = 0; i < size; ++i) {
+            double sum, error;
+            two_sum(carry, parts[i], sum, error);
+            if (error != 0.0)
+                parts[kept++] = error;
+            carry = sum;
+        }
+        if (carry != 0.0)
+            parts[kept++] = carry;
+        size = kept;
+    }
+    if (size == 0)
+        return 0;
+    return parts[size - 1] > 0.0 ? 1 : -1;
+}
+
+// (ax - bx)(cy - dy) - (ex - fx)(gy - hy) for floats, exactly: each
+// difference is two doubles, each product of those four exact pairs.
+int exact_sign_of_cross(float ax, float bx, float cy, float dy, float ex, float fx, float gy, float hy)
+{
+    double u[2], v[2], w[2], z[2];
+    two_sum(ax, -double(bx), u[0], u[1]);
+    two_sum(cy, -double(dy), v[0], v[1]);
+    two_sum(ex, -double(fx), w[0], w[1]);
+    two_sum(gy, -double(hy), z[0], z[1]);
+    double terms[16];
+    int count = 0;
+    for (int i = 0; i < 2; ++i) {
+        for (int j = 0; j < 2; ++j) {
+            two_product(u[i], v[j], terms[count], terms[count + 1]);
+            two_product(-w[i], z[j], terms[count + 2], terms[count + 3]);
+            count += 4;
+        }
+    }
+    return exact_sign_of_sum(terms, count);
 }
 
 /// Where the line of s, which has a slope, meets the vertical line at x.
@@ -70,6 +135,25 @@ int Segment::side(const Point& p) const
     return c == 0.0f ? 0 : 1;
 }
 
+// The cross product again in double, where each product of two float
+// differences is rounded three times and the difference once more: a value
+// beyond 4 ulp of the larger product keeps its sign whatever the rounding.
+// Only the points the double cannot place are worked out exactly.
+int Segment::exact_side(const Point& p) const
+{
+    if (is_vertical())
+        return side(p);
+    const double first = (double(p.x()) - start_.x()) * (double(end_.y()) - start_.y());
+    const double second = (double(end_.x()) - start_.x()) * (double(p.y()) - start_.y());
+    const double c = first - second;
+    const double rounding = 1e-15 * (std::fabs(first) + std::fabs(second));
+    if (c > rounding)
+        return 1;
+    if (c < -rounding)
+        return -1;
+    return exact_sign_of_cross(p.x(), start_.x(), end_.y(), start_.y(), end_.x(), start_.x(), p.y(), start_.y());
+}
+
 bool Segment::same_line(const Segment& other) const
 {
     // A vertical and a non-vertical segment never share a line; two vertical
@@ -96,17 +180,23 @@ Point Segment::crossing_along(const Segment& other) const
 {
     const double ex = double(end_.x()) - start_.x(), ey = double(end_.y()) - start_.y();
     const double ox = double(other.end_.x()) - other.start_.x(), oy = double(other.end_.y()) - other.start_.y();
-    const double t = ((double(other.start_.x()) - start_.x()) * oy - (double(other.start_.y()) - start_.y()) * ox) /
-                     (ex * oy - ey * ox);
+    double t = ((double(other.start_.x()) - start_.x()) * oy - (double(other.start_.y()) - start_.y()) * ox) /
+               (ex * oy - ey * ox);
+    // The ends lie on both sides of the other line, exactly: the crossing is
+    // on this segment, and only rounding could put it beyond an end.
+    t = std::max(0.0, std::min(1.0, t));
     return Point(static_cast<float>(start_.x() + t * ex), static_cast<float>(start_.y() + t * ey));
 }
 
+// The sides that decide whether the segments cross are exact: a float side
+// rounded the wrong way would find a crossing on an edge whose ends both lie
+// on one side, and put it off the edge, on the line beyond its end.
 std::optional<Point> Segment::crossing_with(const Segment& other) const
 {
-    if (side(other.start_) * side(other.end_) != -1)
+    if (exact_side(other.start_) * exact_side(other.end_) != -1)
         return std::nullopt;
-    const int start_side = other.side(start_);
-    const int end_side = other.side(end_);
+    const int start_side = other.exact_side(start_);
+    const int end_side = other.exact_side(end_);
     if (start_side * end_side == 1)
         return std::nullopt;
     if (same_line(other))

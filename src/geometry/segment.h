@@ -41,12 +41,17 @@ public:
     /// The side of the line p lies on: -1, 0 or +1. For a segment towards
     /// growing x, +1 is above (smaller y); for a vertical one, +1 is right.
     int side(const Point& p) const;
+    /// side(), in exact arithmetic: for a point so near the line that the
+    /// float products may round the cross product's sign wrong, the sign of
+    /// the same cross product computed exactly.
+    int exact_side(const Point& p) const;
     /// Whether both segments lie on one straight line; exact.
     bool same_line(const Segment& other) const;
     /// Where this segment (a polygon edge) is crossed by other (a cut).
     /// other's ends must lie strictly on both sides of this line; an end of
-    /// this segment on other's line is a crossing there. Throws Not_Crossing
-    /// or Meme_Droite.
+    /// this segment on other's line is a crossing there. The sides are
+    /// exact_side's, and the crossing lies on this segment. Throws
+    /// Not_Crossing or Meme_Droite.
     Point intersection(const Segment& other) const;
     /// The same, with no point where intersection throws Not_Crossing: for
     /// the many edges a cut misses, a throw would cost more than the test.

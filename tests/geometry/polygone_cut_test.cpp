@@ -2,6 +2,8 @@
 #include "geometry/internal/direct_cut.h"
 #include "geometry/polygone.h"
 
+#include "judge/cut_judge.h"
+#include "judge/literal_cut.h"
 #include "support/geometry_printing.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <cstddef>
 #include <iterator>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -313,6 +316,131 @@ TEST(PolygoneCut, SplitSidesDealsStretchesAndChords)
         const SideEdges sides = Polygone(c.polygon).split_sides(Segment(c.start, c.end));
         EXPECT_EQ(exact(sides.positive), c.positive);
         EXPECT_EQ(exact(sides.negative), c.negative);
+    }
+}
+
+// Near-degenerate cuts, each written in hex as it was found: the exact
+// judge holds the pieces against the polygon, in rationals.
+struct JudgedCut {
+    const char* label;
+    std::vector<Point> polygon;
+    Point start;
+    Point end;
+    /// How many pieces a sound answer has.
+    std::size_t pieces;
+};
+
+std::string faults_of(const CutVerdict& verdict)
+{
+    std::string all;
+    for (const std::string& f : verdict.faults)
+        all += f + "\n";
+    return all;
+}
+
+bool literal_rules_fail(const JudgedCut& c)
+{
+    try {
+        const CutVerdict verdict =
+            CutJudge(c.polygon, Segment(c.start, c.end)).judge(literal_cut(c.polygon, Segment(c.start, c.end)));
+        return !verdict.sound();
+    } catch (const Polygone::Bad_Polygone&) {
+    } catch (const Segment::Segment_Null&) {
+    }
+    return true;
+}
+
+// Cuts the literal rules answer soundly where the mends for crossings that
+// nearly coincide and edges all but parallel to the cut once threw, lost
+// the cut or made a piece outside the polygon.
+const JudgedCut MENDS_REGRESSIONS[] = {
+    // A crossing rounds onto the vertex a hair beside the line, and with the
+    // crossing of the next edge follows it in the outline: the boundary
+    // joins the two, and a chord doubling it closed a ring of two points.
+    {"a corner passed a hair beside, once Bad_Polygone",
+     {{0x1p+1f, 0x1p+0f}, {0x1.882014p+0f, 0x1.27e7dcp+1f}, {0x1.8p+1f, 0x1.4p+1f}},
+     {0x1.f19a1p+2f, 0x1.5fc90cp+2f},
+     {-0x1.b2bab2p+2f, -0x1.ef4b98p+0f},
+     1},
+    // Two crossings tolerantly equal one way only: their chord, reversed,
+    // was null.
+    {"crossings equal one way, once Segment_Null",
+     {{0x1.cp+0f, 0x1.8p+1f}, {0x1p+0f, 0x1p+1f}, {0x1.2p+1f, 0x1p-1f}},
+     {-0x1.e8938p-2f, -0x1.9374cp+2f},
+     {0x1.259a3p+2f, 0x1.953f84p+2f},
+     1},
+    // The float side of the third vertex is wrong: its edges do not cross.
+    {"a vertex the float side test puts across, once no pieces",
+     {{201, 127}, {0x1.741bdp+8f, 0x1.4064p+8f}, {0x1.3665c4p+8f, 0x1.9da14cp+7f}, {387, 253.125f}},
+     {0x1.8c8772p+9f, 0x1.120b7ep+10f},
+     {-0x1.bfb8ep+6f, -0x1.1db08p+9f},
+     2},
+    {"a notch a hair beside the line, once a piece outside",
+     {{3936, 3918}, {0x1.ef629ep+11f, 0x1.f35cd4p+11f}, {4029, 4153}, {4004, 4021.5f}, {4035, 4155}, {4033, 4015}},
+     {0x1.878ce8p+11f, 0x1.a0c6fcp+11f},
+     {0x1.2d886cp+12f, 0x1.2480dap+12f},
+     3},
+};
+
+TEST(PolygoneCut, TheMendsRegressionsAreSound)
+{
+    for (const JudgedCut& c : MENDS_REGRESSIONS) {
+        SCOPED_TRACE(c.label);
+        const Segment cut(c.start, c.end);
+        const CutJudge judge(c.polygon, cut);
+        ASSERT_TRUE(judge.simple());
+        std::vector<Polygone> pieces;
+        ASSERT_NO_THROW(pieces = Polygone(c.polygon).cut(cut));
+        EXPECT_EQ(pieces.size(), c.pieces);
+        const CutVerdict verdict = judge.judge(pieces);
+        EXPECT_TRUE(verdict.sound()) << faults_of(verdict);
+        EXPECT_FALSE(literal_rules_fail(c));
+    }
+}
+
+TEST(PolygoneCut, ASelfCrossingListKeepsItsPieces)
+{
+    // The rules give three pieces, of 50,425.43 and 17,435.90 on the two
+    // sides together, as exact; the game once gave none.
+    const std::vector<Point> list = {
+        {443, 164}, {0x1.36f5cp+8f, 0x1.28d0fcp+8f}, {263, 171}, {223, 294}, {409, 53}, {501, 324}, {38, 370},
+        {539, 46}};
+    const Segment cut(Point(-0x1.d9f92p+8f, -0x1.41232ep+9f), Point(0x1.32adc6p+10f, 0x1.5c1b0ep+10f));
+    const CutJudge judge(list, cut);
+    EXPECT_FALSE(judge.simple());
+    const std::vector<Polygone> pieces = Polygone(list).cut(cut);
+    ASSERT_EQ(pieces.size(), 3u);
+    const CutVerdict verdict = judge.judge(pieces);
+    EXPECT_NEAR(verdict.positive_pieces, verdict.positive_area, judge.area_slack());
+    EXPECT_NEAR(verdict.negative_pieces, verdict.negative_area, judge.area_slack());
+}
+
+// Cuts the literal rules fail that the game answers soundly: the mends for
+// crossings that nearly coincide and for edges all but parallel must keep
+// them.
+const JudgedCut MENDS_HOLD[] = {
+    {"across a slit: the middle falls outside it",
+     {{61.9999504f, 109.000053f}, {61.9999504f, 21}, {0, 229.999802f}, {61.9999504f, 20.9999752f}, {70.0000763f, 274}},
+     {-34.59375f, -1.21875f},
+     {235.3125f, 182.671875f},
+     2},
+    {"along an edge all but parallel: the float slopes put the crossing off it",
+     {{448, 223}, {68, 153}, {473, 256}},
+     {-50, 123},
+     {650, 301},
+     2},
+};
+
+TEST(PolygoneCut, TheMendsHoldWhereTheRulesFail)
+{
+    for (const JudgedCut& c : MENDS_HOLD) {
+        SCOPED_TRACE(c.label);
+        const Segment cut(c.start, c.end);
+        const std::vector<Polygone> pieces = Polygone(c.polygon).cut(cut);
+        EXPECT_EQ(pieces.size(), c.pieces);
+        const CutVerdict verdict = CutJudge(c.polygon, cut).judge(pieces);
+        EXPECT_TRUE(verdict.sound()) << faults_of(verdict);
+        EXPECT_TRUE(literal_rules_fail(c));
     }
 }
 

@@ -149,10 +149,17 @@ TEST(Segment, Intersection)
          {9.62964915e-35f, 206.25f}},
         {"the cut only touches the edge's line", {{0, 0}, {10, 0}}, {{5, 0}, {5, 5}}, NOT_CROSSING, {}},
         {"the edge's end on the cut's line", {{0, 0}, {10, 0}}, {{0, -5}, {0, 5}}, CROSSING, {0, 0}},
+        // The float side test rounds its end onto the cut's line, but it
+        // lies 0.009 / 2000 beside it, on the side of the other end.
+        {"an end a hair beside the cut's line",
+         {{358.63739f, 345.163666f}, {349.729645f, 349.135193f}},
+         {{1349.72961f, 499.135193f}, {-650.270386f, 199.135193f}},
+         NOT_CROSSING,
+         {}},
         // Solving the two line equations would give x = 349.729614.
         {"an end exactly on the cut's line is the crossing itself",
          {{358.63739f, 345.163666f}, {349.729645f, 349.135193f}},
-         {{1349.72961f, 499.135193f}, {-650.270386f, 199.135193f}},
+         {{1349.729645f, 499.135193f}, {-650.270355f, 199.135193f}},
          CROSSING,
          {349.729645f, 349.135193f}},
         {"the cut passes beyond the edge", {{0, 0}, {10, 0}}, {{20, -5}, {20, 5}}, NOT_CROSSING, {}},

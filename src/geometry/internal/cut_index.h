@@ -110,6 +110,14 @@ public:
         return find(p, [&](const Point& q) { return p.equals(q); }) != NONE;
     }
 
+    /// The lowest position i with p.equals(points[i]) or points[i].equals(p),
+    /// or NONE: tolerant equality is one-sided near the origin, and a
+    /// point the walk takes for a crossing one way is found either way.
+    std::size_t lowest_equal_either_way(const Point& p) const
+    {
+        return find(p, [&](const Point& q) { return q.equals(p) || p.equals(q); });
+    }
+
 private:
     struct Key {
         std::int64_t x;
@@ -491,6 +499,25 @@ inline bool nearly_coincide(const Point& a, const Point& b)
     // An infinite coordinate would reach everything.
     return int(std::fabs(a.x() - b.x()) <= reach) & int(std::fabs(a.y() - b.y()) <= reach) &
            int(largest <= std::numeric_limits<float>::max());
+}
+
+/// A middle between two crossings closer than this many float steps of its
+/// largest coordinate to the line of an edge crossed at either of them may
+/// lie on either side of that edge: the crossings were each rounded by half
+/// a step, and the middle by half a step more.
+constexpr double DOUBTFUL_STEPS = 2.0;
+
+/// Whether the middle between two crossings that nearly coincide is in
+/// doubt against an edge crossed at one of them; the winding decides the
+/// chord then. Both tiers that find chords must ask it alike.
+inline bool middle_in_doubt(const Point& middle, const Point& from, const Point& to)
+{
+    const double ex = double(to.x()) - from.x();
+    const double ey = double(to.y()) - from.y();
+    const double cross = (double(middle.x()) - from.x()) * ey - (double(middle.y()) - from.y()) * ex;
+    const float largest = std::max(std::fabs(middle.x()), std::fabs(middle.y()));
+    const double step = double(std::nextafter(largest, std::numeric_limits<float>::infinity())) - double(largest);
+    return std::fabs(cross) < DOUBTFUL_STEPS * step * std::hypot(ex, ey);
 }
 
 // The side mark of the walk that deals the outline to the two sides: its

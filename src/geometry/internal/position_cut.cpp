@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 // The common cut, done on outline positions instead of point lookups: the
@@ -307,6 +308,18 @@ public:
     }
 
     static int side(float sign) { return sign < 0.0f ? -1 : sign == 0.0f ? 0 : 1; }
+    /// Whether the float sign of p may have been rounded the wrong way: each
+    /// of its two products is rounded three times, their difference once,
+    /// and a product below the smallest floats loses what it had.
+    bool doubtful(const Point& p, float sign) const
+    {
+        if (vertical_)
+            return false;
+        const float first = (p.x() - start_.x()) * wy_;
+        const float second = wx_ * (p.y() - start_.y());
+        const double rounding = 0x1p-21 * (std::fabs(double(first)) + std::fabs(double(second))) + 0x1p-140;
+        return std::fabs(double(sign)) <= rounding;
+    }
     /// Whether the point may lie on the line.
     bool close(float sign) const { return std::fabs(sign) <= reach_; }
     /// Whether the point may be tolerantly equal to a point that may lie on
@@ -371,6 +384,7 @@ public:
         if (facts_.apart() != VertexFacts::Apart::YES)
             return std::nullopt;
         near_edges_ = cut_side_.near_edges(signs_);
+        make_sides_exact();
         // No two vertices are tolerantly equal, so no edge is null.
         KnownEdges known;
         known.checked = true;
@@ -411,20 +425,25 @@ public:
         // Each point has a place of its own.
         cut_index::sort_in_one_order(walk_order, [](const Meeting& a, const Meeting& b) { return a.place < b.place; });
         // The steps count the winding about a stretch between crossings
-        // that nearly coincide; a pass of its own, without a branch, costs
-        // the least.
+        // that nearly coincide where its middle is in doubt; finding such
+        // pairs takes a pass of its own, without a branch, which costs the
+        // least.
         int ties = 0;
         for (std::size_t c = 0; c + 1 < found.size(); ++c)
             ties |= int(cut_index::nearly_coincide(found[c].point, found[c + 1].point));
+        std::vector<char> doubtful;
         std::vector<char> tied;
-        if (ties != 0)
-            tied = tie_chords(found, walk_order);
+        if (ties != 0) {
+            doubtful = doubtful_middles(found);
+            if (std::find(doubtful.begin(), doubtful.end(), 1) != doubtful.end())
+                tied = tie_chords(found, walk_order);
+        }
         // chord[c]: the chord from crossing c to crossing c + 1 exists.
         std::vector<char> chord(found.size(), 0);
         for (std::size_t c = 0; c + 1 < found.size(); ++c) {
             const Point& a = found[c].point;
             const Point& b = found[c + 1].point;
-            if (ties != 0 && cut_index::nearly_coincide(a, b))
+            if (!tied.empty() && doubtful[c])
                 chord[c] = tied[c];
             else
                 chord[c] = inside.contains(Point((a.x() + b.x()) * 0.5f, (a.y() + b.y()) * 0.5f)) ? 1 : 0;
@@ -449,6 +468,26 @@ public:
     }
 
 private:
+    // The sides of the vertices near the line as Segment::exact_side gives
+    // them: a float sign too small to be sure of, for a vertex a hair beside
+    // the line, is set to the exact side's, the smallest float of that sign
+    // where it was wrong. The others are far from the line, their signs
+    // certain.
+    void make_sides_exact()
+    {
+        const std::size_t n = vertices_.size();
+        for (const std::int32_t edge : near_edges_) {
+            for (const std::size_t i : {std::size_t(edge), std::size_t(edge) + 1 == n ? 0 : std::size_t(edge) + 1}) {
+                const float sign = signs_[i];
+                if (!cut_side_.doubtful(vertices_[i], sign))
+                    continue;
+                const int exact = cut_.exact_side(vertices_[i]);
+                if (exact != CutSide::side(sign))
+                    signs_[i] = exact == 0 ? 0.0f : float(exact) * std::numeric_limits<float>::denorm_min();
+            }
+        }
+    }
+
     // add_intersection, edge by edge in the same order, on ids. An edge
     // along the cut's line empties found; false means give up.
     bool find_crossings(std::vector<Crossing>& found)
@@ -526,22 +565,47 @@ private:
         return true;
     }
 
+    // doubtful_middles of polygone_cut.cpp on ids, with the same answers:
+    // each edge crossed is one near the line, with its crossing's id.
+    std::vector<char> doubtful_middles(const std::vector<Crossing>& found) const
+    {
+        const std::size_t n = vertices_.size();
+        std::vector<std::int32_t> rank(n + inserted_.size(), NOWHERE);
+        for (std::size_t c = 0; c < found.size(); ++c)
+            rank[std::size_t(found[c].id)] = std::int32_t(c);
+        std::vector<char> doubtful(found.size(), 0);
+        for (std::size_t e = 0; e < near_edges_.size(); ++e) {
+            if (edge_crossing_[e] == NOWHERE)
+                continue;
+            const std::size_t i = std::size_t(near_edges_[e]);
+            const std::size_t k = std::size_t(rank[std::size_t(edge_crossing_[e])]);
+            for (std::size_t pair = k == 0 ? 0 : k - 1; pair <= k && pair + 1 < found.size(); ++pair) {
+                const Point& a = found[pair].point;
+                const Point& b = found[pair + 1].point;
+                const Point middle((a.x() + b.x()) * 0.5f, (a.y() + b.y()) * 0.5f);
+                if (cut_index::nearly_coincide(a, b) &&
+                    cut_index::middle_in_doubt(middle, vertices_[i], vertices_[i + 1 == n ? 0 : i + 1]))
+                    doubtful[pair] = 1;
+            }
+        }
+        return doubtful;
+    }
+
     // tie_chords of polygone_cut.cpp on ids, with the same answers: for each
     // sorted crossing, whether the stretch after it is a chord by the winding
-    // of the boundary, counted from the sides of the crossed edges' ends. A
-    // vertex counts as above the line where its side is not negative or it
-    // is a crossing. Only the edges near the line can have ends on both sides
-    // of that rule, the ends of the others being far on one side and no
-    // crossings, and each one's crossing is the one find_crossings found for
-    // it. Two crossings that follow each other in the outline stand next to
-    // each other in the walk's order.
+    // of the boundary, counted from the exact sides of the crossed edges'
+    // ends. A vertex counts as above the line where its side is not
+    // negative. Only the edges near the line can have ends on both sides,
+    // the ends of the others being far on one side, and each one's crossing
+    // is the one find_crossings found for it. Two crossings that follow each
+    // other in the outline stand next to each other in the walk's order.
     std::vector<char> tie_chords(const std::vector<Crossing>& found, const std::vector<Meeting>& walk_order) const
     {
         const std::size_t n = vertices_.size();
         std::vector<std::int32_t> rank(n + inserted_.size(), NOWHERE);
         for (std::size_t c = 0; c < found.size(); ++c)
             rank[std::size_t(found[c].id)] = std::int32_t(c);
-        const auto upper = [&](std::size_t i) { return CutSide::side(signs_[i]) >= 0 || crossed_[i] ? 1 : 0; };
+        const auto upper = [&](std::size_t i) { return CutSide::side(signs_[i]) >= 0 ? 1 : 0; };
         std::vector<int> change(found.size(), 0);
         for (std::size_t e = 0; e < near_edges_.size(); ++e) {
             const std::size_t i = std::size_t(near_edges_[e]);
