@@ -8,6 +8,10 @@
   canvas that follows it, over many motions spaced apart;
 - the idle page's share of one core on the menu, from Chromium's task time.
 
+Each is measured in the test's own window, and again in a window of 1920
+by 1080 CSS pixels at a device ratio of 2, where the canvas holds some 2,900
+by 2,200 pixels: a rubber band's move should still be drawn within a frame.
+
 The page is served from 127.0.0.1 by web/serve.py. Several sites may be
 named, each measured in turn in a fresh browser, so that a build before a
 change and one after it are measured in one run.
@@ -33,6 +37,8 @@ from serve import SiteServer  # noqa: E402
 # A motion every this many seconds: far enough apart that each is drawn
 # before the next comes, as a hand moves the mouse a frame at a time.
 MOTION_SPACING = 0.05
+# One frame of a 60 Hz screen, in milliseconds.
+FRAME_MS = 16.7
 IDLE_SECONDS = 3
 
 # The times of each mousemove and of each drawing on a canvas, in the
@@ -72,7 +78,12 @@ def percentile(values, share):
     return ordered[min(len(ordered) - 1, int(share * len(ordered)))]
 
 
-def measure(site, moves):
+# The views measured: the browser test's window, and a large screen of a
+# high density.
+VIEWS = [("test window", None), ("1920x1080 at 2", (1920, 1080, 2))]
+
+
+def measure(site, moves, view):
     wasm = os.path.getsize(os.path.join(site, "quandrel.wasm"))
     brotli = os.path.getsize(os.path.join(site, "quandrel.wasm.br"))
     server = SiteServer(site, 0, quiet=True)
@@ -81,6 +92,8 @@ def measure(site, moves):
     try:
         page = Page(browser, f"http://127.0.0.1:{server.port}/", None)
         browser.send("Page.addScriptToEvaluateOnNewDocument", {"source": LATENCY_HELPERS})
+        if view:
+            page.emulate_view(*view)
         page.load()
         # A first visit opens the first level with how to play: put away,
         # then the menu.
@@ -97,6 +110,7 @@ def measure(site, moves):
         page.wait_for("the first cell hovered", page.shows({FIRST_CELL: LIGHT_GREY}))
         page.click(150, 150)
         page.wait_for("the board", page.shows({HALF_TOP_EDGE: BLACK}))
+        canvas = page.canvas_size()
         # The cut's first point, left of the hexagon; then the rubber band
         # follows the mouse.
         page.click(20, 300)
@@ -110,7 +124,7 @@ def measure(site, moves):
     finally:
         browser.close()
         server.shutdown()
-    return {"wasm": wasm, "brotli": brotli, "idle": idle, "latencies": found, "moves": moves}
+    return {"wasm": wasm, "brotli": brotli, "idle": idle, "latencies": found, "moves": moves, "canvas": canvas}
 
 
 def main():
@@ -120,14 +134,22 @@ def main():
     arguments = parser.parse_args()
     if not find_chromium():
         sys.exit("web_bench: no chromium on PATH (scripts/install-deps web), nor QUANDREL_CHROMIUM set")
-    print(f"{'site':40} {'wasm':>9} {'brotli':>8} {'idle':>6} {'drawn':>7} {'median':>8} {'p95':>8}")
+    print(f"{'site':40} {'view':15} {'canvas':>10} {'wasm':>9} {'brotli':>8} {'idle':>6} {'drawn':>7} "
+          f"{'median':>8} {'p95':>8}")
+    missed = []
     for site in arguments.sites:
-        result = measure(site, arguments.moves)
-        found = result["latencies"]
-        median = f"{statistics.median(found):.1f} ms" if found else "-"
-        p95 = f"{percentile(found, 0.95):.1f} ms" if found else "-"
-        print(f"{site:40} {result['wasm']:>9} {result['brotli']:>8} {result['idle']:>6.1%} "
-              f"{len(found):>3}/{result['moves']:<3} {median:>8} {p95:>8}", flush=True)
+        for name, view in VIEWS:
+            result = measure(site, arguments.moves, view)
+            found = result["latencies"]
+            median = f"{statistics.median(found):.1f} ms" if found else "-"
+            p95 = f"{percentile(found, 0.95):.1f} ms" if found else "-"
+            canvas = "x".join(str(v) for v in result["canvas"])
+            print(f"{site:40} {name:15} {canvas:>10} {result['wasm']:>9} {result['brotli']:>8} "
+                  f"{result['idle']:>6.1%} {len(found):>3}/{result['moves']:<3} {median:>8} {p95:>8}", flush=True)
+            if found and statistics.median(found) > FRAME_MS:
+                missed.append(f"{site} in the {name}: a rubber band's move takes {median} at the median")
+    for line in missed:
+        print(f"MISSED (within a frame, {FRAME_MS} ms): {line}")
 
 
 if __name__ == "__main__":

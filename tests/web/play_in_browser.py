@@ -24,6 +24,8 @@ canvas's pixels back and checks:
 - after a reload the menu shows the stars won, and the sound is still off;
 - Escape and Return in the menu do not end the game, whose files are
   already kept;
+- at device ratios 1, 2 and 3 the canvas holds the device's pixels, and a
+  pointer lands on the frame's pixel under it;
 - the console shows no error, only 127.0.0.1 was contacted, and a first
   visit transfers at most a mebibyte.
 
@@ -377,6 +379,26 @@ class Page:
             file.write(base64.b64decode(shot["data"]))
         print(f"  screenshot {path}")
 
+    def emulate_view(self, width, height, ratio):
+        """The page in a viewport of that many CSS pixels, each ratio of the
+        device's."""
+        self.browser.send("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
+                                                                  "deviceScaleFactor": ratio, "mobile": False})
+
+    def canvas_shot(self, name):
+        """A picture of the canvas alone, in the device's pixels."""
+        if not self.screenshots:
+            return
+        rect = self.js("(() => { const r = document.getElementById('screen').getBoundingClientRect();"
+                       " return [r.left, r.top, r.width, r.height]; })()")
+        os.makedirs(self.screenshots, exist_ok=True)
+        shot = self.browser.send("Page.captureScreenshot", {"format": "png", "clip": {
+            "x": rect[0], "y": rect[1], "width": rect[2], "height": rect[3], "scale": 1}})
+        path = os.path.join(self.screenshots, name)
+        with open(path, "wb") as file:
+            file.write(base64.b64decode(shot["data"]))
+        print(f"  screenshot {path}")
+
     def canvas_size(self):
         """The canvas's own pixels, wide and high."""
         return self.js("[document.getElementById('screen').width, document.getElementById('screen').height]")
@@ -600,6 +622,45 @@ def play(page):
     return first_visit
 
 
+def device_ratios(page):
+    """At device ratios 1, 2 and 3 the canvas holds the device's pixels and
+    a pointer lands on the frame's pixel under it: a rubber band drawn to it
+    ends there, on the menu, the board, a hint and the result screen, each
+    pictured."""
+    width, height = page.js("[window.innerWidth, window.innerHeight]")
+    for ratio in (1, 2, 3):
+        step(f"the canvas at a device ratio of {ratio}")
+        page.emulate_view(width, height, ratio)
+        page.wait_for("the canvas at the device's pixels", page.device_canvas())
+        page.move_to(760, 580)
+        page.wait_for("the menu", page.shows({FIRST_CELL: GREY, (5, 300): WHITE}))
+        page.wait_for("the menu's title", page.text_check("Default level pack", 66, 0, 40))
+        page.canvas_shot(f"ratio-{ratio}-menu.png")
+        page.click(*FIRST_CELL)
+        page.wait_for("the hexagon", page.shows({HALF_TOP_EDGE: BLACK, (400, 300): WHITE}))
+        (x0, y0), (x1, y1) = HALF_CUT
+        page.click(x0, y0)
+        for x, y in ((650, 300), (651, 300), (777, 300)):
+            page.move_to(x, y)
+            page.wait_for(f"the band to {x}, {y}", page.shows({(x - 1, y): BLACK, (x, y): BLACK, (x + 1, y): WHITE,
+                                                               (x, y - 1): WHITE, (x, y + 1): WHITE}))
+        page.move_to(650, 420)
+        time.sleep(0.2)
+        page.canvas_shot(f"ratio-{ratio}-board.png")
+        page.press("Escape")
+        page.wait_for("the cut dropped", page.shows({(650, 300): WHITE}))
+        page.press("h")
+        page.wait_for("the hint", lambda: page.js(f"quandrelTest.count('{HINT_GREY}', 0, 0, 799, 499)") > 50
+                      or "no hint drawn")
+        page.canvas_shot(f"ratio-{ratio}-hint.png")
+        page.click(x0, y0)
+        page.click(x1, y1)
+        page.wait_for("the verdict", page.text_check("You win!***** PERFECT!!", 5, 505, 40))
+        time.sleep(0.5)
+        page.canvas_shot(f"ratio-{ratio}-result.png")
+        page.press("Escape")
+
+
 def main():
     parser = argparse.ArgumentParser(description="Plays the web page in headless Chromium.")
     parser.add_argument("site")
@@ -619,6 +680,7 @@ def main():
     failure = None
     try:
         first_visit = play(page)
+        device_ratios(page)
     except (Failure, DevToolsError) as error:
         failure = str(error)
     page.note_events()
