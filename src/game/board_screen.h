@@ -81,7 +81,7 @@ constexpr ScreenPoint LINES_COUNTER_AT{5, 45};
 /// Where the board says that there is no level to show.
 constexpr ScreenPoint NO_LEVEL_NOTICE_AT{350, 250};
 /// The button that shows how to play, under the level's name.
-constexpr ScreenRect HOW_TO_BUTTON{767, 36, 28, 28};
+constexpr ScreenRect HOW_TO_BUTTON{762, 36, 28, 28};
 
 /// The board's controls, a row of buttons along its foot that do what their
 /// keys do, for a finger or a mouse: each names its key. None lies within

@@ -1197,13 +1197,19 @@ TEST_F(BoardKeys, EachControlDoesWhatItsKeyDoesAndIsNoEndOfACut)
     push_key(SDLK_RETURN);
     tap(control(SDLK_ESCAPE));
     EXPECT_TRUE(game.quit());
-    // Every control is large enough and keeps off the window's edges.
-    for (const BoardControl& c : BOARD_CONTROLS) {
-        SCOPED_TRACE(c.label);
-        EXPECT_GE(c.rect.width, 24);
-        EXPECT_GE(c.rect.height, 24);
-        EXPECT_GE(c.rect.x, CONTROL_MARGIN);
-        EXPECT_LE(c.rect.y + c.rect.height, WINDOW_HEIGHT - CONTROL_MARGIN);
+    // Every control, the how-to's button too, is large enough and keeps off
+    // the window's edges.
+    std::vector<std::pair<std::string, ScreenRect>> controls{{"?", HOW_TO_BUTTON}};
+    for (const BoardControl& c : BOARD_CONTROLS)
+        controls.emplace_back(c.label, c.rect);
+    for (const auto& [label, rect] : controls) {
+        SCOPED_TRACE(label);
+        EXPECT_GE(rect.width, 24);
+        EXPECT_GE(rect.height, 24);
+        EXPECT_GE(rect.x, CONTROL_MARGIN);
+        EXPECT_GE(rect.y, CONTROL_MARGIN);
+        EXPECT_LE(rect.x + rect.width, WINDOW_WIDTH - CONTROL_MARGIN);
+        EXPECT_LE(rect.y + rect.height, WINDOW_HEIGHT - CONTROL_MARGIN);
     }
 }
 
