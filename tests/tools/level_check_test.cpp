@@ -1,5 +1,5 @@
-#include "level_check.h"
 #include "level_paths.h"
+#include "levels/level_check.h"
 
 #include "levels/level_file.h"
 #include "support/hostile_levels.h"

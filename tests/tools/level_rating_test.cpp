@@ -1,4 +1,4 @@
-#include "level_rating.h"
+#include "solver/level_rating.h"
 
 #include "geometry/diagnostics.h"
 #include "solver/human_cut.h"

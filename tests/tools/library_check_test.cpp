@@ -1,6 +1,6 @@
 #include "library_check.h"
 
-#include "level_rating.h"
+#include "solver/level_rating.h"
 
 #include "support/level_text.h"
 

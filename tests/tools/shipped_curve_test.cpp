@@ -2,7 +2,7 @@
 // difficulty never falls from one level to the next, and each pack starts
 // near where the one before it ended.
 
-#include "level_rating.h"
+#include "solver/level_rating.h"
 
 #include "levels/level_file.h"
 #include "levels/level_library.h"

@@ -8,7 +8,7 @@
 // turned by quarter turns or mirrored. The result screen is looked at for
 // the win the game's hint search finds.
 
-#include "level_check.h"
+#include "levels/level_check.h"
 
 #include "levels/level.h"
 

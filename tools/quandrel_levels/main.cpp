@@ -2,10 +2,10 @@
 // game's own reading, cutting and scoring.
 
 #include "json.h"
-#include "level_check.h"
 #include "level_paths.h"
-#include "level_rating.h"
+#include "levels/level_check.h"
 #include "library_check.h"
+#include "solver/level_rating.h"
 #include "time_limit.h"
 
 #include "geometry/diagnostics.h"

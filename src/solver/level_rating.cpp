@@ -1,4 +1,4 @@
-#include "level_rating.h"
+#include "solver/level_rating.h"
 
 #include "geometry/polygone.h"
 #include "levels/level_pack.h"

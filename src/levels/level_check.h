@@ -6,6 +6,7 @@
 
 #include "levels/level.h"
 
+#include <cstdint>
 #include <istream>
 #include <string>
 #include <vector>
@@ -20,8 +21,13 @@ struct LevelCheck {
     std::string refusal;
     int line = 0;
     int column = 0;
+    /// The polygon, from 0, that the refusal speaks of; -1 for none.
+    int refused_polygon = -1;
     /// For a file the game accepts: what looks wrong, in file order.
     std::vector<std::string> warnings;
+    /// The polygons, from 0, that the warnings name, in their order, each
+    /// as often as a warning names it: an editor marks them.
+    std::vector<std::uint32_t> flagged_polygons;
     /// For a file the game accepts: the level as the game loads it.
     Level level = Level::fresh();
 };

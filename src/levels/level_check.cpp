@@ -1,4 +1,4 @@
-#include "level_check.h"
+#include "levels/level_check.h"
 
 #include "geometry/polygone.h"
 #include "levels/level.h"
@@ -298,7 +298,7 @@ std::string equal_neighbours(const std::vector<Point>& v)
     return "";
 }
 
-void check_geometry(const Level& level, std::vector<std::string>& warnings)
+void check_geometry(const Level& level, std::vector<std::string>& warnings, std::vector<std::uint32_t>& flagged)
 {
     const std::vector<Polygone>& parts = level.parts();
     // Polygons with a null edge cannot be measured by the game's rules.
@@ -368,15 +368,21 @@ void check_geometry(const Level& level, std::vector<std::string>& warnings)
         const std::string name = "polygon " + std::to_string(i + 1);
         if (!measurable[i]) {
             warnings.push_back(name + ": vertices " + equal_neighbours(parts[i].vertices()) + " are the same point");
+            flagged.push_back(std::uint32_t(i));
             continue;
         }
+        const std::size_t before = warnings.size();
         if (crosses[i])
             warnings.push_back(name + " crosses itself");
         if (parts[i].area() < MIN_PIECE_AREA)
             warnings.push_back(name + " has an area below 1");
+        if (warnings.size() > before)
+            flagged.push_back(std::uint32_t(i));
     }
-    for (const auto& [i, j] : overlapping)
+    for (const auto& [i, j] : overlapping) {
         warnings.push_back("polygons " + std::to_string(i + 1) + " and " + std::to_string(j + 1) + " overlap");
+        flagged.insert(flagged.end(), {i, j});
+    }
     for (const auto& [i, j] : unchecked)
         warnings.push_back("polygons " + std::to_string(i + 1) + " and " + std::to_string(j + 1) +
                            " have too many vertices for the check to tell whether one lies in the other");
@@ -432,6 +438,9 @@ LevelCheck check_level(const std::string& path, std::istream& in, const std::str
     } catch (const Polygone::Bad_Polygone&) {
         check.status = LevelCheck::Status::REFUSED;
         check.refusal = refusal_reason(trace);
+        if (trace.refusal != ReadTrace::Refusal::NONE &&
+            trace.refusal != ReadTrace::Refusal::MORE_POLYGONS_THAN_THE_FILE_HOLDS)
+            check.refused_polygon = int(trace.polygon);
         if (text) {
             const std::streamoff stopped = in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in);
             locate(*text, static_cast<std::size_t>(stopped), check.line, check.column);
@@ -464,7 +473,7 @@ LevelCheck check_level(const std::string& path, std::istream& in, const std::str
     } else if (in.fail()) {
         check.warnings.emplace_back("a number is missing or malformed, read as 0");
     }
-    check_geometry(check.level, check.warnings);
+    check_geometry(check.level, check.warnings, check.flagged_polygons);
     if (!check.warnings.empty())
         check.status = LevelCheck::Status::WARNING;
     return check;
@@ -497,7 +506,7 @@ LevelCheck check_level_file(const std::string& path)
         check.path = path;
         check.status = LevelCheck::Status::WARNING;
         check.warnings.push_back(std::string("cannot be read: ") + std::strerror(file.error()));
-        check_geometry(check.level, check.warnings);
+        check_geometry(check.level, check.warnings, check.flagged_polygons);
         return check;
     }
     return check_level(path, file.stream(), file.whole() ? &file.text() : nullptr);
