@@ -328,6 +328,9 @@ void LevelEditor::check()
     for (const std::uint32_t polygon : found.flagged_polygons)
         flagged.push_back(draft_.draft_index(polygon));
     for (const std::string& warning : found.warnings) {
+        // The polygon being drawn is the one to come.
+        if (warning == "no polygons" && !problems_.empty())
+            continue;
         // Polygons are numbered as the level file has them, as the tool
         // numbers them; the marks show which they are.
         problems_.push_back({warning, flagged});

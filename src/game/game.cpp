@@ -1,7 +1,9 @@
 #include "game/game.h"
 
 #include "files/data_folders.h"
+#include "files/file_kind.h"
 #include "files/file_replace.h"
+#include "files/home_folder.h"
 #include "levels/progress_file.h"
 #include "levels/window_layout.h"
 
@@ -41,6 +43,9 @@ Game::Game(std::int32_t input_mode, const std::string& data_folders, const GameO
     // The library is loaded before SDL starts, so that its failures come
     // before any window exists.
     library_.levels_folder = find_levels_folder(data_folders);
+    const std::string own = options.data_home.empty() ? data_home() : options.data_home;
+    editor_places_ = {own + "/levels", own + "/drafts", own + "/editing"};
+    library_.own_levels_folder = editor_places_.levels_folder;
     play_state_ = PlayState(&load_library(library_));
     settings_path_ = options.settings_path.empty() ? SettingsFile::default_path() : options.settings_path;
     settings_ = SettingsFile::load(settings_path_, std::cerr);
@@ -225,6 +230,8 @@ void Game::present()
         return;
     if (shown_ == Shown::MENU)
         menu_->draw(*display_);
+    if (shown_ == Shown::EDITOR)
+        editor_->draw();
     display_->flip();
 }
 
@@ -276,6 +283,9 @@ bool Game::hand_to_screen(const SDL_Event& event)
     case Shown::RESULT:
         next = ResultScreen::handle(event);
         break;
+    case Shown::EDITOR:
+        next = editor_->handle(event);
+        break;
     }
     follow(next);
     return next == Next::QUIT;
@@ -305,9 +315,40 @@ void Game::follow(Next next)
         open_board();
         return;
     case Next::MENU:
+        if (shown_ == Shown::EDITOR) {
+            close_editor();
+            open_menu();
+            return;
+        }
         // From the board or the result screen, whose result is recorded.
         board_->leave();
+        if (trial_) {
+            end_test_play("");
+            return;
+        }
         open_menu();
+        return;
+    case Next::NEW_LEVEL:
+        sound_.play(SoundEffect::CHOICE);
+        open_editor(std::nullopt, "new level");
+        return;
+    case Next::EDIT_COPY: {
+        sound_.play(SoundEffect::CHOICE);
+        const LevelPack& pack = *menu_pack_shown_;
+        const std::uint32_t index = menu_->copied_level();
+        if (index >= pack.levels.size())
+            return;
+        open_editor(LevelDraft::from_level(pack.levels[index]),
+                    "copy of " + (pack.name.empty() ? std::string("Default pack") : pack.name) + " " +
+                        std::to_string(index + 1));
+        return;
+    }
+    case Next::TEST_PLAY:
+        trial_pack_.levels = {editor_->level()};
+        trial_pack_.progress = Progress(1);
+        trial_ = true;
+        play_state_.select_level(&trial_pack_, 0);
+        open_board();
         return;
     case Next::TAKE_BACK:
         // A level finished before any cut spent a line has none to take
@@ -327,6 +368,11 @@ void Game::follow(Next next)
         return;
     case Next::RESULT:
         board_->leave();
+        // A test play's result is no one's to keep.
+        if (trial_) {
+            open_result(board_->finished_score());
+            return;
+        }
         // The result is in the pack's progress now, and in the progress
         // file at once: a game killed on the result screen keeps it.
         if (board_->finished_score() > 0 && !play_state_.hinted()) {
@@ -352,6 +398,10 @@ void Game::follow(Next next)
     // result screen moves on as a key would.
     if (next == Next::QUIT) {
         quit_ = true;
+        if (shown_ == Shown::EDITOR) {
+            editor_->leave();
+            return;
+        }
         if (shown_ == Shown::MENU)
             play_state_.select_level(menu_pack_shown_ ? menu_pack_shown_ : &menu_->shown_pack(),
                                      menu_->hovered_level());
@@ -361,6 +411,10 @@ void Game::follow(Next next)
     // The result screen: the next level after a win, the same level afresh
     // after a loss; the menu after a pack's last level, unless the player
     // is leaving.
+    if (trial_ && result_->score() > 0 && next != Next::QUIT) {
+        end_test_play("Won, " + std::to_string(result_->score()) + " of 6: the level as you left it");
+        return;
+    }
     if (result_->score() > 0) {
         if (!play_state_.next_level() && next != Next::QUIT) {
             // The pack's last level: the menu celebrates the pack first.
@@ -386,6 +440,48 @@ void Game::open_result(std::int32_t score)
     result_.emplace(play_state_, score, *display_);
     sound_.play(score > 5 ? SoundEffect::PERFECT : score > 0 ? SoundEffect::WON : SoundEffect::LOST);
     shown_ = Shown::RESULT;
+}
+
+void Game::open_editor(std::optional<LevelDraft> copy, const std::string& title)
+{
+    std::optional<LevelDraft> recovered;
+    const WholeFile file = read_whole_file(editor_places_.recovery_file);
+    if (file.whole)
+        recovered = LevelDraft::from_recovery_text(file.text);
+    std::string notice;
+    if (recovered && !copy)
+        notice = "Your level in progress, as you left it: n starts anew";
+    editor_.emplace(*display_, recovered ? *recovered : LevelDraft(), title, editor_places_, notice);
+    if (copy) {
+        // The copy is the work in progress now; z brings the one before back.
+        editor_->replace_draft(*copy);
+        if (recovered)
+            editor_->show_notice("A copy to edit: z brings back your level in progress");
+    }
+    if (sliced_)
+        editor_->search_in_slices();
+    shown_ = Shown::EDITOR;
+}
+
+void Game::end_test_play(const std::string& notice)
+{
+    trial_ = false;
+    play_state_.select_level(&library_.packs.front(), NO_LEVEL);
+    if (!notice.empty())
+        editor_->show_notice(notice);
+    shown_ = Shown::EDITOR;
+}
+
+void Game::close_editor()
+{
+    editor_->leave();
+    if (!editor_->saved_path().empty()) {
+        const std::uint32_t own = reload_own_pack(library_);
+        if (unaided_.packs.size() <= own)
+            unaided_.packs.emplace_back(std::vector<Level>(), OWN_PACK_NAME);
+        library_.menu_pack = own;
+    }
+    editor_.reset();
 }
 
 void Game::open_board()
@@ -455,6 +551,9 @@ void Game::redraw_shown()
         if (board_entered_)
             board_->draw_again();
         break;
+    case Shown::EDITOR:
+        editor_->draw();
+        break;
     case Shown::RESULT:
         // The result screen presents its own frames.
         result_->draw_again(*display_);
@@ -469,6 +568,8 @@ void Game::say(const std::string& notice)
         menu_->show_notice(notice);
     else if (shown_ == Shown::BOARD)
         board_->show_notice_over_board(notice);
+    else if (shown_ == Shown::EDITOR)
+        editor_->show_notice(notice);
 }
 
 std::string Game::toggle_sound()

@@ -4,6 +4,7 @@
 #include "display/display.h"
 #include "files/settings_file.h"
 #include "game/board_screen.h"
+#include "game/editor_screen.h"
 #include "game/menu.h"
 #include "game/play_state.h"
 #include "game/result_screen.h"
@@ -76,6 +77,9 @@ struct GameOptions {
     /// level with how to play, rather than the menu. Tests of other things
     /// turn it off.
     bool teach_first_start = true;
+    /// The folder of the player's own levels, drafts and work in progress;
+    /// empty takes data_home().
+    std::string data_home;
 };
 
 class Game {
@@ -143,15 +147,26 @@ public:
     std::string toggle_sound();
     /// Work between events where there are no threads: a slice of the
     /// hint's search. True while more is to do.
-    bool idle() { return shown_ == Shown::BOARD && board_->idle(); }
-    /// Searches hints in slices run by idle() rather than on a thread.
-    void search_hints_in_slices() { board_->search_hints_in_slices(); }
+    bool idle() { return (shown_ == Shown::BOARD && board_->idle()) || (shown_ == Shown::EDITOR && editor_->idle()); }
+    /// Searches hints, and the editor's proofs, in slices run by idle()
+    /// rather than on a thread.
+    void search_hints_in_slices()
+    {
+        board_->search_hints_in_slices();
+        sliced_ = true;
+    }
+    /// The editor, while it is open (on show, or behind its test play).
+    EditorScreen* editor() { return editor_ ? &*editor_ : nullptr; }
+    /// Whether the board plays the editor's level rather than the library's.
+    bool test_playing() const { return trial_; }
+    /// Where the editor keeps its levels, drafts and work in progress.
+    const EditorPlaces& editor_places() const { return editor_places_; }
     /// Writes the progress file and, when it changed, the settings file, as
     /// run() does at the end.
     void save_files();
 
 private:
-    enum class Shown { MENU, BOARD, RESULT };
+    enum class Shown { MENU, BOARD, RESULT, EDITOR };
 
     /// The loop: waits for an event and dispatches it, until the board is
     /// on show again (when back_to_board) or quit is set. The only place
@@ -174,6 +189,14 @@ private:
     void open_result(std::int32_t score);
     /// The board, entered (drawn afresh) at the loop's next turn.
     void open_board();
+    /// The editor on the draft, or on the work in progress when none is
+    /// given (a new level); a copy replaces the work in progress as a step
+    /// that undo takes back.
+    void open_editor(std::optional<LevelDraft> copy, const std::string& title);
+    /// Back from a test play to the editor as it was.
+    void end_test_play(const std::string& notice);
+    /// The editor left for the menu: its saved levels join the library.
+    void close_editor();
     /// Draws the board when it has been opened since it was last entered.
     void enter_board();
     /// Presents the frame: the menu drawn whole first, the board as it
@@ -225,6 +248,13 @@ private:
     /// from it, even when the click that makes it also switches packs.
     LevelPack* menu_pack_shown_ = nullptr;
     std::optional<ResultScreen> result_;
+    std::optional<EditorScreen> editor_;
+    EditorPlaces editor_places_;
+    /// The level the editor's test play plays, in a pack of its own that
+    /// no file keeps.
+    LevelPack trial_pack_{{}, "Test play"};
+    bool trial_ = false;
+    bool sliced_ = false;
     Shown shown_ = Shown::BOARD;
     /// Whether the board has been drawn since it was last opened.
     bool board_entered_ = true;

@@ -190,7 +190,31 @@ Next Menu::press_focus()
         return Next::SWITCHED_PACK;
     }
     hovered_ = focus_;
-    return Next::PLAY;
+    return choose(std::uint32_t(focus_));
+}
+
+Next Menu::choose(std::uint32_t level)
+{
+    if (!choosing_copy_)
+        return Next::PLAY;
+    choosing_copy_ = false;
+    copied_ = level;
+    return Next::EDIT_COPY;
+}
+
+Next Menu::ask_copy()
+{
+    if (focus_ >= 0) {
+        choosing_copy_ = true;
+        return choose(std::uint32_t(focus_));
+    }
+    if (shown_pack().levels.empty()) {
+        notice_ = "No level here to copy";
+        return Next::STAY;
+    }
+    choosing_copy_ = true;
+    notice_ = "Choose the level to copy (Escape: none)";
+    return Next::STAY;
 }
 
 void Menu::celebrate_pack()
@@ -343,6 +367,13 @@ void Menu::draw(Display& display) const
                    focused.height + 2 * FOCUS_FRAME};
         display.frame_rect(display.screen(), focused, FOCUS_FRAME, FOCUS_BLACK);
     }
+    for (const auto& [rect, label] :
+         {std::pair(NEW_LEVEL_BUTTON, NEW_LEVEL_LABEL), std::pair(EDIT_COPY_BUTTON, EDIT_COPY_LABEL)}) {
+        display.fill_rect(display.screen(), rect, choosing_copy_ && rect.x == EDIT_COPY_BUTTON.x ? LIGHT_GREY : GREY);
+        const int text_height = display.text_extent(label, TextSize::TINY).height;
+        display.draw_text(label, {rect.x + rect.width / 2, rect.y + (rect.height - text_height) / 2}, TextSize::TINY,
+                          Anchor::CENTRE);
+    }
     const ScreenRect previous = grid.previous_button();
     const ScreenRect following = grid.next_button();
     display.fill_rect(display.screen(), previous, grid.on_previous_button(mouse_x_, mouse_y_) ? LIGHT_GREY : GREY);
@@ -366,7 +397,10 @@ void Menu::draw(Display& display) const
     const PixelSize figure = display.text_extent(completion, TextSize::LARGE);
     display.draw_text(COMPLETION_LABEL, {COMPLETION_AT.x - figure.width - COMPLETION_LABEL_GAP, COMPLETION_LABEL_Y},
                       TextSize::SMALL, Anchor::RIGHT);
-    display.draw_text(pack.name.empty() ? "Default level pack" : pack.name + " level pack", TITLE_AT);
+    display.draw_text(pack.name.empty()            ? "Default level pack"
+                      : pack.name == OWN_PACK_NAME ? pack.name
+                                                   : pack.name + " level pack",
+                      TITLE_AT);
     // Shown until the next key or click, so that the player sees the switch.
     if (!notice_.empty())
         display.draw_text(notice_, MENU_NOTICE_AT, TextSize::SMALL, Anchor::CENTRE);
@@ -379,7 +413,9 @@ Next Menu::handle(const SDL_Event& event)
     // A notice lasts until the player's next key or click, and so does the
     // celebration; the key or click does what it does all the same.
     if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN) {
-        notice_.clear();
+        // Choosing the level to copy, the notice says so until it is chosen.
+        if (!choosing_copy_)
+            notice_.clear();
         celebration_frames_ = 0;
     }
     const MenuGrid grid = this->grid();
@@ -394,6 +430,15 @@ Next Menu::handle(const SDL_Event& event)
             return Next::TOGGLE_INPUT_MODE;
         if (key == SDLK_s)
             return Next::TOGGLE_SOUND;
+        if (key == SDLK_n)
+            return Next::NEW_LEVEL;
+        if (key == SDLK_e)
+            return ask_copy();
+        if (choosing_copy_ && key == SDLK_ESCAPE) {
+            choosing_copy_ = false;
+            notice_.clear();
+            return Next::STAY;
+        }
         if (key == SDLK_UP || key == SDLK_DOWN || key == SDLK_LEFT || key == SDLK_RIGHT) {
             move_focus(key);
             return Next::STAY;
@@ -450,9 +495,13 @@ Next Menu::handle(const SDL_Event& event)
             show_page(grid.on_next_page_button(event.button.x, event.button.y) ? next_page : previous_page);
             return Next::STAY;
         }
+        if (NEW_LEVEL_BUTTON.reaches(mouse_x_, mouse_y_))
+            return Next::NEW_LEVEL;
+        if (EDIT_COPY_BUTTON.reaches(mouse_x_, mouse_y_))
+            return ask_copy();
         // The level chosen is the one under the press.
         if (hovered_ >= 0)
-            return Next::PLAY;
+            return choose(std::uint32_t(hovered_));
         return switched ? Next::SWITCHED_PACK : Next::STAY;
     }
     default:

@@ -84,6 +84,13 @@ constexpr Colour CELEBRATION_CREAM{252, 248, 232};
 /// completion on the right and of the mode notice in the middle.
 constexpr ScreenRect PREVIOUS_PAGE_BUTTON{14, 538, 40, 36};
 constexpr ScreenRect NEXT_PAGE_BUTTON{190, 538, 40, 36};
+/// The editor's controls, at the top right beside the title: a new level,
+/// and a copy of a level chosen next (n and e).
+constexpr ScreenRect NEW_LEVEL_BUTTON{560, 12, 110, 34};
+constexpr ScreenRect EDIT_COPY_BUTTON{678, 12, 112, 34};
+constexpr char NEW_LEVEL_LABEL[] = "n new level";
+constexpr char EDIT_COPY_LABEL[] = "e edit a copy";
+
 /// "page 2 of 7", tiny and centred between the page buttons.
 constexpr ScreenPoint PAGE_LABEL_AT{122, 548};
 
@@ -192,10 +199,16 @@ public:
     /// TOGGLE_SOUND with s. The first arrow key puts the focus on the next
     /// level to play, and the arrows then move it between the cells and
     /// the pack buttons; Escape takes it away, and so does the mouse.
+    /// NEW_LEVEL with n or its control; EDIT_COPY with e or its control
+    /// on the level with the focus, or on the next level chosen.
     Next handle(const SDL_Event& event);
 
     /// The pack shown: the last frame's until handle switches packs.
     LevelPack& shown_pack() const { return library_.packs[library_.menu_pack]; }
+    /// The level EDIT_COPY copies.
+    std::uint32_t copied_level() const { return copied_; }
+    /// Whether the next level chosen is copied into the editor, not played.
+    bool choosing_copy() const { return choosing_copy_; }
     /// The level under the last mouse motion, or NO_LEVEL.
     std::uint32_t hovered_level() const { return static_cast<std::uint32_t>(hovered_); }
     /// What has the keyboard's focus: a level of the pack, a pack button,
@@ -213,6 +226,10 @@ private:
     void move_focus(SDLKey key);
     /// Enter or Space on what has the focus.
     Next press_focus();
+    /// A level chosen: played, or copied into the editor after e.
+    Next choose(std::uint32_t level);
+    /// e: the level with the focus is copied, or the next level chosen is.
+    Next ask_copy();
     void draw_celebration(Display& display, LevelPack& pack) const;
     /// Whether the level's shown score was only won with a hint.
     bool hinted(std::size_t pack, std::uint32_t level, std::int32_t score) const;
@@ -227,6 +244,8 @@ private:
     int hovered_ = -1;
     bool keys_quit_;
     int focus_ = NO_FOCUS;
+    bool choosing_copy_ = false;
+    std::uint32_t copied_ = 0;
     std::string notice_;
     /// The celebration's frames, 0 for none, and the next one to draw.
     int celebration_frames_ = 0;

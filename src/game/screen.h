@@ -32,6 +32,15 @@ enum class Next {
     /// m in the menu: the board's input mode is switched, and the menu says
     /// so.
     TOGGLE_INPUT_MODE,
+    /// n or the "new level" control in the menu: the editor, on the work
+    /// in progress if any.
+    NEW_LEVEL,
+    /// e or the "edit a copy" control in the menu, then a level: the editor
+    /// on a copy of it.
+    EDIT_COPY,
+    /// t in the editor: the level as it stands is played, and the editor
+    /// comes back as it was.
+    TEST_PLAY,
     /// Escape or Return in the menu, a window closed anywhere.
     QUIT,
 };

@@ -203,6 +203,37 @@ void say(const std::string& text)
 
 } // namespace
 
+std::uint32_t reload_own_pack(LevelLibrary& library)
+{
+    std::vector<Entry> entries;
+    std::vector<Level> levels;
+    if (list_folder(library.own_levels_folder, entries)) {
+        for (const ListedFile& file : level_files(library.own_levels_folder, entries)) {
+            FileReading reading;
+            read_file(file, reading);
+            if (!reading.refused)
+                levels.push_back(std::move(reading.level));
+        }
+    }
+    for (std::uint32_t i = 0; i < library.packs.size(); ++i) {
+        if (library.packs[i].name == OWN_PACK_NAME) {
+            library.packs[i].levels = std::move(levels);
+            return i;
+        }
+    }
+    // Into the room kept for it: no pack moves.
+    LevelPack pack(std::move(levels), OWN_PACK_NAME);
+    for (auto stray = library.stray_progress.begin(); stray != library.stray_progress.end(); ++stray) {
+        if (stray->name == OWN_PACK_NAME) {
+            pack.progress = stray->progress;
+            library.stray_progress.erase(stray);
+            break;
+        }
+    }
+    library.packs.push_back(std::move(pack));
+    return std::uint32_t(library.packs.size() - 1);
+}
+
 bool list_library(const std::string& levels_folder, std::vector<PackFiles>& packs)
 {
     std::vector<ListedPack> listed;
@@ -226,6 +257,14 @@ LevelPack& load_library(LevelLibrary& library)
         std::cerr << "levels folder was : " << library.levels_folder << std::endl;
         std::exit(1);
     }
+    // The player's own levels, once there are any, after the shipped packs.
+    std::vector<Entry> own;
+    if (!library.own_levels_folder.empty() && list_folder(library.own_levels_folder, own)) {
+        std::vector<ListedFile> own_files = level_files(library.own_levels_folder, own);
+        if (!own_files.empty())
+            found.push_back({OWN_PACK_NAME, std::move(own_files)});
+    }
+    library.packs.reserve(found.size() + 1);
     std::vector<const ListedFile*> files;
     for (const ListedPack& pack : found) {
         for (const ListedFile& file : pack.files)

@@ -33,13 +33,21 @@ struct ProgressSeen {
     bool operator!=(const ProgressSeen& other) const { return !(*this == other); }
 };
 
+/// The pack of the player's own levels, after the shipped ones.
+constexpr char OWN_PACK_NAME[] = "My levels";
+
 struct LevelLibrary {
-    /// The default pack first, then the pack folders in byte order of name.
+    /// The default pack first, then the pack folders in byte order of
+    /// name, then the player's own levels when there are any. Room is kept
+    /// for the own pack, so that adding it moves no other pack.
     std::vector<LevelPack> packs;
     /// The pack the menu shows.
     std::uint32_t menu_pack = 0;
     std::string progress_path = PROGRESS_FILE_NAME;
     std::string levels_folder;
+    /// The folder of the player's own levels, made in the editor; none
+    /// when empty.
+    std::string own_levels_folder;
     std::vector<StrayProgress> stray_progress;
     /// The lines of the progress file that could not be read at all, each
     /// as it was, its line feed included (the file's last line may have
@@ -65,6 +73,13 @@ bool list_library(const std::string& levels_folder, std::vector<PackFiles>& pack
 /// Loads every pack of library.levels_folder into library.packs (empty
 /// before), reporting each on standard output, then reads the progress file
 /// (load_progress).
+/// The player's own levels, from own_levels_folder, come last as the pack
+/// OWN_PACK_NAME when the folder holds any.
 /// Returns the default pack. A levels folder that cannot be opened ends the
 /// process with exit status 1.
 LevelPack& load_library(LevelLibrary& library);
+
+/// Reads the own levels folder again after the editor saved to it: the own
+/// pack's levels are replaced, its results kept, and the pack is added
+/// when it was not there. Returns its index.
+std::uint32_t reload_own_pack(LevelLibrary& library);
