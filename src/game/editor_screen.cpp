@@ -3,6 +3,7 @@
 #include "files/file_replace.h"
 #include "files/home_folder.h"
 #include "levels/board.h"
+#include "sharing/share_code.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -62,8 +63,11 @@ void EditorScreen::leave()
 {
     proof_.cancel();
     // Kept in a level or a draft as it stands, the work needs no recovery.
-    if (saved_version_ == editor_.version() && !places_.recovery_file.empty())
+    if (saved_version_ == editor_.version() && !places_.recovery_file.empty()) {
         std::remove(places_.recovery_file.c_str());
+        if (written_)
+            written_();
+    }
 }
 
 const std::vector<BoardCut>* EditorScreen::solution() const
@@ -94,7 +98,10 @@ Next EditorScreen::handle(const SDL_Event& event)
     case SDL_QUIT:
         return Next::QUIT;
     case SDL_KEYDOWN:
-        next = handle_key(event.key.keysym.sym, event.key.keysym.mod, event.key.keysym.unicode);
+        if (panel_ == Panel::CODE_ENTRY)
+            type_key(event.key.keysym.sym, event.key.keysym.mod, event.key.keysym.unicode);
+        else
+            next = handle_key(event.key.keysym.sym, event.key.keysym.mod, event.key.keysym.unicode);
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT) {
@@ -115,6 +122,7 @@ Next EditorScreen::handle(const SDL_Event& event)
         if (event.button.button == SDL_BUTTON_LEFT && editor_.dragging()) {
             editor_.drag(to_board(event.button.x, event.button.y));
             editor_.release();
+            after_change();
         }
         break;
     case SDL_USEREVENT:
@@ -133,6 +141,12 @@ Next EditorScreen::handle(const SDL_Event& event)
 
 Next EditorScreen::handle_press(int x, int y)
 {
+    // A panel open, a press outside it closes it; inside, nothing.
+    if (panel_ != Panel::NONE) {
+        if (!CODE_PANEL.reaches(x, y))
+            panel_ = Panel::NONE;
+        return Next::STAY;
+    }
     if (const EditorControl* control = control_at(x, y)) {
         notice_.clear();
         return handle_key(control->key, control->mod, 0);
@@ -148,9 +162,14 @@ Next EditorScreen::handle_key(SDLKey key, SDLMod mod, Uint16 /*unicode*/)
     const bool shift = (mod & KMOD_SHIFT) != 0;
     const bool control = (mod & KMOD_CTRL) != 0;
     notice_.clear();
+    // The code shown goes at the next key, which does what it does.
+    if (panel_ == Panel::SHARE && key != SDLK_ESCAPE)
+        panel_ = Panel::NONE;
     switch (key) {
     case SDLK_ESCAPE:
-        if (answer_shown_) {
+        if (panel_ != Panel::NONE) {
+            panel_ = Panel::NONE;
+        } else if (answer_shown_) {
             answer_shown_ = false;
         } else if (editor_.dragging()) {
             editor_.release();
@@ -195,6 +214,15 @@ Next EditorScreen::handle_key(SDLKey key, SDLMod mod, Uint16 /*unicode*/)
     case SDLK_p:
         if (!editor_.change_parts(shift ? -1 : 1))
             notice_ = shift ? "One part at least" : "No more parts";
+        return Next::STAY;
+    case SDLK_e:
+        share();
+        return Next::STAY;
+    case SDLK_i:
+        panel_ = Panel::CODE_ENTRY;
+        typed_.clear();
+        panel_note_.clear();
+        SDL_EnableUNICODE(1);
         return Next::STAY;
     case SDLK_t:
         if (!editor_.saveable()) {
@@ -257,6 +285,7 @@ Next EditorScreen::handle_key(SDLKey key, SDLMod mod, Uint16 /*unicode*/)
         // A vertex taken follows the cursor until the next Enter.
         if (editor_.dragging()) {
             editor_.release();
+            after_change();
         } else {
             editor_.press(to_board(cursor_.x, cursor_.y));
             if (editor_.dragging())
@@ -268,6 +297,109 @@ Next EditorScreen::handle_key(SDLKey key, SDLMod mod, Uint16 /*unicode*/)
     }
 }
 
+void EditorScreen::type_key(SDLKey key, SDLMod mod, Uint16 unicode)
+{
+    switch (key) {
+    case SDLK_ESCAPE:
+        panel_ = Panel::NONE;
+        SDL_EnableUNICODE(0);
+        return;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        if (read_code(typed_)) {
+            panel_ = Panel::NONE;
+            SDL_EnableUNICODE(0);
+        }
+        return;
+    case SDLK_BACKSPACE:
+        if (!typed_.empty())
+            typed_.pop_back();
+        return;
+    default:
+        break;
+    }
+    // Where the keyboard gives no character, as a browser's may not, the key
+    // says which.
+    char typed = unicode > 0 && unicode < 128 ? char(unicode) : 0;
+    if (!typed && key >= SDLK_a && key <= SDLK_z)
+        typed = char((mod & KMOD_SHIFT ? 'A' : 'a') + (key - SDLK_a));
+    else if (!typed && key >= SDLK_0 && key <= SDLK_9 && !(mod & KMOD_SHIFT))
+        typed = char('0' + (key - SDLK_0));
+    else if (!typed && key == SDLK_MINUS)
+        typed = mod & KMOD_SHIFT ? '_' : '-';
+    if (typed > ' ' && typed < 127 && typed_.size() < LONGEST_TYPED_CODE)
+        typed_ += typed;
+}
+
+void EditorScreen::paste(const std::string& text)
+{
+    if (panel_ != Panel::CODE_ENTRY) {
+        panel_ = Panel::CODE_ENTRY;
+        typed_.clear();
+    }
+    for (const char c : text) {
+        if (c > ' ' && c < 127 && typed_.size() < LONGEST_TYPED_CODE)
+            typed_ += c;
+    }
+}
+
+bool EditorScreen::read_code(const std::string& code)
+{
+    const DecodedCode decoded = decode_share_code(code);
+    if (!decoded.shared) {
+        panel_note_ = decoded.error;
+        return false;
+    }
+    replace_draft(LevelDraft::from_level(decoded.shared->level));
+    know_solution(decoded.shared->solution);
+    notice_ = "The code's level, its solution known: t plays it, a shows the solution";
+    return true;
+}
+
+void EditorScreen::share()
+{
+    const std::vector<BoardCut>* known = solution();
+    if (!known) {
+        notice_ = editor_.saveable() ? "Save it first: a level is shared with the solution that proves it"
+                                     : "Cannot share it: " + editor_.problems().front().text;
+        return;
+    }
+    try {
+        shared_code_ = encode_share_code(level(), *known);
+    } catch (const Unshareable_Level& why) {
+        notice_ = std::string("Cannot share it: ") + why.what();
+        return;
+    }
+    panel_note_ = share_ ? share_(shared_code_) : std::string();
+    panel_ = Panel::SHARE;
+}
+
+void EditorScreen::draw_panel()
+{
+    SDL_Surface* screen = display_.screen();
+    display_.fill_rect(screen, CODE_PANEL, PANEL_PAPER);
+    display_.frame_rect(screen, CODE_PANEL, 2, PANEL_EDGE);
+    const int middle = CODE_PANEL.x + CODE_PANEL.width / 2;
+    const bool sharing = panel_ == Panel::SHARE;
+    display_.draw_text(sharing ? "The level's share code" : "Type or paste a level's share code",
+                       {middle, CODE_PANEL.y + 12}, TextSize::SMALL, Anchor::CENTRE);
+    const std::string& code = sharing ? shared_code_ : typed_;
+    const std::string shown = sharing ? code : code + "_";
+    int y = CODE_PANEL.y + 52;
+    const std::size_t lines = (shown.size() + CODE_PANEL_LINE - 1) / CODE_PANEL_LINE;
+    // A code too long for the panel shows its end, where the typing is.
+    const std::size_t first = lines > 7 ? lines - 7 : 0;
+    for (std::size_t line = first; line < lines; ++line, y += 22)
+        display_.draw_text(shown.substr(line * CODE_PANEL_LINE, CODE_PANEL_LINE), {CODE_PANEL.x + 20, y},
+                           TextSize::TINY);
+    if (!panel_note_.empty())
+        display_.draw_text(panel_note_, {middle, CODE_PANEL.y + CODE_PANEL.height - 62}, TextSize::TINY,
+                           Anchor::CENTRE, sharing ? READY_GREEN : PROBLEM_RED);
+    display_.draw_text(sharing ? "quandrel --play CODE plays it; Escape closes this"
+                               : "Enter reads it into the editor; Escape closes this",
+                       {middle, CODE_PANEL.y + CODE_PANEL.height - 34}, TextSize::TINY, Anchor::CENTRE);
+}
+
 void EditorScreen::after_change()
 {
     answer_shown_ = false;
@@ -275,12 +407,15 @@ void EditorScreen::after_change()
         proof_.cancel();
         notice_ = "Saving stopped: the level changed";
     }
-    if (places_.recovery_file.empty() || recovered_version_ == editor_.version())
+    // A drag is one step: it is written once the vertex is let go.
+    if (places_.recovery_file.empty() || recovered_version_ == editor_.version() || editor_.dragging())
         return;
     recovered_version_ = editor_.version();
     make_data_folders(places_.recovery_file);
     if (const int error = replace_file(places_.recovery_file, editor_.draft().recovery_text()))
         std::cerr << "editor: cannot write " << places_.recovery_file << ": " << std::strerror(error) << std::endl;
+    if (written_)
+        written_();
 }
 
 void EditorScreen::save()
@@ -344,6 +479,8 @@ std::string EditorScreen::write_level(const std::string& folder, const std::stri
         std::cerr << "editor: cannot write " << target << ": " << std::strerror(error) << std::endl;
         return "";
     }
+    if (written_)
+        written_();
     return target;
 }
 
@@ -388,6 +525,8 @@ void EditorScreen::draw()
     if (!notice_.empty())
         display_.draw_text(notice_, EDITOR_NOTICE_AT, TextSize::SMALL, Anchor::CENTRE);
     draw_controls();
+    if (panel_ != Panel::NONE)
+        draw_panel();
 }
 
 void EditorScreen::draw_grid()

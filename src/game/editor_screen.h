@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -90,10 +91,16 @@ constexpr ScreenPoint EDITOR_KEYS_AT{10, 50};
 constexpr ScreenPoint EDITOR_STATUS_AT{400, 72};
 /// What the last key or control did.
 constexpr ScreenPoint EDITOR_NOTICE_AT{400, 506};
-/// The panel of a share code or of one being typed.
-constexpr ScreenRect CODE_PANEL{60, 160, 680, 260};
+/// The panel of a share code or of one being typed, and the characters of
+/// the code on each of its lines.
+constexpr ScreenRect CODE_PANEL{60, 150, 680, 290};
+constexpr std::size_t CODE_PANEL_LINE = 64;
+/// The longest code the panel takes in.
+constexpr std::size_t LONGEST_TYPED_CODE = 4096;
 
 constexpr Colour EDITOR_BUTTON_GREY{200, 200, 200};
+constexpr Colour PANEL_PAPER{252, 248, 232};
+constexpr Colour PANEL_EDGE{60, 60, 60};
 constexpr Colour BOARD_EDGE_GREY{190, 190, 190};
 constexpr Colour GRID_DOT_GREY{170, 170, 170};
 constexpr Colour DRAWING_BLUE{0, 90, 200};
@@ -126,6 +133,22 @@ public:
     /// goes once the work is kept in a level or a draft.
     void leave();
 
+    /// Called with a share code when the author shares the level; returns
+    /// what the panel says of where it went ("The link is copied").
+    void on_share(std::function<std::string(const std::string&)> share) { share_ = std::move(share); }
+    /// Text pasted into the window: into the code being typed, if any.
+    void paste(const std::string& text);
+    /// Whether the panel of a code (shared or being typed) is open.
+    bool code_panel_open() const { return panel_ != Panel::NONE; }
+    const std::string& shared_code() const { return shared_code_; }
+    /// Reads a share code into the editor, its solution known, as a step;
+    /// false, with the reason in the panel, when it is no code.
+    bool read_code(const std::string& code);
+
+    /// Called after each file the editor writes or removes: a web page
+    /// keeps its storage then.
+    void on_written(std::function<void()> written) { written_ = std::move(written); }
+
     LevelEditor& editor() { return editor_; }
     const LevelEditor& editor() const { return editor_; }
     /// The level as it stands, for a test play.
@@ -147,7 +170,13 @@ public:
     bool proving() const { return proof_.running(); }
 
 private:
+    enum class Panel { NONE, SHARE, CODE_ENTRY };
+
     Next handle_key(SDLKey key, SDLMod mod, Uint16 unicode);
+    /// A key while a code is typed.
+    void type_key(SDLKey key, SDLMod mod, Uint16 unicode);
+    void share();
+    void draw_panel();
     Next handle_press(int x, int y);
     const EditorControl* control_at(int x, int y) const;
     /// The draft changed: the recovery file is written, a proof for an
@@ -163,6 +192,12 @@ private:
     void draw_controls();
 
     Display& display_;
+    std::function<void()> written_;
+    std::function<std::string(const std::string&)> share_;
+    Panel panel_ = Panel::NONE;
+    std::string typed_;
+    std::string panel_note_;
+    std::string shared_code_;
     LevelEditor editor_;
     std::string title_;
     EditorPlaces places_;

@@ -97,6 +97,11 @@ Game::Game(std::int32_t input_mode, const std::string& data_folders, const GameO
         say_ignored("sound", *sound, "on or off");
     sound_.set_enabled(sound != std::optional<std::string>("off"));
     board_.emplace(*display_, play_state_, sound_, input_mode);
+    shared_at_start_ = options.shared;
+    share_ = options.share ? options.share : [](const std::string& code) {
+        std::cout << "share code: " << code << std::endl;
+        return std::string("Printed on standard output too");
+    };
     board_->set_hint_budget(options.hint_budget);
 }
 
@@ -117,6 +122,11 @@ void Game::run()
 
 void Game::start()
 {
+    if (shared_at_start_) {
+        play_shared(*shared_at_start_);
+        shared_at_start_.reset();
+        return;
+    }
     // A player who has never played sees how to, over the first level.
     const bool first_start = library_.progress_seen && !library_.progress_seen->found;
     if (teach_first_start_ && first_start) {
@@ -368,8 +378,8 @@ void Game::follow(Next next)
         return;
     case Next::RESULT:
         board_->leave();
-        // A test play's result is no one's to keep.
-        if (trial_) {
+        // A test play's result, or a shared level's, is no one's to keep.
+        if (outside_library()) {
             open_result(board_->finished_score());
             return;
         }
@@ -413,6 +423,11 @@ void Game::follow(Next next)
     // is leaving.
     if (trial_ && result_->score() > 0 && next != Next::QUIT) {
         end_test_play("Won, " + std::to_string(result_->score()) + " of 6: the level as you left it");
+        return;
+    }
+    if (play_state_.pack() == &shared_pack_ && result_->score() > 0 && next != Next::QUIT) {
+        play_state_.select_level(&library_.packs.front(), NO_LEVEL);
+        open_menu();
         return;
     }
     if (result_->score() > 0) {
@@ -460,7 +475,38 @@ void Game::open_editor(std::optional<LevelDraft> copy, const std::string& title)
     }
     if (sliced_)
         editor_->search_in_slices();
+    editor_->on_written([this] { tell_changed(); });
+    editor_->on_share(share_);
     shown_ = Shown::EDITOR;
+}
+
+void Game::play_shared(const SharedLevel& shared)
+{
+    board_->leave();
+    shared_pack_.levels = {shared.level};
+    shared_pack_.progress = Progress(1);
+    play_state_.select_level(&shared_pack_, 0);
+    trial_ = false;
+    open_board();
+}
+
+std::string Game::play_code(const std::string& code)
+{
+    const DecodedCode decoded = decode_share_code(code);
+    if (!decoded.shared)
+        return decoded.error;
+    if (shown_ == Shown::EDITOR)
+        close_editor();
+    play_shared(*decoded.shared);
+    return "";
+}
+
+void Game::paste(const std::string& text)
+{
+    if (shown_ == Shown::EDITOR) {
+        editor_->paste(text);
+        changed_since_present_ = true;
+    }
 }
 
 void Game::end_test_play(const std::string& notice)

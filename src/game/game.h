@@ -9,6 +9,7 @@
 #include "game/play_state.h"
 #include "game/result_screen.h"
 #include "levels/level_library.h"
+#include "sharing/share_code.h"
 
 #include <SDL.h>
 
@@ -77,6 +78,13 @@ struct GameOptions {
     /// level with how to play, rather than the menu. Tests of other things
     /// turn it off.
     bool teach_first_start = true;
+    /// What the editor does with a level's share code, returning what its
+    /// panel says of it; none prints it on standard output. A web page
+    /// copies the code's link.
+    std::function<std::string(const std::string& code)> share;
+    /// A shared level (--play CODE, a link) to play at the start, in place
+    /// of the menu.
+    std::optional<SharedLevel> shared;
     /// The folder of the player's own levels, drafts and work in progress;
     /// empty takes data_home().
     std::string data_home;
@@ -157,6 +165,17 @@ public:
     }
     /// The editor, while it is open (on show, or behind its test play).
     EditorScreen* editor() { return editor_ ? &*editor_ : nullptr; }
+    /// Plays a share code's level now, from any screen but the editor's;
+    /// the reason when it is no code, and nothing happens.
+    std::string play_code(const std::string& code);
+    /// A notice on the screen on show, where it has notices.
+    void show_notice(const std::string& text)
+    {
+        say(text);
+        changed_since_present_ = true;
+    }
+    /// Text pasted into the window: into the editor's code, when it is open.
+    void paste(const std::string& text);
     /// Whether the board plays the editor's level rather than the library's.
     bool test_playing() const { return trial_; }
     /// Where the editor keeps its levels, drafts and work in progress.
@@ -254,6 +273,18 @@ private:
     /// no file keeps.
     LevelPack trial_pack_{{}, "Test play"};
     bool trial_ = false;
+    /// A shared level's, in a pack of its own too: its results are kept
+    /// nowhere.
+    LevelPack shared_pack_{{}, "Shared level"};
+    std::optional<SharedLevel> shared_at_start_;
+    std::function<std::string(const std::string& code)> share_;
+    /// Whether the level played is none of the library's.
+    bool outside_library() const
+    {
+        return play_state_.pack() == &trial_pack_ || play_state_.pack() == &shared_pack_;
+    }
+    /// The shared level played, on the board.
+    void play_shared(const SharedLevel& shared);
     bool sliced_ = false;
     Shown shown_ = Shown::BOARD;
     /// Whether the board has been drawn since it was last opened.

@@ -1,5 +1,6 @@
 #include "files/data_folders.h"
 #include "game/game.h"
+#include "sharing/share_code.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -9,8 +10,9 @@
 
 namespace {
 
-const char USAGE[] = "usage: quandrel [--scale N]\n"
-                     "  --scale N   show the window at a scale of 1, 2 or 3\n";
+const char USAGE[] = "usage: quandrel [--scale N] [--play CODE]\n"
+                     "  --scale N     show the window at a scale of 1, 2 or 3\n"
+                     "  --play CODE   play the level of a share code first\n";
 
 } // namespace
 
@@ -26,6 +28,17 @@ int main(int argc, char** argv)
                 return 2;
             }
             options.scale = value[0] - '0';
+        } else if (argument == "--play") {
+            if (i + 1 >= argc) {
+                std::cerr << "quandrel: --play takes a share code\n" << USAGE;
+                return 2;
+            }
+            DecodedCode decoded = decode_share_code(argv[++i]);
+            if (!decoded.shared) {
+                std::cerr << "quandrel: the code cannot be played: " << decoded.error << "\n";
+                return 1;
+            }
+            options.shared = std::move(decoded.shared);
         } else if (argument == "--help" || argument == "-h") {
             std::cout << USAGE;
             return 0;
