@@ -16,9 +16,10 @@ declare -A below=(
     [files]=""
     [levels]="geometry files"
     [solver]="geometry files levels"
+    [sharing]="geometry files levels solver"
     [display]="geometry files levels"
     [audio]=""
-    [game]="geometry files levels solver display audio"
+    [game]="geometry files levels solver sharing display audio"
 )
 # The folders that may include SDL.
 sdl_folders="display audio game"
