@@ -17,9 +17,10 @@ declare -A below=(
     [levels]="geometry files"
     [solver]="geometry files levels"
     [editor]="geometry files levels solver"
+    [sharing]="geometry files levels solver"
     [display]="geometry files levels"
     [audio]=""
-    [game]="geometry files levels solver editor display audio"
+    [game]="geometry files levels solver sharing editor display audio"
 )
 # The folders that may include SDL.
 sdl_folders="display audio game"

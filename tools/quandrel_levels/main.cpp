@@ -11,17 +11,21 @@
 #include "geometry/diagnostics.h"
 #include "levels/level.h"
 #include "levels/level_pack.h"
+#include "levels/level_writer.h"
 #include "levels/window_layout.h"
+#include "sharing/share_code.h"
 #include "solver/hint_search.h"
 #include "solver/level_solver.h"
 #include "solver/search_stop.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <locale>
 #include <mutex>
@@ -41,10 +45,14 @@ const char USAGE[] =
     "usage: quandrel-levels check [--strict] [--format text|json] PATH...\n"
     "       quandrel-levels solve [--perfect] [--seconds N] [--style any|human] [--format text|json] PATH...\n"
     "       quandrel-levels rate [--seconds N] [--format text|json] PATH...\n"
+    "       quandrel-levels encode [--seconds N] FILE\n"
+    "       quandrel-levels decode CODE...\n"
     "PATH is a level file or a levels folder, walked as the game loads it.\n"
-    "--seconds N limits each level's search (solve, 10 by default) or rating (rate, 30 by default);\n"
-    "a limit beyond the clock's reach is the longest it can count.\n"
-    "--style human solves as the game's hint does: the cuts a person would draw, simplest first.\n";
+    "--seconds N limits each level's search (solve and encode, 10 by default) or rating (rate, 30 by\n"
+    "default); a limit beyond the clock's reach is the longest it can count.\n"
+    "--style human solves as the game's hint does: the cuts a person would draw, simplest first.\n"
+    "encode prints the share code of the level with the perfect solution solve --perfect finds;\n"
+    "decode prints the level of a share code (given whole, or in pieces) in the level format.\n";
 
 /// The time limits of one level when none is given, in seconds.
 constexpr double SOLVE_SECONDS = 10.0;
@@ -80,21 +88,25 @@ bool parse(int argc, char** argv, Options& options, std::string& problem)
         return false;
     }
     options.command = argv[1];
-    if (options.command != "check" && options.command != "solve" && options.command != "rate") {
+    if (options.command != "check" && options.command != "solve" && options.command != "rate" &&
+        options.command != "encode" && options.command != "decode") {
         problem = "unknown command " + options.command;
         return false;
     }
     const bool solving = options.command == "solve";
     const bool rating = options.command == "rate";
+    const bool encoding = options.command == "encode";
+    const bool decoding = options.command == "decode";
+    const bool reporting = !encoding && !decoding;
     if (rating)
         options.seconds = RATE_SECONDS;
     for (int i = 2; i < argc; ++i) {
         const std::string argument = argv[i];
-        if (argument == "--strict" && !solving) {
+        if (argument == "--strict" && reporting && !solving) {
             options.strict = true;
         } else if (argument == "--perfect" && solving) {
             options.perfect = true;
-        } else if (argument == "--seconds" && (solving || rating) && i + 1 < argc) {
+        } else if (argument == "--seconds" && (solving || rating || encoding) && i + 1 < argc) {
             const std::optional<double> seconds = parse_seconds(argv[++i]);
             if (!seconds) {
                 problem = "--seconds needs a positive number";
@@ -108,7 +120,7 @@ bool parse(int argc, char** argv, Options& options, std::string& problem)
                 return false;
             }
             options.human = style == "human";
-        } else if (argument == "--format" && i + 1 < argc) {
+        } else if (argument == "--format" && reporting && i + 1 < argc) {
             const std::string format = argv[++i];
             if (format != "text" && format != "json") {
                 problem = "unknown format " + format;
@@ -122,8 +134,16 @@ bool parse(int argc, char** argv, Options& options, std::string& problem)
             options.paths.push_back(argument);
         }
     }
+    if (decoding && options.paths.empty()) {
+        problem = "no share code given";
+        return false;
+    }
     if (options.paths.empty()) {
-        problem = "no level file or folder named";
+        problem = encoding ? "no level file named" : "no level file or folder named";
+        return false;
+    }
+    if (encoding && options.paths.size() > 1) {
+        problem = "encode takes one level file";
         return false;
     }
     return true;
@@ -207,6 +227,19 @@ Solution solve_like_a_person(const Level& level, const Options& options, std::ui
         solution.result = hint.result;
     }
     return solution;
+}
+
+/// The random search's options for the level: seeded from its numbers, not
+/// its path, so that every spelling of the path and every checkout gives
+/// the same search.
+SolveOptions search_options(const Options& options, const Level& level)
+{
+    SolveOptions solve;
+    solve.perfect = options.perfect;
+    solve.seconds = options.seconds;
+    solve.seed = level_seed(level);
+    solve.area = WINDOW_CUT_AREA;
+    return solve;
 }
 
 /// What solving one file gave.
@@ -318,16 +351,10 @@ Outcome solve_file(const std::string& path, const Options& options)
     // From the level's numbers, not its path: every spelling of the path and
     // every checkout gives the same search.
     const std::uint64_t seed = level_seed(read.level);
-    if (options.human) {
+    if (options.human)
         outcome.solution = solve_like_a_person(read.level, options, seed);
-    } else {
-        SolveOptions solve;
-        solve.perfect = options.perfect;
-        solve.seconds = options.seconds;
-        solve.seed = seed;
-        solve.area = WINDOW_CUT_AREA;
-        outcome.solution = solve_level(read.level, solve);
-    }
+    else
+        outcome.solution = solve_level(read.level, search_options(options, read.level));
     outcome.parts = outcome.solution.result.parts().size();
     outcome.shares = outcome.solution.result.part_percents();
     outcome.solution.result = Level::fresh();
@@ -576,6 +603,79 @@ int rate(const Options& options, const std::vector<std::string>& files)
     return refused > 0 ? 1 : 0;
 }
 
+/// The share code of the level file, with the perfect solution that solve
+/// --perfect finds for it, on standard output; why there is none on
+/// standard error.
+int encode(const Options& options)
+{
+    const std::string& path = options.paths[0];
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0) {
+        std::cerr << "quandrel-levels: " << path << ": " << std::strerror(errno) << "\n";
+        return 2;
+    }
+    if (S_ISDIR(status.st_mode))
+        return usage("encode takes a level file, not a folder: " + path);
+    const LevelCheck read = check_level_file(path);
+    if (read.status == LevelCheck::Status::REFUSED) {
+        std::cerr << describe(read) << "\n";
+        return 1;
+    }
+    Options perfect = options;
+    perfect.perfect = true;
+    Solution solution;
+    {
+        Discard discard;
+        std::ostream discarded(&discard);
+        const ScopedDiagnostics quiet(discarded);
+        solution = solve_level(read.level, search_options(perfect, read.level));
+    }
+    std::string refusal;
+    if (!solution.impossible.empty())
+        refusal = "cannot be won: " + solution.impossible;
+    else if (!solution.unsearched.empty())
+        refusal = "not searched: " + solution.unsearched;
+    else if (solution.score < MAX_SCORE)
+        refusal = "no perfect solution found in " + seconds_text(options.seconds) + " s" +
+                  (solution.won() ? " (the best scores " + std::to_string(solution.score) + ")" : "");
+    if (!refusal.empty()) {
+        std::cerr << path << ": " << refusal << "\n";
+        return 1;
+    }
+    std::string code;
+    try {
+        code = encode_share_code(read.level, solution.cuts);
+    } catch (const Unshareable_Level& unshareable) {
+        std::cerr << path << ": cannot be shared: " << unshareable.what() << "\n";
+        return 1;
+    }
+    // What the game will make of the code, before anyone is given it.
+    const DecodedCode decoded = decode_share_code(code);
+    if (!decoded.shared) {
+        std::cerr << path << ": cannot be shared: " << decoded.error << "\n";
+        return 1;
+    }
+    std::cout << code << "\n";
+    return 0;
+}
+
+/// The level of a share code in the level format, which has no comments:
+/// the solution stays in the code.
+int decode(const Options& options)
+{
+    // A code wrapped over lines and pasted unquoted comes in pieces.
+    std::string code;
+    for (const std::string& piece : options.paths)
+        code += piece;
+    const DecodedCode decoded = decode_share_code(code);
+    if (!decoded.shared) {
+        std::cerr << "quandrel-levels: " << decoded.error << "\n";
+        return 1;
+    }
+    std::cout << level_file_text(decoded.shared->level);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -584,6 +684,10 @@ int main(int argc, char** argv)
     std::string problem;
     if (!parse(argc, argv, options, problem))
         return usage(problem);
+    if (options.command == "decode")
+        return decode(options);
+    if (options.command == "encode")
+        return encode(options);
     std::vector<std::string> files;
     std::vector<bool> in_default_pack;
     if (!expand_paths(options.paths, files, in_default_pack, problem)) {
