@@ -388,13 +388,13 @@ void EditorScreen::draw_panel()
     int y = CODE_PANEL.y + 52;
     const std::size_t lines = (shown.size() + CODE_PANEL_LINE - 1) / CODE_PANEL_LINE;
     // A code too long for the panel shows its end, where the typing is.
-    const std::size_t first = lines > 7 ? lines - 7 : 0;
-    for (std::size_t line = first; line < lines; ++line, y += 22)
-        display_.draw_text(shown.substr(line * CODE_PANEL_LINE, CODE_PANEL_LINE), {CODE_PANEL.x + 20, y},
-                           TextSize::TINY);
+    const std::size_t first = lines > 6 ? lines - 6 : 0;
+    for (std::size_t line = first; line < lines; ++line, y += 24)
+        display_.draw_text(shown.substr(line * CODE_PANEL_LINE, CODE_PANEL_LINE), {middle, y}, TextSize::SMALL,
+                           Anchor::CENTRE);
     if (!panel_note_.empty())
-        display_.draw_text(panel_note_, {middle, CODE_PANEL.y + CODE_PANEL.height - 62}, TextSize::TINY,
-                           Anchor::CENTRE, sharing ? READY_GREEN : PROBLEM_RED);
+        display_.draw_text(panel_note_, {middle, CODE_PANEL.y + CODE_PANEL.height - 62}, TextSize::TINY, Anchor::CENTRE,
+                           sharing ? READY_GREEN : PROBLEM_RED);
     display_.draw_text(sharing ? "quandrel --play CODE plays it; Escape closes this"
                                : "Enter reads it into the editor; Escape closes this",
                        {middle, CODE_PANEL.y + CODE_PANEL.height - 34}, TextSize::TINY, Anchor::CENTRE);

@@ -94,7 +94,7 @@ constexpr ScreenPoint EDITOR_NOTICE_AT{400, 506};
 /// The panel of a share code or of one being typed, and the characters of
 /// the code on each of its lines.
 constexpr ScreenRect CODE_PANEL{60, 150, 680, 290};
-constexpr std::size_t CODE_PANEL_LINE = 64;
+constexpr std::size_t CODE_PANEL_LINE = 56;
 /// The longest code the panel takes in.
 constexpr std::size_t LONGEST_TYPED_CODE = 4096;
 

@@ -279,10 +279,7 @@ private:
     std::optional<SharedLevel> shared_at_start_;
     std::function<std::string(const std::string& code)> share_;
     /// Whether the level played is none of the library's.
-    bool outside_library() const
-    {
-        return play_state_.pack() == &trial_pack_ || play_state_.pack() == &shared_pack_;
-    }
+    bool outside_library() const { return play_state_.pack() == &trial_pack_ || play_state_.pack() == &shared_pack_; }
     /// The shared level played, on the board.
     void play_shared(const SharedLevel& shared);
     bool sliced_ = false;

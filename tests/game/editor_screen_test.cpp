@@ -230,4 +230,57 @@ TEST_F(Editor, TheKeyboardAloneDrawsMovesAndClosesAPolygon)
     EXPECT_TRUE(same_point(editor.draft().polygons[0].vertices[0], Point(280, 200)));
 }
 
+TEST_F(Editor, AProvenLevelIsSharedAsACodeThatTheEditorAndTheGameReadBack)
+{
+    Game& game = start();
+    key(game, SDLK_n);
+    // Not proven yet: nothing to share.
+    draw_triangle(game);
+    key(game, SDLK_e);
+    EXPECT_FALSE(game.editor()->code_panel_open());
+    key(game, SDLK_s);
+    finish_proof(game);
+    testing::internal::CaptureStdout();
+    key(game, SDLK_e);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(game.editor()->code_panel_open());
+    const std::string code = game.editor()->shared_code();
+    EXPECT_EQ(code.rfind(SHARE_CODE_PREFIX, 0), 0u);
+    EXPECT_EQ(printed, "share code: " + code + "\n");
+    const LevelDraft triangle = game.editor()->editor().draft();
+
+    // Read back into a new level, typed in two pastes; a bad code first.
+    key(game, SDLK_ESCAPE);
+    key(game, SDLK_n);
+    key(game, SDLK_i);
+    game.paste(code.substr(0, code.size() - 1) + (code.back() == 'A' ? "B" : "A"));
+    key(game, SDLK_RETURN);
+    ASSERT_TRUE(game.editor()->code_panel_open());
+    EXPECT_TRUE(game.editor()->editor().draft().polygons.empty());
+    for (int i = 0; i < 40; ++i)
+        key(game, SDLK_BACKSPACE);
+    game.paste(code.substr(0, 10));
+    game.paste(" " + code.substr(10) + "\n");
+    key(game, SDLK_RETURN);
+    EXPECT_FALSE(game.editor()->code_panel_open());
+    EXPECT_EQ(game.editor()->editor().draft(), triangle);
+    ASSERT_NE(game.editor()->solution(), nullptr);
+
+    // The game plays it, and keeps no result of it.
+    key(game, SDLK_ESCAPE);
+    EXPECT_NE(game.play_code("Q1-AAAA"), "");
+    EXPECT_FALSE(game.play_state().has_level());
+    EXPECT_EQ(game.play_code(code), "");
+    ASSERT_TRUE(game.play_state().has_level());
+    EXPECT_EQ(game.play_state().pack()->name, "Shared level");
+    click(game, 350, 20);
+    click(game, 350, 550);
+    key(game, SDLK_RETURN);
+    EXPECT_FALSE(game.play_state().has_level());
+    for (const LevelPack& pack : game.library().packs) {
+        for (const std::int32_t result : pack.progress.results())
+            EXPECT_EQ(result, NO_RESULT) << pack.name;
+    }
+}
+
 } // namespace
