@@ -266,6 +266,22 @@ std::size_t Menu::pack_index(const LevelPack& pack) const
     return std::size_t(&pack - library_.packs.data());
 }
 
+std::string Menu::pack_record_text(LevelPack& pack, std::size_t index) const
+{
+    std::size_t perfect = 0, unaided = 0;
+    const std::vector<std::int32_t>* alone =
+        unaided_ && index < unaided_->packs.size() ? &unaided_->packs[index].progress.results() : nullptr;
+    for (std::uint32_t level = 0; level < pack.levels.size(); ++level) {
+        perfect += shown_result(pack.progress.get(level)) >= MAX_SCORE;
+        // Without the file of unaided results, every win was won alone.
+        const std::int32_t own =
+            alone ? (level < alone->size() ? (*alone)[level] : NO_RESULT) : pack.progress.get(level);
+        unaided += shown_result(own) >= 1;
+    }
+    return std::to_string(perfect) + " of " + std::to_string(pack.levels.size()) + " perfect, " +
+           std::to_string(unaided) + " won without a hint";
+}
+
 bool Menu::hinted(std::size_t pack, std::uint32_t level, std::int32_t score) const
 {
     if (!unaided_ || pack >= unaided_->packs.size())
@@ -397,6 +413,8 @@ void Menu::draw(Display& display) const
     const PixelSize figure = display.text_extent(completion, TextSize::LARGE);
     display.draw_text(COMPLETION_LABEL, {COMPLETION_AT.x - figure.width - COMPLETION_LABEL_GAP, COMPLETION_LABEL_Y},
                       TextSize::SMALL, Anchor::RIGHT);
+    if (!pack.levels.empty())
+        display.draw_text(pack_record_text(pack, pack_index(pack)), PACK_RECORD_AT, TextSize::TINY, Anchor::RIGHT);
     display.draw_text(pack.name.empty()            ? "Default level pack"
                       : pack.name == OWN_PACK_NAME ? pack.name
                                                    : pack.name + " level pack",

@@ -51,6 +51,9 @@ constexpr ScreenPoint COMPLETION_AT{795, 530};
 constexpr char COMPLETION_LABEL[] = "completed";
 constexpr int COMPLETION_LABEL_GAP = 8;
 constexpr int COMPLETION_LABEL_Y = 550;
+/// How many of the pack's levels are perfect and how many were won
+/// without a hint, tiny and right-aligned under the completion.
+constexpr ScreenPoint PACK_RECORD_AT{795, 582};
 /// The menu's notices ("Changed input mode: adjust"), small and centred
 /// below the grid.
 constexpr ScreenPoint MENU_NOTICE_AT{400, 548};
@@ -231,6 +234,8 @@ private:
     /// e: the level with the focus is copied, or the next level chosen is.
     Next ask_copy();
     void draw_celebration(Display& display, LevelPack& pack) const;
+    /// "3 of 11 perfect, 5 won without a hint".
+    std::string pack_record_text(LevelPack& pack, std::size_t index) const;
     /// Whether the level's shown score was only won with a hint.
     bool hinted(std::size_t pack, std::uint32_t level, std::int32_t score) const;
     /// Shows the pack on the page of its next level.

@@ -896,3 +896,43 @@ TEST_F(MenuKeys, WhereTheKeysDoNotQuitEscapeAndReturnStay)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Menu, EachPackSaysHowManyLevelsArePerfectAndHowManyWereWonWithoutAHint)
+{
+    const std::string home = std::getenv("HOME");
+    struct Case {
+        const char* progress;
+        const char* unaided;
+        const char* said;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "0 of 3 perfect, 0 won without a hint"},
+        // Without the unaided results every win was won alone.
+        {"0|[6|4|-1]\n", nullptr, "1 of 3 perfect, 2 won without a hint"},
+        // The second perfect only with a hint, but won alone before; the
+        // third won with a hint alone.
+        {"0|[6|6|2]\n", "0|[6|3|-1]\n", "2 of 3 perfect, 2 won without a hint"},
+        // A value the game never records counts as nothing.
+        {"0|[9|6|-1]\n", "0|[9|6|-1]\n", "1 of 3 perfect, 1 won without a hint"},
+    };
+    write_levels(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        std::filesystem::remove(home + "/.quandrel");
+        std::filesystem::remove(home + "/.config/quandrel/unaided");
+        if (c.progress)
+            write_file(home + "/.quandrel", c.progress);
+        if (c.unaided)
+            write_file(home + "/.config/quandrel/unaided", c.unaided);
+        Game& game = restart();
+        push_key(SDLK_RETURN);
+        game.show_menu();
+        const SDL_Rect box = text_box(c.said, PACK_RECORD_AT, TextSize::TINY, Anchor::RIGHT);
+        EXPECT_TRUE(text_shown(c.said, box.x, box.y, point_size(TextSize::TINY), true));
+        EXPECT_LE(box.y + box.h, WINDOW_HEIGHT);
+    }
+}
+
+} // namespace
