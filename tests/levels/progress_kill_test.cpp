@@ -226,15 +226,19 @@ TEST_F(ProgressKill, AKilledSaveLeavesTheLastFileOrTheNextOneWhole)
     }
     // A kill between the temporary's creation and its rename leaves it
     // behind, one at most per kill. The game never reads them, and a later
-    // save picks a fresh name beside them.
-    const std::size_t leftovers = temporaries().size() - leftovers_before;
+    // save picks a fresh name beside them. Each saver also removes those of
+    // savers killed before it started, those from before the loop too, so
+    // that fewer may be left than there were.
+    const std::size_t after = temporaries().size();
+    const std::size_t leftovers = after > leftovers_before ? after - leftovers_before : 0;
     std::cout << KILLS << " kills every " << one_save.count() << " us on average, " << leftovers
               << " left a temporary behind" << std::endl;
     EXPECT_LE(leftovers, std::size_t(KILLS));
 
     save_progress(large_library(1, path()));
     EXPECT_EQ(read_file(path()), variant_text(1));
-    EXPECT_EQ(temporaries().size(), leftovers + leftovers_before);
+    // Those of savers that ran while this test did are not this save's to remove.
+    EXPECT_EQ(temporaries().size(), after);
 }
 
 TEST_F(ProgressKill, AKilledFirstSaveLeavesNoFileOrAWholeOne)
