@@ -141,6 +141,10 @@ void Game::start()
         }
     }
     open_menu();
+    // Work left in the editor, by a crash or on purpose, is offered back.
+    const WholeFile work = read_whole_file(editor_places_.recovery_file);
+    if (work.whole && LevelDraft::from_recovery_text(work.text))
+        menu_->show_notice("Your level in progress is kept: n goes on with it");
 }
 
 void Game::finish()
