@@ -40,6 +40,11 @@ int board_bound(Axis axis)
     return axis == Axis::X ? BOARD_WIDTH : BOARD_HEIGHT;
 }
 
+unsigned first_bits(Axis axis)
+{
+    return axis == Axis::X ? FIRST_X_BITS : FIRST_Y_BITS;
+}
+
 const char* axis_name(Axis axis)
 {
     return axis == Axis::X ? "x" : "y";
@@ -136,7 +141,7 @@ void write_polygon(BitWriter& out, const std::vector<Point>& vertices)
             if (last[a])
                 out.write(zigzag(number - *last[a]), widths[a]);
             else
-                out.write(std::uint64_t(number), axis == Axis::X ? FIRST_X_BITS : FIRST_Y_BITS);
+                out.write(std::uint64_t(number), first_bits(axis));
             last[a] = number;
         }
     }
@@ -229,10 +234,7 @@ std::optional<Reading> read_polygon(BitReader& in, std::size_t index, std::size_
                 continue;
             }
             std::uint64_t field = 0;
-            if (!in.read(last[a]           ? static_cast<unsigned>(widths[a])
-                         : axis == Axis::X ? FIRST_X_BITS
-                                           : FIRST_Y_BITS,
-                         field))
+            if (!in.read(last[a] ? static_cast<unsigned>(widths[a]) : first_bits(axis), field))
                 return ended();
             const std::int64_t number = last[a] ? *last[a] + unzigzag(field) : std::int64_t(field);
             if (number < 0 || number > board_bound(axis))
