@@ -2,6 +2,7 @@
 
 #include "geometry/polygone.h"
 #include "levels/level_text.h"
+#include "levels/level_writer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,21 +30,6 @@ bool DraftPolygon::operator==(const DraftPolygon& other) const
            std::equal(vertices.begin(), vertices.end(), other.vertices.begin(), other.vertices.end(), same_point);
 }
 
-std::string exact_number(float value)
-{
-    if (value == std::floor(value) && std::fabs(value) < 1e7f && !std::signbit(value))
-        return std::to_string(static_cast<long>(value));
-    // Nine significant digits bring any float back; the fewest that do read
-    // better, and the reader rounds to the nearest as strtof does.
-    char text[32];
-    for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, double(value));
-        if (std::strtof(text, nullptr) == value && std::signbit(std::strtof(text, nullptr)) == std::signbit(value))
-            break;
-    }
-    return text;
-}
-
 Level LevelDraft::level() const
 {
     return read_level_text(level_text());
@@ -51,19 +37,12 @@ Level LevelDraft::level() const
 
 std::string LevelDraft::level_text() const
 {
-    std::size_t closed = 0;
-    for (const DraftPolygon& polygon : polygons)
-        closed += polygon.closed;
-    std::string text = std::to_string(closed) + " " + std::to_string(lines) + " " + std::to_string(parts) + "\n";
+    std::vector<std::vector<Point>> closed;
     for (const DraftPolygon& polygon : polygons) {
-        if (!polygon.closed)
-            continue;
-        text += std::to_string(polygon.vertices.size());
-        for (const Point& p : polygon.vertices)
-            text += "  " + exact_number(p.x()) + " " + exact_number(p.y());
-        text += "\n";
+        if (polygon.closed)
+            closed.push_back(polygon.vertices);
     }
-    return text;
+    return level_file_text(lines, parts, closed);
 }
 
 LevelDraft LevelDraft::from_level(const Level& level)
@@ -111,7 +90,7 @@ std::string LevelDraft::recovery_text() const
         text += polygon.closed ? "closed " : "open ";
         text += std::to_string(polygon.vertices.size());
         for (const Point& p : polygon.vertices)
-            text += " " + exact_number(p.x()) + " " + exact_number(p.y());
+            text += " " + level_number_text(p.x()) + " " + level_number_text(p.y());
         text += "\n";
     }
     return text;

@@ -59,6 +59,3 @@ struct LevelDraft {
     }
     bool operator!=(const LevelDraft& other) const { return !(*this == other); }
 };
-
-/// A float as the shortest text that reads back to the same bits.
-std::string exact_number(float value);

@@ -203,8 +203,9 @@ TEST(LevelEditor, TheChecksNameWhatTheGameOrTheToolWouldSayAndMarkThePolygons)
         const LevelEditor editor(draft);
         ASSERT_FALSE(editor.saveable());
         EXPECT_NE(problems(editor).find(c.problem), std::string::npos) << problems(editor);
-        if (!c.marked.empty())
+        if (!c.marked.empty()) {
             EXPECT_EQ(editor.problems().front().polygons, c.marked);
+        }
     }
     // An open polygon is marked, and nothing is saved until it is closed.
     LevelEditor open;
