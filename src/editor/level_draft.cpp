@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,10 +19,20 @@ constexpr char RECOVERY_HEADER[] = "quandrel-draft 1";
 
 } // namespace
 
+namespace {
+
+std::uint32_t bits(float value)
+{
+    std::uint32_t out = 0;
+    std::memcpy(&out, &value, sizeof out);
+    return out;
+}
+
+} // namespace
+
 bool same_point(const Point& a, const Point& b)
 {
-    const float values[] = {a.x(), a.y(), b.x(), b.y()};
-    return std::memcmp(&values[0], &values[2], 2 * sizeof(float)) == 0;
+    return bits(a.x()) == bits(b.x()) && bits(a.y()) == bits(b.y());
 }
 
 bool DraftPolygon::operator==(const DraftPolygon& other) const
