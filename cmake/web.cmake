@@ -5,13 +5,15 @@
 # here. The core's -ffp-contract=off holds as on the desktop.
 
 # The game catches the geometry's exceptions: emscripten leaves catching
-# out unless asked.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# out unless asked. WebAssembly's own exceptions, which every current
+# browser runs, make a module a fifth smaller than emscripten's JavaScript
+# ones (bench/README.md).
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 add_library(PkgConfig::SDL INTERFACE IMPORTED GLOBAL)
 add_library(PkgConfig::MIXER INTERFACE IMPORTED GLOBAL)
 
 # The data folder the browser's entry searches: the one the page's data
-# file is unpacked into.
-set(QUANDREL_DATA_FOLDERS "/quandrel/")
+# file is unpacked into. No slash at its end: the game appends "/levels".
+set(QUANDREL_DATA_FOLDERS "/quandrel")

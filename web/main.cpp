@@ -12,15 +12,23 @@
 // be closed without any event the game would see, so each change worth
 // keeping is written at once and the storage flushed, and so when the page
 // is hidden; the files are the desktop's, written whole in the same format.
+//
+// The sounds are synthesized here, the desktop's bytes, rather than sent
+// with the levels: their recipes weigh a few kilobytes where the files
+// weigh a hundred. The game's messages of a normal start (a line for each
+// level loaded) go nowhere: a page's console is for what went wrong.
 
+#include "audio/sound_synthesis.h"
 #include "files/data_folders.h"
 #include "game/game.h"
 
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include <sys/stat.h>
 
@@ -40,8 +48,26 @@ namespace {
 /// would leave the game's files unreadable and its folders unwritable.
 constexpr mode_t USUAL_UMASK = 022;
 
+constexpr mode_t FOLDER_MODE = 0755;
+
 /// The game, for the whole life of the page.
 std::unique_ptr<Game> game;
+
+/// Writes every effect's WAV file into the folder, saying on standard error
+/// which could not be written: the game then goes on without it.
+void make_sounds(const std::string& folder)
+{
+    mkdir(DATA_FOLDERS, FOLDER_MODE);
+    mkdir(folder.c_str(), FOLDER_MODE);
+    for (const SoundEffect effect : ALL_SOUND_EFFECTS) {
+        const std::string path = folder + "/" + sound_name(effect) + SOUND_FILE_SUFFIX;
+        const std::string wave = wav_file(synthesize_sound(effect));
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        const bool written = file && std::fwrite(wave.data(), 1, wave.size(), file) == wave.size();
+        if ((file && std::fclose(file) != 0) || !written)
+            std::fprintf(stderr, "the sound %s could not be made\n", path.c_str());
+    }
+}
 
 void keep_files(Game& played)
 {
@@ -105,6 +131,9 @@ extern "C" int SDL_WaitEvent(SDL_Event*)
 int main()
 {
     umask(USUAL_UMASK);
+    std::freopen("/dev/null", "w", stdout);
+    // The data folder of the page, where the game looks for its sounds.
+    make_sounds(std::string(DATA_FOLDERS) + "/sounds");
     // The page's canvas is the display, named as a player would name a
     // video driver: there is no DISPLAY to find.
     setenv("SDL_VIDEODRIVER", "emscripten", 0);

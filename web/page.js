@@ -1,26 +1,23 @@
 // The page's side of the game, run inside quandrel.js before the game
-// starts (emcc --pre-js): the canvas, the home folder in the browser's
-// storage, the font, fullscreen, touch, the buttons of the game's keys and
-// the end of the game. index.html holds the elements named here.
+// starts (emcc --pre-js): the canvas, the console's messages, the home
+// folder in the browser's storage, fullscreen, touch, the buttons of the
+// game's keys and the end of the game. index.html holds the elements named
+// here; its loader fetched the files the game starts with (loader.js).
 
 Module['canvas'] = document.getElementById('screen');
-// The sounds are read from the data file when the game loads them, and
-// decoded by Web Audio then, not while the file is unpacked.
+// The sounds are decoded by Web Audio when the game loads them, not by the
+// loader.
 Module['noAudioDecoding'] = true;
 
-// The game starts only once its font has loaded: emscripten's SDL_ttf draws
-// with the CSS family named after the font's path, and would fall back on
-// serif. The page declares that face (@font-face in index.html); it loads
-// while the module and the data file do.
-Module['preInit'] = (Module['preInit'] || []).concat(function () {
-  addRunDependency('quandrel-font');
-  Promise.all(Array.from(document.fonts, function (face) { return face.load(); })).then(function () {
-    removeRunDependency('quandrel-font');
-  }, function (error) {
-    console.error('the font did not load: ' + error);
-    removeRunDependency('quandrel-font');
-  });
-});
+// The game's standard error goes to the console, one line each, but for
+// emscripten's notice that its SDL copies a canvas into memory when
+// something is drawn onto a surface other than the screen: the game draws
+// onto its back-buffer by design, and a console is for what went wrong.
+var QUANDREL_CANVAS_NOTICE = 'WARNING: copying canvas data to memory for compatibility';
+Module['printErr'] = function (text) {
+  if (text !== QUANDREL_CANVAS_NOTICE)
+    console.warn(text);
+};
 
 // The player's home folder, where the game keeps ~/.quandrel and
 // ~/.config/quandrel/settings as on the desktop, lives in the browser's
