@@ -97,12 +97,15 @@ Next EditorScreen::handle(const SDL_Event& event)
     switch (event.type) {
     case SDL_QUIT:
         return Next::QUIT;
-    case SDL_KEYDOWN:
+    case SDL_KEYDOWN: {
+        // The browser's SDL keeps the modifiers in a wider type.
+        const SDLMod mod = static_cast<SDLMod>(event.key.keysym.mod);
         if (panel_ == Panel::CODE_ENTRY)
-            type_key(event.key.keysym.sym, event.key.keysym.mod, event.key.keysym.unicode);
+            type_key(event.key.keysym.sym, mod, event.key.keysym.unicode);
         else
-            next = handle_key(event.key.keysym.sym, event.key.keysym.mod, event.key.keysym.unicode);
+            next = handle_key(event.key.keysym.sym, mod, event.key.keysym.unicode);
         break;
+    }
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT) {
             mouse_x_ = event.button.x;
