@@ -1,5 +1,6 @@
 #include "game/editor_screen.h"
 
+#include "display/clipboard.h"
 #include "files/file_replace.h"
 #include "files/home_folder.h"
 #include "levels/board.h"
@@ -97,13 +98,15 @@ Next EditorScreen::handle(const SDL_Event& event)
     switch (event.type) {
     case SDL_QUIT:
         return Next::QUIT;
-    case SDL_KEYDOWN:
+    case SDL_KEYDOWN: {
+        // The browser's SDL keeps the modifiers in a wider type.
+        const SDLMod mod = static_cast<SDLMod>(event.key.keysym.mod);
         if (panel_ == Panel::CODE_ENTRY)
-            type_key(event.key.keysym.sym, static_cast<SDLMod>(event.key.keysym.mod), event.key.keysym.unicode);
+            type_key(event.key.keysym.sym, mod, event.key.keysym.unicode);
         else
-            next =
-                handle_key(event.key.keysym.sym, static_cast<SDLMod>(event.key.keysym.mod), event.key.keysym.unicode);
+            next = handle_key(event.key.keysym.sym, mod, event.key.keysym.unicode);
         break;
+    }
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT) {
             mouse_x_ = event.button.x;
@@ -219,6 +222,17 @@ Next EditorScreen::handle_key(SDLKey key, SDLMod mod, Uint16 /*unicode*/)
     case SDLK_e:
         share();
         return Next::STAY;
+    case SDLK_v:
+    case SDLK_INSERT:
+        // A code pasted opens the panel with it.
+        if ((key == SDLK_v && control) || (key == SDLK_INSERT && shift)) {
+            panel_ = Panel::CODE_ENTRY;
+            typed_.clear();
+            panel_note_.clear();
+            SDL_EnableUNICODE(1);
+            paste(clipboard_text());
+        }
+        return Next::STAY;
     case SDLK_i:
         panel_ = Panel::CODE_ENTRY;
         typed_.clear();
@@ -300,6 +314,12 @@ Next EditorScreen::handle_key(SDLKey key, SDLMod mod, Uint16 /*unicode*/)
 
 void EditorScreen::type_key(SDLKey key, SDLMod mod, Uint16 unicode)
 {
+    if ((key == SDLK_v && (mod & KMOD_CTRL)) || (key == SDLK_INSERT && (mod & KMOD_SHIFT))) {
+        paste(clipboard_text());
+        return;
+    }
+    if (mod & (KMOD_CTRL | KMOD_ALT | KMOD_META))
+        return;
     switch (key) {
     case SDLK_ESCAPE:
         panel_ = Panel::NONE;
@@ -397,7 +417,7 @@ void EditorScreen::draw_panel()
         display_.draw_text(panel_note_, {middle, CODE_PANEL.y + CODE_PANEL.height - 62}, TextSize::TINY, Anchor::CENTRE,
                            sharing ? READY_GREEN : PROBLEM_RED);
     display_.draw_text(sharing ? "quandrel --play CODE plays it; Escape closes this"
-                               : "Enter reads it into the editor; Escape closes this",
+                               : "Ctrl+V pastes; Enter reads it into the editor; Escape closes this",
                        {middle, CODE_PANEL.y + CODE_PANEL.height - 34}, TextSize::TINY, Anchor::CENTRE);
 }
 

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -127,6 +128,7 @@ public:
     /// A slice of the proof where there are no threads; true while more is to do.
     bool idle() { return proof_.idle(); }
     void search_in_slices() { proof_.set_threaded(false); }
+    void set_proof_budget(std::chrono::milliseconds budget) { proof_.set_budget(budget); }
     /// A notice under the board until the next key or click.
     void show_notice(const std::string& text) { notice_ = text; }
     /// Where the editor is left: the proof stops, and the recovery file

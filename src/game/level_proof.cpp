@@ -11,10 +11,10 @@ namespace {
 /// How long a slice may run between two looks at the events: a frame.
 constexpr std::chrono::milliseconds SLICE{16};
 
-HintOptions proof_options(unsigned threads)
+HintOptions proof_options(unsigned threads, std::chrono::milliseconds budget)
 {
     HintOptions options;
-    options.budget = PROOF_BUDGET;
+    options.budget = budget;
     options.perfect = true;
     options.threads = threads;
     return options;
@@ -48,13 +48,14 @@ void LevelProof::start(const Level& level, std::uint64_t version)
     shared_ = std::make_shared<Shared>();
     if (!threaded_) {
         level_ = level;
-        slices_ = std::make_unique<HintSearch>(level, proof_options(1));
+        slices_ = std::make_unique<HintSearch>(level, proof_options(1, budget_));
         return;
     }
-    thread_ = std::thread([shared = shared_, level]() {
+    thread_ = std::thread([shared = shared_, level, budget = budget_]() {
         const QuietThread quiet;
         Proof proof;
-        proof.hint = find_hint(level, proof_options(2), std::chrono::steady_clock::time_point::max(), &shared->cancel);
+        proof.hint =
+            find_hint(level, proof_options(2, budget), std::chrono::steady_clock::time_point::max(), &shared->cancel);
         if (proof.perfect() && !shared->cancel)
             proof.rating = rate_level(level, std::chrono::steady_clock::now() + RATING_BUDGET);
         std::lock_guard<std::mutex> guard(shared->lock);

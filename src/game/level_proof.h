@@ -43,6 +43,9 @@ public:
     LevelProof(const LevelProof&) = delete;
     LevelProof& operator=(const LevelProof&) = delete;
 
+    /// How long the search for a perfect solution may take: PROOF_BUDGET
+    /// unless a test wants less.
+    void set_budget(std::chrono::milliseconds budget) { budget_ = budget; }
     void set_threaded(bool threaded)
     {
         cancel();
@@ -67,6 +70,7 @@ private:
     };
 
     bool threaded_;
+    std::chrono::milliseconds budget_ = PROOF_BUDGET;
     bool running_ = false;
     std::uint64_t version_ = 0;
     std::thread thread_;

@@ -5,7 +5,7 @@
 
 set -uo pipefail
 
-if [ $# -ne 5 ]; then
+if [ $# -lt 5 ]; then
     echo "usage: $0 QUANDREL WINDOW_PIXELS FONT DATA_FOLDER SOUNDS" >&2
     exit 2
 fi

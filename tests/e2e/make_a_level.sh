@@ -5,12 +5,15 @@
 # saved once its perfect solution is found, and its share code shown. The
 # menu then has "My levels", whose level is played and won perfectly; the
 # progress file keeps the result. A second run plays the share code
-# (--play), and a mistyped code is refused before any window opens.
+# (--play), then the editor reads it pasted from the clipboard, and a
+# mistyped code is refused before any window opens.
 #
-# Usage: make_a_level.sh QUANDREL WINDOW_PIXELS FONT DATA_FOLDER SOUNDS
-# (as play_a_level.sh)
+# Usage: make_a_level.sh QUANDREL WINDOW_PIXELS FONT DATA_FOLDER SOUNDS CLIPBOARD_OWNER
+# (as play_a_level.sh; CLIPBOARD_OWNER holds a text in the X clipboard)
 
 source "$(dirname "$0")/e2e_harness.sh" "$@"
+clipboard_owner=$(realpath -e -- "${6:-}") || fail "no clipboard owner at ${6:-}"
+owner_pid=""
 
 printf '1 1 2\n4\n200 100   400 100\n400 300   200 300\n' >"$work/levels/01-square"
 own=$home/.local/share/quandrel
@@ -88,6 +91,25 @@ grep -qx '.*My levels\[6\]' "$home/.quandrel" || fail "the progress file has no 
 # ---- Second run: the code's level played at the start.
 start_game second --play "$code"
 wait_for_screen "the shared level" "text:795,8,20,r:Shared level, level 1 of 1=yes" $(house_outline)
+press Escape
+wait_for_screen "the menu" 75,180=$GREY
+# The code copied elsewhere, pasted into a new level's editor.
+"$clipboard_owner" "$code" >"$scratch/owner.out" 2>&1 &
+owner_pid=$!
+deadline=$((SECONDS + STEP_DEADLINE))
+until grep -q ready "$scratch/owner.out"; do
+    kill -0 "$owner_pid" 2>/dev/null || fail "the clipboard owner ended: $(cat "$scratch/owner.out")"
+    [ "$SECONDS" -lt "$deadline" ] || fail "the clipboard owner did not start"
+    sleep "$POLL_INTERVAL"
+done
+press n
+wait_for_screen "the editor" "text:790,10,20,r:Level editor: new level=yes"
+press ctrl+v
+wait_for_screen "the code pasted" "text:400,162,20,c:Type or paste a level's share code=yes"
+press Return
+wait_for_screen "the pasted code's level in the editor" $(house_outline)
+kill "$owner_pid" 2>/dev/null
+wait "$owner_pid" 2>/dev/null
 press Escape
 wait_for_screen "the menu" 75,180=$GREY
 press Escape

@@ -6,6 +6,7 @@
 #include "levels/level_text.h"
 #include "solver/level_solver.h"
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -162,6 +163,31 @@ TEST_F(Editor, AProvenLevelIsSavedToMyLevelsAndJoinsTheMenuAfterTheShippedPacks)
     EXPECT_EQ(game.library().packs.back().levels.size(), 1u);
     // The editor's work is kept in a level: nothing is left to recover.
     EXPECT_FALSE(std::filesystem::exists(game.editor_places().recovery_file));
+}
+
+TEST_F(Editor, ALevelWithoutAPerfectSolutionIsKeptAsADraftAndStaysInTheEditor)
+{
+    Game& game = start();
+    key(game, SDLK_n);
+    // A square of 70 % and a triangle of 30 %, three parts wanted with one
+    // line: the square halved wins with 35, 35 and 30, and nothing is perfect.
+    LevelDraft draft;
+    draft.polygons.push_back({{{0, 0}, {70, 0}, {70, 100}, {0, 100}}, true});
+    draft.polygons.push_back({{{200, 0}, {260, 0}, {200, 100}}, true});
+    draft.lines = 1;
+    draft.parts = 3;
+    game.editor()->replace_draft(draft);
+    ASSERT_TRUE(game.editor()->editor().saveable());
+    game.editor()->set_proof_budget(std::chrono::milliseconds(300));
+    key(game, SDLK_s);
+    finish_proof(game);
+    EXPECT_TRUE(std::filesystem::exists(own() + "/drafts/draft-001"));
+    EXPECT_FALSE(std::filesystem::exists(own() + "/levels"));
+    EXPECT_EQ(game.editor()->solution(), nullptr);
+    // The work stays to be recovered: it is no level yet.
+    key(game, SDLK_ESCAPE);
+    EXPECT_TRUE(std::filesystem::exists(game.editor_places().recovery_file));
+    EXPECT_EQ(game.library().packs.size(), 1u);
 }
 
 TEST_F(Editor, ALevelThatTheChecksRefuseCannotBeSavedOrPlayed)
