@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Puts the web page's folder together from what the build made.
 
-Every file the page loads but index.html, the service worker and the data
-file's own index is named by its content (NAME.HASH.EXT, the hash the first
-HASH_DIGITS hex digits of its SHA-256), so that a host may keep it for a year
-and a new build never meets an old copy. The steps:
+Every file but index.html and the service worker is named by its content
+(NAME.HASH.EXT, the hash the first HASH_DIGITS hex digits of its SHA-256), so
+that a host may keep it for a year and a new build never meets an old copy.
+The steps:
 
 - the module's JavaScript minified with terser, its top-level names too
   (Module, which the page and its tests name, kept);
@@ -40,6 +40,9 @@ BACKGROUND_COLOUR = "#f4f4f0"
 # are compressed within already.
 COMPRESSED = (".html", ".js", ".wasm", ".data", ".svg", ".webmanifest")
 WORKER = "sw.js"
+# The page as the worker keeps it: under the folder's address, which the
+# manifest starts at and the browser's HTTP cache has from the visit.
+PAGE = "./"
 
 
 def content_name(name, data):
@@ -206,11 +209,11 @@ def main():
     put("index.html", page.encode(), named_by_content=False)
 
     # The worker keeps everything the page needs to start with no network:
-    # index.html, the files it loads, the manifest and the page's icon. The
+    # the page, the files it loads, the manifest and the page's icon. The
     # manifest's pictures are the browser's to keep when it installs the
     # page. Its version is the page's, whose text names every other file by
     # its content.
-    kept = ["index.html"] + [files[name] for name in ("quandrel.js", "quandrel.wasm", "quandrel.data", "font.woff2",
+    kept = [PAGE] + [files[name] for name in ("quandrel.js", "quandrel.wasm", "quandrel.data", "font.woff2",
                                                      "quandrel.webmanifest", "quandrel.svg")]
     with open(arguments.worker, encoding="utf-8") as file:
         worker = substitute(file.read(), {

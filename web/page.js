@@ -19,6 +19,64 @@ Module['printErr'] = function (text) {
     console.warn(text);
 };
 
+// Emscripten's SDL reads the pixels of a surface other than the screen back
+// from its canvas whenever something is drawn onto it (the game's
+// back-buffer), and Chromium warns on the console of a canvas read back so
+// often unless its context was made for that: those canvases' contexts are.
+// SDL then takes the context made, since a canvas has only one. The screen's
+// stays as it was, drawn by the graphics card.
+Module['preRun'] = (Module['preRun'] || []).concat(function () {
+  var createContext = Browser.createContext;
+  Browser.createContext = function (canvas, useWebGL, isScreen) {
+    if (!useWebGL && !isScreen)
+      canvas.getContext('2d', { willReadFrequently: true });
+    return createContext.apply(Browser, arguments);
+  };
+});
+
+// Browsers let a page's sound start only once the player has clicked,
+// tapped or typed, and say so on the console of every AudioContext made or
+// resumed before: the game's is made at the first of those, during its
+// event, so that it starts at once. Until then emscripten's SDL decodes the
+// game's sounds with a context that plays nothing (an OfflineAudioContext);
+// the buffers it makes play in any context. Should a sound be asked for
+// before, the game's context is made then.
+Module['preRun'] = (Module['preRun'] || []).concat(function () {
+  var QUANDREL_DECODING_RATE = 44100;
+  var decoder = null;
+  var waiting = null;
+  function realContext() {
+    if (SDL.audioContext === waiting)
+      SDL.audioContext = new AudioContext();
+    return SDL.audioContext;
+  }
+  SDL.openAudioContext = function () {
+    if (SDL.audioContext || typeof AudioContext === 'undefined')
+      return;
+    decoder = new OfflineAudioContext(1, 1, QUANDREL_DECODING_RATE);
+    waiting = {
+      state: 'running',
+      decodeAudioData: function (data, decoded, failed) { return decoder.decodeAudioData(data, decoded, failed); },
+      createBufferSource: function () { return realContext().createBufferSource(); },
+      createGain: function () { return realContext().createGain(); },
+      createPanner: function () { return realContext().createPanner(); },
+      createBuffer: function (channels, length, rate) { return realContext().createBuffer(channels, length, rate); },
+      get destination() { return realContext().destination; },
+      get currentTime() { return realContext().currentTime; },
+    };
+    SDL.audioContext = waiting;
+  };
+  ['keydown', 'mousedown', 'pointerdown', 'pointerup', 'touchend'].forEach(function (type) {
+    window.addEventListener(type, function () {
+      if (!SDL.audioContext || (navigator.userActivation && !navigator.userActivation.isActive))
+        return;
+      var context = realContext();
+      if (context.state === 'suspended')
+        context.resume();
+    }, true);
+  });
+});
+
 // The player's home folder, where the game keeps ~/.quandrel and
 // ~/.config/quandrel/settings as on the desktop, lives in the browser's
 // storage (IndexedDB), read before main starts. Reading it writes into the

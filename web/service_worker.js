@@ -5,7 +5,7 @@
 // - Installing, it stores the build's files: those named by their content
 //   from the browser's HTTP cache, where the page's first visit has just
 //   put them (a name by content never holds other bytes, so any stored copy
-//   is right), and index.html asked again, a 304 when it is the same. A
+//   is right), and the page asked again, a 304 when it is the same. A
 //   first visit thus downloads nothing twice.
 // - Activating, it deletes the caches of other builds, and only those: the
 //   results and settings live in IndexedDB, which it never touches.
@@ -17,7 +17,7 @@
 // a new build is a new worker and a new cache.
 var VERSION = '@VERSION@';
 var FILES = @FILES@;
-var PAGE = 'index.html';
+var PAGE = './';
 var PREFIX = 'quandrel-';
 var CACHE = PREFIX + VERSION;
 

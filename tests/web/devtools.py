@@ -106,10 +106,13 @@ class Chromium:
                     self.events.put(data)
 
     def send(self, method, params=None, session=True, timeout=30):
-        """The command's result; DevToolsError when it failed."""
+        """The command's result; DevToolsError when it failed. session is
+        the attached page's (True), none (False) or another's id."""
         self.next_id += 1
         message = {"id": self.next_id, "method": method, "params": params or {}}
-        if session and self.session:
+        if isinstance(session, str):
+            message["sessionId"] = session
+        elif session and self.session:
             message["sessionId"] = self.session
         os.write(self.to_browser, json.dumps(message).encode() + b"\0")
         deadline = time.monotonic() + timeout
@@ -135,11 +138,12 @@ class Chromium:
             except queue.Empty:
                 return taken
 
-    def evaluate(self, expression, timeout=30):
-        """The value of the JavaScript expression in the page, awaited when a
-        promise; DevToolsError when it threw."""
+    def evaluate(self, expression, timeout=30, session=True):
+        """The value of the JavaScript expression in the page (or the page of
+        another session), awaited when a promise; DevToolsError when it
+        threw."""
         result = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True,
-                                                "awaitPromise": True}, timeout=timeout)
+                                                "awaitPromise": True}, session=session, timeout=timeout)
         if "exceptionDetails" in result:
             details = result["exceptionDetails"]
             raise DevToolsError(f"{expression[:60]}...: {details.get('exception', {}).get('description', details)}")

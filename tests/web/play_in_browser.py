@@ -26,8 +26,9 @@ canvas's pixels back and checks:
   already kept;
 - at device ratios 1, 2 and 3 the canvas holds the device's pixels, and a
   pointer lands on the frame's pixel under it;
-- the console shows no error, only 127.0.0.1 was contacted, and a first
-  visit transfers at most a mebibyte.
+- the console shows nothing at all (no line of the game's, no warning or
+  error of the browser's), only 127.0.0.1 was contacted, and a first visit
+  transfers at most a mebibyte.
 
 Usage: play_in_browser.py SITE_FOLDER [--screenshots FOLDER]
 Chromium is found on PATH, or named by QUANDREL_CHROMIUM.
@@ -144,13 +145,16 @@ PAGE_HELPERS = r"""
     }
   };
   const hex = (d, i) => [d[i], d[i + 1], d[i + 2]].map(v => v.toString(16).padStart(2, '0')).join('');
-  // The frame once the game runs: the page makes the canvas's context
-  // itself, with its own settings, before the game starts.
+  // The frame once the game runs, read from a copy made for reading, so
+  // that the screen's canvas is never read back (which Chromium would warn
+  // of on the console).
   test.frame = () => {
     if (!window.Module || !Module.calledRun)
       throw new Error('the game has not started');
     const canvas = document.getElementById('screen');
-    return canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    const copy = new OffscreenCanvas(canvas.width, canvas.height).getContext('2d', { willReadFrequently: true });
+    copy.drawImage(canvas, 0, 0);
+    return copy.getImageData(0, 0, canvas.width, canvas.height);
   };
   // The canvas is drawn at the device's pixels, a frame pixel spanning
   // factor of them each way (Display::set_canvas_factor): a frame pixel is
@@ -240,12 +244,6 @@ PAGE_HELPERS = r"""
 })();
 """
 
-# The game's standard error goes to the console's warnings, so that any
-# warning fails the test but emscripten's own notice that its SDL copies a
-# canvas into memory when something is drawn onto a surface other than the
-# screen (the game's back-buffer).
-EXPECTED_WARNINGS = {"WARNING: copying canvas data to memory for compatibility"}
-
 KEYS = {
     "h": ("h", "KeyH", 72), "s": ("s", "KeyS", 83), " ": (" ", "Space", 32), "u": ("u", "KeyU", 85),
     "r": ("r", "KeyR", 82), "m": ("m", "KeyM", 77), "Backspace": ("Backspace", "Backspace", 8),
@@ -277,15 +275,17 @@ class Page:
     def note_events(self):
         for event in self.browser.take_events():
             method, params = event.get("method"), event.get("params", {})
-            if method == "Runtime.consoleAPICalled" and params["type"] in ("error", "assert", "warning"):
+            # A normal load and play writes nothing on the console: any
+            # line, the game's standard error (its warnings) or the
+            # browser's own warnings and errors, fails the test.
+            if method == "Runtime.consoleAPICalled":
                 text = " ".join(str(a.get("value", a.get("description"))) for a in params["args"])
-                if params["type"] != "warning" or text not in EXPECTED_WARNINGS:
-                    self.console_errors.append(text)
+                self.console_errors.append(f"{params['type']}: {text}")
             elif method == "Runtime.exceptionThrown":
                 details = params["exceptionDetails"]
                 self.console_errors.append(details.get("exception", {}).get("description", details.get("text")))
-            elif method == "Log.entryAdded" and params["entry"]["level"] == "error":
-                self.console_errors.append(params["entry"]["text"])
+            elif method == "Log.entryAdded" and params["entry"]["level"] in ("warning", "error"):
+                self.console_errors.append(f"{params['entry']['level']}: {params['entry']['text']}")
             elif method == "Network.requestWillBeSent":
                 self.requests.append(params["request"]["url"])
             elif method == "Network.loadingFinished":
@@ -500,6 +500,12 @@ def play(page):
     page.wait_for("the page in fullscreen",
                   lambda: page.js("document.fullscreenElement && document.fullscreenElement.id") == "stage"
                   or "not in fullscreen")
+    # The canvas laid out at the fullscreen's size, and drawn at it, before
+    # a click is aimed at it: the switch takes a frame or more.
+    page.wait_for("the canvas at the fullscreen's size", lambda: page.js(
+        "Math.abs(document.getElementById('screen').getBoundingClientRect().width"
+        " - Math.min(innerWidth, innerHeight * 4 / 3)) < 1") or "not yet")
+    page.wait_for("the canvas at the device's pixels", page.device_canvas())
     # Still the frame's pixels under the mouse, at the fullscreen's scale.
     page.click(3, 300)
     page.move_to(150, 300)
