@@ -1,6 +1,12 @@
 #!/usr/bin/env python3
 """Measures the web page in headless Chromium, as a player meets it.
 
+- the first visit from a host that compresses nothing (serve.py --plain) on
+  a line of 1.5 Mbit/s with a round trip of 300 ms: the time to the first
+  frame (the loading line gone), the bytes the page had by then and what
+  that line takes to carry them plus two round trips; every byte the server
+  sent, the service worker's included; then a repeat visit's bytes; and a
+  first visit's bytes from a host that sends brotli;
 - the module's weight: quandrel.wasm raw and as its brotli copy;
 - the latency from a mouse motion to the canvas drawn again, on the board
   with a cut's first point placed, so that each motion moves the rubber
@@ -21,6 +27,7 @@ Usage: web_bench.py SITE_FOLDER [SITE_FOLDER...] [--moves N]
 
 import argparse
 import os
+import re
 import statistics
 import sys
 import time
@@ -32,6 +39,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "web"))
 from devtools import Chromium, find_chromium  # noqa: E402
 from play_in_browser import (WINDOW_WIDTH, WINDOW_HEIGHT, FIRST_CELL, GREY, LIGHT_GREY, BLACK,  # noqa: E402
                              HALF_TOP_EDGE, Page)
+from load_in_browser import SLOW_LINE, SLOW_LINE_BYTES_PER_SECOND, SLOW_LINE_ROUND_TRIP, Visit, sent_bytes  # noqa: E402
 from serve import SiteServer  # noqa: E402
 
 # A motion every this many seconds: far enough apart that each is drawn
@@ -83,9 +91,62 @@ def percentile(values, share):
 VIEWS = [("test window", None), ("1920x1080 at 2", (1920, 1080, 2))]
 
 
+# How long a visit is given after its first frame to send the rest: the
+# service worker's keeping of the site, where there is one.
+SETTLING_SECONDS = 3
+
+
+def site_file(site, name):
+    """The site's file of that name, or of that name with its content's hash
+    (NAME.HASH.EXT), as builds have named them."""
+    stem, suffix = os.path.splitext(name)
+    pattern = re.escape(stem) + r"(\.[0-9a-f]{12})?" + re.escape(suffix)
+    return os.path.join(site, next(f for f in sorted(os.listdir(site)) if re.fullmatch(pattern, f)))
+
+
+def visit_once(site, plain, line, repeat=False):
+    """A visit in a fresh browser (and a second one in the same when
+    repeat): the first frame's time and the bytes the page had by then, and
+    the bytes the server sent for each visit."""
+    server = SiteServer(site, 0, quiet=True, plain=plain)
+    server.start()
+    browser = Chromium(find_chromium(), WINDOW_WIDTH, WINDOW_HEIGHT)
+    try:
+        visit = Visit(browser, f"http://127.0.0.1:{server.port}/", None)
+        if line:
+            browser.send("Network.emulateNetworkConditions", line)
+        visit.load()
+        first_frame = visit.first_frame()
+        time.sleep(SETTLING_SECONDS)
+        visit.note_events()
+        navigation = min(load["sent"] for load in visit.loads.values())
+        needed = sum(r["bytes"] for r in visit.loads.values() if "done" in r and r["done"] <= navigation + first_frame)
+        first, _ = sent_bytes(server)
+        again = None
+        if repeat:
+            before = len(server.sent())
+            visit.load()
+            visit.first_frame()
+            time.sleep(SETTLING_SECONDS)
+            again, _ = sent_bytes(server, before)
+    finally:
+        browser.close()
+        server.shutdown()
+    return {"first frame": first_frame, "needed": needed, "sent": first, "again": again}
+
+
+def first_visits(site):
+    """The first visit on the slow line from a plain host, a repeat visit,
+    and a first visit from a host that sends brotli."""
+    slow = visit_once(site, plain=True, line=SLOW_LINE, repeat=True)
+    brotli = visit_once(site, plain=False, line=None)
+    line_time = slow["needed"] / SLOW_LINE_BYTES_PER_SECOND + 2 * SLOW_LINE_ROUND_TRIP
+    return {**slow, "line time": line_time, "brotli sent": brotli["sent"]}
+
+
 def measure(site, moves, view):
-    wasm = os.path.getsize(os.path.join(site, "quandrel.wasm"))
-    brotli = os.path.getsize(os.path.join(site, "quandrel.wasm.br"))
+    wasm = os.path.getsize(site_file(site, "quandrel.wasm"))
+    brotli = os.path.getsize(site_file(site, "quandrel.wasm") + ".br")
     server = SiteServer(site, 0, quiet=True)
     server.start()
     browser = Chromium(find_chromium(), WINDOW_WIDTH, WINDOW_HEIGHT)
@@ -134,6 +195,14 @@ def main():
     arguments = parser.parse_args()
     if not find_chromium():
         sys.exit("web_bench: no chromium on PATH (scripts/install-deps web), nor QUANDREL_CHROMIUM set")
+    print(f"{'site':40} {'first frame':>12} {'line time':>10} {'ratio':>6} {'needed':>8} {'plain':>8} "
+          f"{'again':>7} {'brotli':>8}")
+    for site in arguments.sites:
+        visits = first_visits(site)
+        print(f"{site:40} {visits['first frame']:>10.2f} s {visits['line time']:>8.2f} s "
+              f"{visits['first frame'] / visits['line time']:>6.2f} {visits['needed']:>8} {visits['sent']:>8} "
+              f"{visits['again']:>7} {visits['brotli sent']:>8}", flush=True)
+    print()
     print(f"{'site':40} {'view':15} {'canvas':>10} {'wasm':>9} {'brotli':>8} {'idle':>6} {'drawn':>7} "
           f"{'median':>8} {'p95':>8}")
     missed = []
