@@ -99,9 +99,10 @@ Next EditorScreen::handle(const SDL_Event& event)
         return Next::QUIT;
     case SDL_KEYDOWN:
         if (panel_ == Panel::CODE_ENTRY)
-            type_key(event.key.keysym.sym, event.key.keysym.mod, event.key.keysym.unicode);
+            type_key(event.key.keysym.sym, static_cast<SDLMod>(event.key.keysym.mod), event.key.keysym.unicode);
         else
-            next = handle_key(event.key.keysym.sym, event.key.keysym.mod, event.key.keysym.unicode);
+            next =
+                handle_key(event.key.keysym.sym, static_cast<SDLMod>(event.key.keysym.mod), event.key.keysym.unicode);
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT) {
