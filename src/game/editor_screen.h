@@ -142,6 +142,16 @@ public:
     void paste(const std::string& text);
     /// Whether the panel of a code (shared or being typed) is open.
     bool code_panel_open() const { return panel_ != Panel::NONE; }
+    /// Whether a code is being typed or pasted, every key going into it.
+    bool typing_code() const { return panel_ == Panel::CODE_ENTRY; }
+    /// Replaces what the share panel says of where the code went, while it
+    /// is open: for a share callback that learns it only after it returned
+    /// (a browser that refuses a copy to the clipboard).
+    void set_share_line(const std::string& line)
+    {
+        if (panel_ == Panel::SHARE)
+            panel_note_ = line;
+    }
     const std::string& shared_code() const { return shared_code_; }
     /// Reads a share code into the editor, its solution known, as a step;
     /// false, with the reason in the panel, when it is no code.

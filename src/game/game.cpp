@@ -513,6 +513,21 @@ void Game::paste(const std::string& text)
     }
 }
 
+const char* Game::shown_screen() const
+{
+    switch (shown_) {
+    case Shown::MENU:
+        return "menu";
+    case Shown::BOARD:
+        return "board";
+    case Shown::RESULT:
+        return "result";
+    case Shown::EDITOR:
+        return "editor";
+    }
+    return "board";
+}
+
 void Game::end_test_play(const std::string& notice)
 {
     trial_ = false;

@@ -178,6 +178,10 @@ public:
     void paste(const std::string& text);
     /// Whether the board plays the editor's level rather than the library's.
     bool test_playing() const { return trial_; }
+    /// The screen on show, for a host that puts controls of its own beside
+    /// it: "menu", "board" (a test play's and a shared level's too),
+    /// "result" or "editor".
+    const char* shown_screen() const;
     /// Where the editor keeps its levels, drafts and work in progress.
     const EditorPlaces& editor_places() const { return editor_places_; }
     /// Writes the progress file and, when it changed, the settings file, as

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 MenuGrid::MenuGrid(std::size_t level_count, std::size_t shown_page)
@@ -420,10 +421,48 @@ void Menu::draw(Display& display) const
                                                    : pack.name + " level pack",
                       TITLE_AT);
     // Shown until the next key or click, so that the player sees the switch.
-    if (!notice_.empty())
-        display.draw_text(notice_, MENU_NOTICE_AT, TextSize::SMALL, Anchor::CENTRE);
+    if (!notice_.empty()) {
+        const auto [left, right] = notice_room(display);
+        const NoticeLines notice = lay_out_notice(display, notice_, left, right);
+        for (const auto& [line, at] : notice.lines)
+            display.draw_text(line, at, notice.size, Anchor::CENTRE);
+    }
     if (celebration_frames_ > 0)
         draw_celebration(display, pack);
+}
+
+std::pair<int, int> Menu::notice_room(const Display& display) const
+{
+    const std::string completion = std::to_string(shown_pack().completion_percent()) + "%";
+    const int label_left = COMPLETION_AT.x - display.text_extent(completion, TextSize::LARGE).width -
+                           COMPLETION_LABEL_GAP - display.text_extent(COMPLETION_LABEL, TextSize::SMALL).width;
+    const int left = grid().pages > 1 ? NEXT_PAGE_BUTTON.x + NEXT_PAGE_BUTTON.width : 0;
+    return {left + NOTICE_MARGIN, label_left - NOTICE_MARGIN};
+}
+
+NoticeLines lay_out_notice(const Display& display, const std::string& notice, int left, int right)
+{
+    const int small_width = display.text_extent(notice, TextSize::SMALL).width;
+    if (MENU_NOTICE_AT.x - small_width / 2 >= left && MENU_NOTICE_AT.x + (small_width + 1) / 2 <= right)
+        return {TextSize::SMALL, {{notice, MENU_NOTICE_AT}}};
+    // Tiny lines take the small line's height between them, its middle theirs.
+    const int small_height = display.text_extent(notice, TextSize::SMALL).height;
+    const int tiny_height = display.text_extent(notice, TextSize::TINY).height;
+    const int middle_x = (left + right) / 2;
+    const int middle_y = MENU_NOTICE_AT.y + small_height / 2;
+    if (display.text_extent(notice, TextSize::TINY).width <= right - left)
+        return {TextSize::TINY, {{notice, {middle_x, middle_y - tiny_height / 2}}}};
+    std::size_t split = std::string::npos;
+    for (std::size_t i = notice.find(' '); i != std::string::npos; i = notice.find(' ', i + 1)) {
+        const auto off_middle = [&](std::size_t at) { return std::abs(int(at) - int(notice.size() / 2)); };
+        if (split == std::string::npos || off_middle(i) < off_middle(split))
+            split = i;
+    }
+    if (split == std::string::npos)
+        return {TextSize::TINY, {{notice, {middle_x, middle_y - tiny_height / 2}}}};
+    return {TextSize::TINY,
+            {{notice.substr(0, split), {middle_x, middle_y - tiny_height}},
+             {notice.substr(split + 1), {middle_x, middle_y}}}};
 }
 
 Next Menu::handle(const SDL_Event& event)

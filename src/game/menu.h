@@ -97,6 +97,21 @@ constexpr char EDIT_COPY_LABEL[] = "e edit a copy";
 /// "page 2 of 7", tiny and centred between the page buttons.
 constexpr ScreenPoint PAGE_LABEL_AT{122, 548};
 
+/// The room of a notice at the foot: from the window's edge, or the page
+/// buttons when they are shown, to the completion's label, NOTICE_MARGIN
+/// clear of each. A notice that fits it in the small font centred at
+/// MENU_NOTICE_AT, as every short one does, is written so; a longer one (a
+/// bad link's reason) tiny, centred in the room, on two lines split at the
+/// space nearest its middle where one does not hold it.
+constexpr int NOTICE_MARGIN = 4;
+/// A notice as it is written: each line centred on its point, its top there.
+struct NoticeLines {
+    TextSize size = TextSize::SMALL;
+    std::vector<std::pair<std::string, ScreenPoint>> lines;
+};
+/// The notice laid out in the room from left to right, in frame pixels.
+NoticeLines lay_out_notice(const Display& display, const std::string& notice, int left, int right);
+
 // The geometry of the grid for a pack of n levels: e by e cells, e the
 // smallest side of at least 3 that holds them all, level i in column i mod e
 // and row i / e. A pack of more than PAGE_LEVELS levels is shown a page of
@@ -183,6 +198,9 @@ public:
     void draw(Display& display) const;
     /// A notice under the grid until the player's next key or click.
     void show_notice(const std::string& text) { notice_ = text; }
+    /// Where a notice may stand in the frame drawn for the pack shown: its
+    /// left and right ends.
+    std::pair<int, int> notice_room(const Display& display) const;
     /// Opens on a pack whose last level was just won: a panel over the grid
     /// names it, with its completion, and its stars come in one by one,
     /// frame after frame; it stays until the player's next key or click,
