@@ -416,7 +416,7 @@ void EditorScreen::draw_panel()
     if (!panel_note_.empty())
         display_.draw_text(panel_note_, {middle, CODE_PANEL.y + CODE_PANEL.height - 62}, TextSize::TINY, Anchor::CENTRE,
                            sharing ? READY_GREEN : PROBLEM_RED);
-    display_.draw_text(sharing ? "quandrel --play CODE plays it; Escape closes this"
+    display_.draw_text(sharing ? "Escape closes this"
                                : "Ctrl+V pastes; Enter reads it into the editor; Escape closes this",
                        {middle, CODE_PANEL.y + CODE_PANEL.height - 34}, TextSize::TINY, Anchor::CENTRE);
 }

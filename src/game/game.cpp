@@ -100,7 +100,7 @@ Game::Game(std::int32_t input_mode, const std::string& data_folders, const GameO
     shared_at_start_ = options.shared;
     share_ = options.share ? options.share : [](const std::string& code) {
         std::cout << "share code: " << code << std::endl;
-        return std::string("Printed on standard output too");
+        return std::string("quandrel --play CODE plays it; printed on standard output too");
     };
     board_->set_hint_budget(options.hint_budget);
 }
@@ -144,7 +144,7 @@ void Game::start()
     // Work left in the editor, by a crash or on purpose, is offered back.
     const WholeFile work = read_whole_file(editor_places_.recovery_file);
     if (work.whole && LevelDraft::from_recovery_text(work.text))
-        menu_->show_notice("Your level in progress is kept: n goes on with it");
+        menu_->show_notice("Your level in progress is kept: n opens it");
 }
 
 void Game::finish()
@@ -499,8 +499,11 @@ std::string Game::play_code(const std::string& code)
     const DecodedCode decoded = decode_share_code(code);
     if (!decoded.shared)
         return decoded.error;
-    if (shown_ == Shown::EDITOR)
+    // From the editor or its test play: the editor is left as Escape
+    // leaves it, its work kept.
+    if (editor_)
         close_editor();
+    trial_ = false;
     play_shared(*decoded.shared);
     return "";
 }
@@ -545,6 +548,8 @@ void Game::close_editor()
         if (unaided_.packs.size() <= own)
             unaided_.packs.emplace_back(std::vector<Level>(), OWN_PACK_NAME);
         library_.menu_pack = own;
+        // The menu opens on the new level's pack next time too.
+        tell_changed();
     }
     editor_.reset();
 }
