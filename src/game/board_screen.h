@@ -69,7 +69,7 @@ constexpr int HINT_MARK_FRAME = 2;
 constexpr ScreenPoint FAILURE_NOTICE_AT{5, 505};
 /// The room of the notices and of the status line: the window's width but
 /// for a margin, a line each.
-constexpr ScreenRect NOTICE_ROOM{10, 505, 780, 30};
+constexpr ScreenRect NOTICE_ROOM{5, 505, 790, 30};
 constexpr ScreenRect STATUS_ROOM{10, 535, 780, 30};
 /// The counters' room: the result screen's pieces keep clear of it.
 constexpr ScreenRect COUNTERS_ROOM{5, 5, 315, 88};

@@ -239,7 +239,7 @@ void Menu::draw_celebration(Display& display, LevelPack& pack) const
     display.fill_rect(display.screen(), panel, CELEBRATION_CREAM);
     display.frame_rect(display.screen(), panel, 2, ARROW_GREY);
     const int middle = panel.x + panel.width / 2;
-    const ScreenRect inside{panel.x + 8, panel.y, panel.width - 16, panel.height};
+    const ScreenRect& inside = CELEBRATION_TITLE_ROOM;
     display.draw_text(format_text(tr("%1 finished"), shown_pack_name(pack)), {middle, panel.y + 12}, TextSize::LARGE,
                       Anchor::CENTRE, BLACK, inside);
     display.draw_text(format_text(tr("completed %1"), percent_text(pack.completion_percent())), {middle, panel.y + 176},

@@ -90,6 +90,9 @@ constexpr float CELEBRATION_STAR_RADIUS = 26.0f;
 constexpr int CELEBRATION_STAR_SPACING = 70;
 constexpr int CELEBRATION_STAR_FRAMES = 6;
 constexpr Colour CELEBRATION_CREAM{252, 248, 232};
+/// The room of its texts, the panel but for a margin.
+constexpr ScreenRect CELEBRATION_TITLE_ROOM{CELEBRATION_PANEL.x + 8, CELEBRATION_PANEL.y, CELEBRATION_PANEL.width - 16,
+                                            CELEBRATION_PANEL.height};
 
 /// The page buttons, below the pack button on the left, clear of the
 /// completion on the right and of the mode notice in the middle.

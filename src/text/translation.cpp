@@ -37,7 +37,18 @@ void say_missing(const InUse& use, const std::string& english)
     });
 }
 
+std::function<void(const std::string&, const std::string&)>& lookup_watch()
+{
+    static std::function<void(const std::string&, const std::string&)> watch;
+    return watch;
+}
+
 } // namespace
+
+void watch_lookups(std::function<void(const std::string& context, const std::string& english)> watch)
+{
+    lookup_watch() = std::move(watch);
+}
 
 void use_catalogue(std::shared_ptr<const Catalogue> catalogue, const std::string& name, std::ostream* messages)
 {
@@ -55,6 +66,8 @@ std::shared_ptr<const Catalogue> catalogue_in_use()
 
 std::string trc(const std::string& context, const std::string& english)
 {
+    if (lookup_watch())
+        lookup_watch()(context, english);
     const std::shared_ptr<const InUse> use = in_use();
     if (!use->catalogue)
         return english;
@@ -71,6 +84,8 @@ std::string tr(const std::string& english)
 
 std::string trn(const std::string& singular, const std::string& plural, std::uint64_t n)
 {
+    if (lookup_watch())
+        lookup_watch()("", singular);
     const std::shared_ptr<const InUse> use = in_use();
     if (use->catalogue) {
         if (const std::string* found = use->catalogue->find_plural("", singular, n))

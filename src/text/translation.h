@@ -3,6 +3,7 @@
 #include "text/catalogue.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -33,6 +34,11 @@ void use_catalogue(std::shared_ptr<const Catalogue> catalogue, const std::string
                    std::ostream* messages = nullptr);
 /// The catalogue in use, or null.
 std::shared_ptr<const Catalogue> catalogue_in_use();
+
+/// Called with the context and English of every text looked up from now
+/// on, on the thread that looks it up; none by default. The checks of the
+/// translations tell from it that every text was drawn.
+void watch_lookups(std::function<void(const std::string& context, const std::string& english)> watch);
 
 /// The text in the language in use.
 std::string tr(const std::string& english);
