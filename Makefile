@@ -132,7 +132,7 @@ clean:
 # The catalogues' template, po/quandrel.pot, made again from the sources
 # after their texts change; each language's .po then gets the new texts
 # (the suite's check names what is missing).
-CATALOGUE_SOURCES = $(shell git ls-files 'src/*.cpp' 'src/*.h' 2>/dev/null)
+CATALOGUE_SOURCES = $(shell find src -name '*.cpp' -o -name '*.h' | sort)
 .PHONY: pot
 pot: build
 	$(BUILD_DIR)/tools/quandrel-catalogues extract po/quandrel.pot $(CATALOGUE_SOURCES)

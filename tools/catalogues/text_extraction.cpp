@@ -83,8 +83,6 @@ std::string named(const Catalogue::Entry& entry)
 std::vector<FoundText> extract_texts(const std::string& source, const std::string& file_name)
 {
     std::vector<FoundText> found;
-    int line = 1;
-    std::size_t counted = 0;
     for (std::size_t at = 0; at < source.size(); ++at) {
         if (at > 0 && identifier_char(source[at - 1]))
             continue;
@@ -107,8 +105,6 @@ std::vector<FoundText> extract_texts(const std::string& source, const std::strin
                 if (next == std::string::npos)
                     continue;
             }
-            for (; counted < at; ++counted)
-                line += source[counted] == '\n';
             FoundText text;
             if (keyword.context) {
                 text.entry.context = texts[0];
@@ -117,7 +113,8 @@ std::vector<FoundText> extract_texts(const std::string& source, const std::strin
                 text.entry.english = texts[0];
                 text.entry.english_plural = keyword.literals == 2 ? texts[1] : "";
             }
-            text.where = file_name + ":" + std::to_string(line);
+            // The file alone: a line's number would change with every edit.
+            text.where = file_name;
             found.push_back(text);
             break;
         }

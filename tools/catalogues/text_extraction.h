@@ -10,7 +10,7 @@
 // as tr("..."), trc("context", "..."), trn("...", "...", n) or
 // english("..."), its adjacent literals joined as C++ joins them.
 
-/// A text found, with where it was first seen ("src/game/menu.cpp:12").
+/// A text found, with the file it was first seen in.
 struct FoundText {
     Catalogue::Entry entry;
     std::string where;
