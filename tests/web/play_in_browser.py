@@ -500,6 +500,11 @@ def play(page):
     page.wait_for("the page in fullscreen",
                   lambda: page.js("document.fullscreenElement && document.fullscreenElement.id") == "stage"
                   or "not in fullscreen")
+    # The canvas takes its new size over a frame or two: the pointer is
+    # mapped at that size only once the game has drawn at it, and the
+    # band's end stays under the pointer only if the click lands there.
+    page.wait_for("the canvas at the fullscreen's size", page.device_canvas())
+    page.wait_for("the board at the fullscreen's size", page.shows({HALF_TOP_EDGE: BLACK, (400, 300): WHITE}))
     # Still the frame's pixels under the mouse, at the fullscreen's scale.
     page.click(3, 300)
     page.move_to(150, 300)
