@@ -430,6 +430,6 @@ TEST_P(TranslationsFit, EveryTextHasItsGlyphsAndFitsItsRoom)
 
 INSTANTIATE_TEST_SUITE_P(Languages, TranslationsFit,
                          testing::Values("en", "fr", "de", "es", "it", "pt_BR", "ru", "ja", "zh_CN", "qps"),
-                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const testing::TestParamInfo<std::string>& tested) { return tested.param; });
 
 } // namespace

@@ -133,7 +133,7 @@ PoFile template_of(const std::vector<FoundText>& texts)
                     "Content-Type: text/plain; charset=UTF-8\nContent-Transfer-Encoding: 8bit\n"
                     "Plural-Forms: nplurals=2; plural=(n != 1);\n"};
     file.entries.push_back(header);
-    file.comments.push_back("# The game's English texts, the source of every language's catalogue.\n");
+    file.comments.emplace_back("# The game's English texts, the source of every language's catalogue.\n");
     for (const auto& [key, text] : unique) {
         Catalogue::Entry entry = text->entry;
         entry.forms = entry.english_plural.empty() ? std::vector<std::string>{""} : std::vector<std::string>{"", ""};
@@ -157,7 +157,7 @@ std::vector<std::string> mismatches(const PoFile& language, const PoFile& templa
     }
     unsigned forms = 1;
     if (!header || header->forms.empty()) {
-        said.push_back("no header");
+        said.emplace_back("no header");
     } else {
         const Catalogue catalogue({*header});
         const std::string rule = catalogue.header("Plural-Forms");
@@ -167,7 +167,7 @@ std::vector<std::string> mismatches(const PoFile& language, const PoFile& templa
         else
             forms = parsed->forms();
         if (catalogue.header("Language").empty())
-            said.push_back("no Language in the header");
+            said.emplace_back("no Language in the header");
     }
     std::set<std::pair<std::string, std::string>> wanted;
     for (const Catalogue::Entry& entry : template_file.entries) {
