@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <string>
@@ -85,6 +86,36 @@ TEST(ShippedReasoned, EveryLevelIsWonPerfectlyByTheLinesItsReasonedSolutionNames
     }
     for (const auto& [path, block] : blocks)
         ADD_FAILURE() << "line " << block.line << ": a solution for " << path << ", which is not a shipped level";
+}
+
+TEST(ShippedReasoned, AnswersOfRowsAndColumnsAloneAreFewBeyondTheDefaultPack)
+{
+    // The share of a pack's levels whose reasoned lines all run along the
+    // board's rows or columns, at most: the default pack teaches with them,
+    // Apprentice may have a third, the packs beyond one in ten.
+    struct Limit {
+        const char* pack;
+        int numerator;
+        int denominator;
+    };
+    const Limit limits[] = {{"Apprentice", 1, 3}, {"Journeyman", 1, 10}, {"Master", 1, 10}, {"Virtuoso", 1, 10}};
+    const std::map<std::string, ReasonedBlock> blocks = shipped_blocks();
+    for (const Limit& limit : limits) {
+        SCOPED_TRACE(limit.pack);
+        int levels = 0, axis_only = 0;
+        for (const std::string& path : shipped_paths()) {
+            if (path.rfind(std::string(limit.pack) + "/", 0) != 0 || !blocks.count(path))
+                continue;
+            const Level level = read_level_file(std::string(QUANDREL_SHIPPED_LEVELS) + "/" + path);
+            const ReasonedCuts built = build_reasoned_cuts(level, blocks.at(path).statements);
+            ++levels;
+            axis_only += !built.lines.empty() && std::all_of(built.lines.begin(), built.lines.end(),
+                                                             [](const ExactLine& l) { return l.axis_aligned(); });
+        }
+        EXPECT_GT(levels, 0);
+        EXPECT_LE(axis_only * limit.denominator, levels * limit.numerator)
+            << axis_only << " of " << levels << " levels answered by rows and columns alone";
+    }
 }
 
 } // namespace
