@@ -77,8 +77,8 @@ std::uint64_t signature(const Level& level)
 /// time: a step makes a state's cuts, or tries one of them.
 class HumanSearch {
 public:
-    HumanSearch(const Level& level, const CutArea& area, std::size_t tries, Notables notables)
-        : root_(level), area_(area), max_tries_(tries), win_tries_(tries / WIN_TRIES_DIVISOR), notables_(notables)
+    HumanSearch(const Level& level, const CutArea& area, std::size_t tries)
+        : root_(level), area_(area), max_tries_(tries), win_tries_(tries / WIN_TRIES_DIVISOR)
     {}
 
     /// Whether the search is over: all passes made, or its tries spent.
@@ -120,7 +120,7 @@ public:
                     for (const std::pair<int, int>& p : top.pieces)
                         only.push_back(p.second > 1);
                 }
-                top.maker.emplace(top.level, area_, pass.tier, only, MOST_HUMAN_CUTS, notables_);
+                top.maker.emplace(top.level, area_, pass.tier, only);
             }
             if (!top.maker->make(stop))
                 return;
@@ -262,7 +262,6 @@ private:
     CutArea area_;
     std::size_t max_tries_;
     std::size_t win_tries_;
-    Notables notables_;
     std::vector<Node> stack_;
     std::vector<HumanCut> path_;
     std::size_t pass_ = 0;
@@ -361,8 +360,7 @@ private:
 class HintSearch::Work {
 public:
     Work(const Level& level, const HintOptions& options)
-        : level_(level), options_(options), human_(level, options.area, options.human_tries, options.notables),
-          random_(options.perfect)
+        : level_(level), options_(options), human_(level, options.area, options.human_tries), random_(options.perfect)
     {
         const Impossibility reason = impossibility(level);
         if (reason != Impossibility::NONE) {

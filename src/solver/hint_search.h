@@ -46,9 +46,6 @@ struct HintOptions {
     /// The random search goes on for a perfect score until the budget is
     /// spent; otherwise it stops at its first win.
     bool perfect = true;
-    /// The points the person's search draws its lines through: the game's
-    /// hint keeps to the plain ones, which it makes quickest.
-    Notables notables = Notables::PLAIN;
 };
 
 struct Hint {
