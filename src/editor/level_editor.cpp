@@ -329,7 +329,7 @@ void LevelEditor::check()
         flagged.push_back(draft_.draft_index(polygon));
     for (const std::string& warning : found.warnings) {
         // The polygon being drawn is the one to come.
-        if (warning == tr(NO_POLYGONS) && !problems_.empty())
+        if (warning == tr(NO_POLYGONS_WARNING) && !problems_.empty())
             continue;
         // Polygons are numbered as the level file has them, as the tool
         // numbers them; the marks show which they are.

@@ -396,7 +396,7 @@ void check_geometry(const Level& level, std::vector<std::string>& warnings, std:
             tr("polygons %1 and %2 have too many vertices for the check to tell whether one lies in the other"), i + 1,
             j + 1));
     if (parts.empty())
-        warnings.push_back(tr(NO_POLYGONS));
+        warnings.push_back(tr(NO_POLYGONS_WARNING));
     if (level.finished())
         warnings.push_back(tr("no lines to draw"));
     if (level.wanted_parts() < parts.size())

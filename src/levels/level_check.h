@@ -14,7 +14,7 @@
 
 /// The warning of a level without polygons, in English: the editor passes
 /// over it while a polygon is being drawn.
-constexpr const char* NO_POLYGONS = english("no polygons");
+constexpr const char* NO_POLYGONS_WARNING = english("no polygons");
 
 struct LevelCheck {
     enum class Status { OK, WARNING, REFUSED };
