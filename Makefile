@@ -128,3 +128,11 @@ test-web: web
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR) $(PACKAGE_DIR) $(FUZZ_BUILD_DIR) $(BENCH_BUILD_DIR) $(WEB_BUILD_DIR)
+
+# The catalogues' template, po/quandrel.pot, made again from the sources
+# after their texts change; each language's .po then gets the new texts
+# (the suite's check names what is missing).
+CATALOGUE_SOURCES = $(shell find src -name '*.cpp' -o -name '*.h' | sort)
+.PHONY: pot
+pot: build
+	$(BUILD_DIR)/tools/quandrel-catalogues extract po/quandrel.pot $(CATALOGUE_SOURCES)

@@ -15,9 +15,9 @@ checks and solves level files for their authors.]])
 set(CPACK_PACKAGE_CONTACT "Quandrel developers <developers@quandrel.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# dpkg-shlibdeps names the libraries the programs link; only the font the
-# data folder links to is named by hand.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# dpkg-shlibdeps names the libraries the programs link; only the fonts the
+# data folder links to are named by hand.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-ipafont-gothic, fonts-wqy-microhei")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Installed through DESTDIR, as the font link expects.

@@ -17,10 +17,17 @@
 // with the levels: their recipes weigh a few kilobytes where the files
 // weigh a hundred. The game's messages of a normal start (a line for each
 // level loaded) go nowhere: a page's console is for what went wrong.
+//
+// A link to a level is the page's address with a share code after '#': the
+// game opens on that level, and plays the level of any code the address
+// changes to while the page is open. The editor's share control copies
+// such a link; text pasted on the page goes to the editor's code. The page
+// shows the buttons of the screen on show, which it is told of (page.js).
 
 #include "audio/sound_synthesis.h"
 #include "files/data_folders.h"
 #include "game/game.h"
+#include "sharing/share_code.h"
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -40,6 +47,16 @@ EM_JS(void, quandrel_ended, (), { Module.quandrelEnded(); });
 EM_JS(double, quandrel_shown_scale, (), { return Module.quandrelShownScale(); });
 /// How many of the device's pixels make a CSS pixel.
 EM_JS(double, quandrel_device_ratio, (), { return window.devicePixelRatio || 1; });
+/// The share code in the page's address, after its '#' and URL-decoded, in
+/// memory the caller frees; empty for none.
+EM_JS(char*, quandrel_link_code, (), { return allocateUTF8(Module.quandrelLinkCode()); });
+/// The page's link to the code's level, in memory the caller frees.
+EM_JS(char*, quandrel_link_to, (const char* code), { return allocateUTF8(Module.quandrelLinkTo(UTF8ToString(code))); });
+/// Copies the link to the clipboard: false when the browser refused it at
+/// once. A later refusal comes back through quandrel_link_refused.
+EM_JS(int, quandrel_copy_link, (const char* link), { return Module.quandrelCopyLink(UTF8ToString(link)); });
+/// Shows the page's buttons of the screen named (page.js).
+EM_JS(void, quandrel_show_controls, (const char* screen), { Module.quandrelShowControls(UTF8ToString(screen)); });
 
 namespace {
 
@@ -67,6 +84,66 @@ void make_sounds(const std::string& folder)
         if ((file && std::fclose(file) != 0) || !written)
             std::fprintf(stderr, "the sound %s could not be made\n", path.c_str());
     }
+}
+
+/// The longest link the share panel's line shows whole, in characters: its
+/// tiny font holds about that many across the panel. The code itself is
+/// shown whole above it.
+constexpr std::size_t LINK_SHOWN = 80;
+constexpr char ELISION[] = "...";
+
+/// Text the page made, taken over from the memory it was written to.
+std::string take_page_text(char* text)
+{
+    std::string taken = text ? text : "";
+    std::free(text);
+    return taken;
+}
+
+std::string shown_link(const std::string& link)
+{
+    const std::size_t room = LINK_SHOWN - sizeof ELISION + 1;
+    return link.size() <= LINK_SHOWN ? link : link.substr(0, room) + ELISION;
+}
+
+std::string copy_this_link(const std::string& link)
+{
+    return "Copy this link: " + shown_link(link);
+}
+
+/// The editor's share control: the link to the level copied, and the share
+/// panel's line saying whether it was.
+std::string share_link(const std::string& code)
+{
+    const std::string link = take_page_text(quandrel_link_to(code.c_str()));
+    return quandrel_copy_link(link.c_str()) ? "Link copied: " + shown_link(link) : copy_this_link(link);
+}
+
+/// What a link with a bad code shows: the game goes on where it is.
+std::string bad_link(const std::string& why)
+{
+    return "Bad link: " + why;
+}
+
+/// The set of the page's buttons for what is on show: the screen's name, or
+/// "code" while the editor takes every key into a code being typed.
+std::string shown_controls(Game& played)
+{
+    const std::string screen = played.shown_screen();
+    if (screen == "editor" && played.editor() && played.editor()->typing_code())
+        return "code";
+    return screen;
+}
+
+/// Tells the page when the set of buttons to show changes.
+void tell_controls(Game& played)
+{
+    static std::string told;
+    const std::string shown = shown_controls(played);
+    if (shown == told)
+        return;
+    told = shown;
+    quandrel_show_controls(shown.c_str());
 }
 
 void keep_files(Game& played)
@@ -106,6 +183,7 @@ void frame()
         game->dispatch(motion);
     if (!game->quit()) {
         game->step();
+        tell_controls(*game);
         return;
     }
     // The player left from the menu: the files are written, and the page
@@ -128,6 +206,34 @@ extern "C" int SDL_WaitEvent(SDL_Event*)
     return 0;
 }
 
+/// Text pasted on the page (page.js): into the editor's code, when it is open.
+extern "C" EMSCRIPTEN_KEEPALIVE void quandrel_paste(const char* text)
+{
+    if (game && !game->quit())
+        game->paste(text);
+}
+
+/// The page's address changed to a link to a level (page.js): it is played,
+/// or the screen on show says what is wrong with its code.
+extern "C" EMSCRIPTEN_KEEPALIVE void quandrel_play_link(const char* code)
+{
+    if (!game || game->quit())
+        return;
+    const std::string why = game->play_code(code);
+    if (!why.empty())
+        game->show_notice(bad_link(why));
+}
+
+/// The browser refused to copy the link after the share panel said it did
+/// (page.js): the panel says to copy it by hand.
+extern "C" EMSCRIPTEN_KEEPALIVE void quandrel_link_refused(const char* link)
+{
+    if (!game || game->quit() || !game->editor())
+        return;
+    game->editor()->set_share_line(copy_this_link(link));
+    game->show_notice("The browser would not copy the link");
+}
+
 int main()
 {
     umask(USUAL_UMASK);
@@ -143,9 +249,25 @@ int main()
     options.changed = keep_files;
     // Closing the tab ends the game, its files already kept.
     options.menu_keys_quit = false;
+    options.share = share_link;
+    // A link's level is played at once, even on a first visit; with a bad
+    // code the menu says what is wrong with it.
+    const std::string code = take_page_text(quandrel_link_code());
+    std::string link_problem;
+    if (!code.empty()) {
+        options.teach_first_start = false;
+        DecodedCode decoded = decode_share_code(code);
+        if (decoded.shared)
+            options.shared = std::move(decoded.shared);
+        else
+            link_problem = bad_link(decoded.error);
+    }
     game = std::make_unique<Game>(DIRECT_INPUT, DATA_FOLDERS, options);
     game->search_hints_in_slices();
     game->start();
+    if (!link_problem.empty())
+        game->show_notice(link_problem);
+    tell_controls(*game);
     // The first frame already at the canvas's size, in the fonts it asks for.
     game->set_shown_view(quandrel_shown_scale(), quandrel_device_ratio());
     game->step();

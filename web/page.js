@@ -1,8 +1,9 @@
 // The page's side of the game, run inside quandrel.js before the game
 // starts (emcc --pre-js): the canvas, the console's messages, the home
 // folder in the browser's storage, fullscreen, touch, the buttons of the
-// game's keys and the end of the game. index.html holds the elements named
-// here; its loader fetched the files the game starts with (loader.js).
+// game's keys for the screen on show, links to levels, copy and paste, and
+// the end of the game. index.html holds the elements named here; its loader
+// fetched the files the game starts with (loader.js).
 
 Module['canvas'] = document.getElementById('screen');
 // The sounds are decoded by Web Audio when the game loads them, not by the
@@ -220,26 +221,179 @@ function quandrelTellSDL(type, touch) {
 // The buttons beside or under the canvas are the game's keys: each sends
 // its key down and up where emscripten's SDL listens for keys, with the key
 // code SDL reads. They take no focus, so that a key typed later is the
-// game's alone and never presses a button again.
+// game's alone and never presses a button again. SDL reads Shift from its
+// own key's state, not from the event's flag: a shifted key is sent between
+// Shift's own down and up.
 var QUANDREL_KEYS = {
   h: ['h', 'KeyH', 72], u: ['u', 'KeyU', 85], r: ['r', 'KeyR', 82], m: ['m', 'KeyM', 77], s: ['s', 'KeyS', 83],
   Escape: ['Escape', 'Escape', 27], F1: ['F1', 'F1', 112],
+  n: ['n', 'KeyN', 78], e: ['e', 'KeyE', 69], z: ['z', 'KeyZ', 90], y: ['y', 'KeyY', 89], g: ['g', 'KeyG', 71],
+  c: ['c', 'KeyC', 67], x: ['x', 'KeyX', 88], i: ['i', 'KeyI', 73], t: ['t', 'KeyT', 84], a: ['a', 'KeyA', 65],
+  l: ['l', 'KeyL', 76], L: ['L', 'KeyL', 76, true], p: ['p', 'KeyP', 80], P: ['P', 'KeyP', 80, true],
+  Delete: ['Delete', 'Delete', 46], Return: ['Enter', 'Enter', 13], Backspace: ['Backspace', 'Backspace', 8],
 };
+var QUANDREL_SHIFT = ['Shift', 'ShiftLeft', 16];
+function quandrelKeyEvent(type, key, shift) {
+  var event = new KeyboardEvent(type, { key: key[0], code: key[1], keyCode: key[2], which: key[2], shiftKey: shift,
+                                        bubbles: true, cancelable: true });
+  // Browsers that leave the legacy code out of a new event's fields.
+  if (event.keyCode !== key[2])
+    Object.defineProperty(event, 'keyCode', { value: key[2] });
+  document.dispatchEvent(event);
+}
 function quandrelSendKey(name) {
   var key = QUANDREL_KEYS[name];
-  ['keydown', 'keyup'].forEach(function (type) {
-    var event = new KeyboardEvent(type, { key: key[0], code: key[1], keyCode: key[2], which: key[2], bubbles: true,
-                                          cancelable: true });
-    // Browsers that leave the legacy code out of a new event's fields.
-    if (event.keyCode !== key[2])
-      Object.defineProperty(event, 'keyCode', { value: key[2] });
-    document.dispatchEvent(event);
-  });
+  var shift = key[3] === true;
+  if (shift)
+    quandrelKeyEvent('keydown', QUANDREL_SHIFT, true);
+  quandrelKeyEvent('keydown', key, shift);
+  quandrelKeyEvent('keyup', key, shift);
+  if (shift)
+    quandrelKeyEvent('keyup', QUANDREL_SHIFT, false);
 }
-Array.prototype.forEach.call(document.querySelectorAll('#controls button'), function (button) {
-  button.addEventListener('mousedown', function (event) { event.preventDefault(); });
-  button.addEventListener('click', function () { quandrelSendKey(button.dataset.key); });
+
+// Each button belongs to the sets of screens its data-screens names; the
+// game says which is on show (main.cpp), "code" while the editor takes every
+// key into a code. Where the buttons stand under the canvas, the canvas
+// leaves room for as many rows as the set takes (--controls): measured, since
+// the editor's set fills as many columns as fit. A taller row of buttons
+// only ever makes the canvas smaller and the rows more, so the measure
+// settles within a few rounds.
+var quandrelControls = document.getElementById('controls');
+var quandrelButtons = Array.prototype.slice.call(quandrelControls.querySelectorAll('button'));
+var QUANDREL_FIT_ROUNDS = 8;
+function quandrelFitControls() {
+  var main = document.querySelector('main');
+  for (var round = 0; round < QUANDREL_FIT_ROUNDS; round++) {
+    var wanted = quandrelControls.getBoundingClientRect().height + 'px';
+    if (main.style.getPropertyValue('--controls') === wanted)
+      return;
+    main.style.setProperty('--controls', wanted);
+  }
+}
+Module['quandrelShowControls'] = function (screen) {
+  document.querySelector('main').dataset.screen = screen;
+  quandrelButtons.forEach(function (button) {
+    button.hidden = button.dataset.screens.split(' ').indexOf(screen) < 0;
+  });
+  quandrelFitControls();
+};
+window.addEventListener('resize', quandrelFitControls);
+
+// Text pasted on the page goes to the editor's code (Ctrl+V reaches the
+// browser, not SDL: see the keys above). A link to a level pasted whole
+// gives its code.
+function quandrelCodeIn(text) {
+  var mark = text.lastIndexOf('#');
+  var code = mark < 0 ? text : text.slice(mark + 1);
+  try {
+    code = decodeURIComponent(code);
+  } catch (error) {
+    // A stray '%' is left for the game to name.
+  }
+  return code.trim();
+}
+function quandrelPaste(text) {
+  if (Module['calledRun'])
+    Module['ccall']('quandrel_paste', null, ['string'], [quandrelCodeIn(text)]);
+}
+document.addEventListener('paste', function (event) {
+  var text = event.clipboardData ? event.clipboardData.getData('text') : '';
+  if (!text)
+    return;
+  event.preventDefault();
+  quandrelPaste(text);
 });
+// A phone has no Ctrl+V: its button reads the clipboard where the browser
+// lets it, and asks for the code otherwise.
+function quandrelAskForCode() {
+  var ask = function () {
+    var text = window.prompt("Paste a level's code or link:");
+    if (text)
+      quandrelPaste(text);
+  };
+  if (!navigator.clipboard || !navigator.clipboard.readText) {
+    ask();
+    return;
+  }
+  navigator.clipboard.readText().then(function (text) {
+    if (text.trim())
+      quandrelPaste(text);
+    else
+      ask();
+  }, ask);
+}
+var QUANDREL_ACTIONS = { paste: quandrelAskForCode };
+
+quandrelButtons.forEach(function (button) {
+  button.addEventListener('mousedown', function (event) { event.preventDefault(); });
+  button.addEventListener('click', function () {
+    if (button.dataset.action)
+      QUANDREL_ACTIONS[button.dataset.action]();
+    else
+      quandrelSendKey(button.dataset.key);
+  });
+});
+Module['quandrelShowControls']('board');
+
+// A link to a level is the page's address with its share code after '#'.
+// The game reads it as it starts; a new one while the page is open is
+// played at once.
+Module['quandrelLinkCode'] = function () {
+  return quandrelCodeIn(location.hash);
+};
+Module['quandrelLinkTo'] = function (code) {
+  return location.origin + location.pathname + '#' + code;
+};
+window.addEventListener('hashchange', function () {
+  var code = Module['quandrelLinkCode']();
+  if (code && Module['calledRun'])
+    Module['ccall']('quandrel_play_link', null, ['string'], [code]);
+});
+
+// The editor's share control copies the link to its level: through the
+// clipboard's own call where there is one, else (or when it refuses) by
+// copying the text selected in a field of its own, the older way some
+// browsers still allow. Where both are refused, the game's panel says to
+// copy the link, and the page offers it in a field that can be copied from.
+function quandrelCopyBySelection(text) {
+  var field = document.createElement('textarea');
+  field.value = text;
+  field.setAttribute('readonly', '');
+  field.style.position = 'fixed';
+  field.style.top = '0';
+  field.style.opacity = '0';
+  document.body.appendChild(field);
+  field.select();
+  field.setSelectionRange(0, text.length);
+  var copied = false;
+  try {
+    copied = document.execCommand('copy');
+  } catch (error) {
+    copied = false;
+  }
+  document.body.removeChild(field);
+  return copied;
+}
+function quandrelOfferLink(link) {
+  window.prompt('Copy this link:', link);
+}
+Module['quandrelCopyLink'] = function (link) {
+  if (navigator.clipboard && navigator.clipboard.writeText) {
+    navigator.clipboard.writeText(link).catch(function () {
+      if (quandrelCopyBySelection(link))
+        return;
+      Module['ccall']('quandrel_link_refused', null, ['string'], [link]);
+      quandrelOfferLink(link);
+    });
+    return true;
+  }
+  if (quandrelCopyBySelection(link))
+    return true;
+  // Once the game has drawn the panel that says so.
+  setTimeout(function () { quandrelOfferLink(link); }, 0);
+  return false;
+};
 
 // The help stands open where the window has room for it all, beside the
 // canvas or under it; elsewhere it stays folded until the player opens it.

@@ -135,12 +135,72 @@ void blit_at(SDL_Surface* source, SDL_Surface* target, int x, int y)
     SDL_BlitSurface(source, nullptr, target, &where);
 }
 
+/// The characters of a UTF-8 text; a malformed byte stands for itself.
+[[maybe_unused]] std::vector<std::uint32_t> code_points(const std::string& text)
+{
+    std::vector<std::uint32_t> points;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 1;
+        std::uint32_t point = length == 1 ? lead : lead & (0x7f >> length);
+        int taken = 1;
+        for (; taken < length && i + std::size_t(taken) < text.size(); ++taken) {
+            const unsigned char next = static_cast<unsigned char>(text[i + std::size_t(taken)]);
+            if ((next & 0xc0) != 0x80)
+                break;
+            point = (point << 6) | (next & 0x3f);
+        }
+        points.push_back(taken == length ? point : lead);
+        i += std::size_t(taken == length ? length : 1);
+    }
+    return points;
+}
+
+/// The narrow no-break space of a French "15 %", and what stands for it
+/// in a font without it.
+[[maybe_unused]] const char NARROW_NO_BREAK_SPACE[] = "\u202f";
+[[maybe_unused]] const char NO_BREAK_SPACE[] = "\u00a0";
+
+/// The text as the font can write it: a narrow no-break space the font
+/// lacks becomes a no-break space.
+std::string writable(TTF_Font* font, const std::string& text)
+{
+#ifdef __EMSCRIPTEN__
+    // The browser's SDL_ttf cannot tell, and the browser's own fonts stand
+    // in for any glyph the page's font lacks.
+    (void)font;
+    return text;
+#else
+    const std::size_t narrow = text.find(NARROW_NO_BREAK_SPACE);
+    if (narrow == std::string::npos || !font || TTF_GlyphIsProvided(font, 0x202f))
+        return text;
+    std::string out = text;
+    for (std::size_t at = narrow; at != std::string::npos; at = out.find(NARROW_NO_BREAK_SPACE, at))
+        out.replace(at, sizeof NARROW_NO_BREAK_SPACE - 1, NO_BREAK_SPACE);
+    return out;
+#endif
+}
+
 /// The text rendered in the colour, or null when there is nothing to render.
 SDL_Surface* render(TTF_Font* font, const std::string& text, const Colour& colour = BLACK)
 {
     const SDL_Color ink = {static_cast<Uint8>(colour.red), static_cast<Uint8>(colour.green),
                            static_cast<Uint8>(colour.blue), 0};
-    return TTF_RenderText_Blended(font, text.c_str(), ink);
+    // The browser's texts are the canvas's, which reads UTF-8 in either.
+#ifdef __EMSCRIPTEN__
+    return TTF_RenderText_Blended(font, writable(font, text).c_str(), ink);
+#else
+    return TTF_RenderUTF8_Blended(font, writable(font, text).c_str(), ink);
+#endif
+}
+
+/// The width and height of the text in the font; 0 by 0 when it has none.
+PixelSize measured(TTF_Font* font, const std::string& text)
+{
+    int width = 0, height = 0;
+    if (!font || text.empty() || TTF_SizeUTF8(font, writable(font, text).c_str(), &width, &height) != 0)
+        return {0, 0};
+    return {width, height};
 }
 
 Uint32 mapped(SDL_Surface* surface, const Colour& colour)
@@ -271,7 +331,7 @@ bool set(const char* variable)
 } // namespace
 
 Display::Display(int large_size, const std::string& font_path)
-    : font_path_(font_path), large_size_(large_size), small_size_(large_size / 2), tiny_size_(TINY_FONT_SIZE)
+    : face_{font_path, 0}, large_size_(large_size), small_size_(large_size / 2), tiny_size_(TINY_FONT_SIZE)
 {
     // A driver the player names is used as it is; otherwise a window needs
     // a display.
@@ -297,9 +357,9 @@ Display::Display(int large_size, const std::string& font_path)
     // never end: only a regular file is a font.
     if (const FileKind kind = file_kind(font_path); is_special(kind))
         fail(FONT_FAILURE + font_path + ": " + kind_name(kind) + ", not a regular file");
-    large_font_ = TTF_OpenFont(font_path.c_str(), large_size_);
-    small_font_ = TTF_OpenFont(font_path.c_str(), small_size_);
-    tiny_font_ = TTF_OpenFont(font_path.c_str(), tiny_size_);
+    large_font_ = open_face(large_size_);
+    small_font_ = open_face(small_size_);
+    tiny_font_ = open_face(tiny_size_);
     if (!large_font_ || !small_font_ || !tiny_font_)
         fail(FONT_FAILURE + font_path + ": " + why_no_font(font_path));
 }
@@ -309,6 +369,7 @@ Display::~Display()
     if (back_buffer_)
         SDL_FreeSurface(back_buffer_);
     close_scaled_fonts();
+    close_sized_fonts();
     TTF_CloseFont(large_font_);
     TTF_CloseFont(small_font_);
     TTF_CloseFont(tiny_font_);
@@ -433,9 +494,7 @@ void Display::open_scaled_fonts()
     close_scaled_fonts();
     if (factor_ == 1.0)
         return;
-    const auto open = [this](int size) {
-        return TTF_OpenFont(font_path_.c_str(), std::max(1, int(std::lround(size * factor_))));
-    };
+    const auto open = [this](int size) { return open_face(std::max(1, int(std::lround(size * factor_)))); };
     scaled_large_font_ = open(large_size_);
     scaled_small_font_ = open(small_size_);
     scaled_tiny_font_ = open(tiny_size_);
@@ -704,6 +763,17 @@ void Display::draw_text_centered(const std::string& text, int x, int y)
     if (!rendered)
         return;
     blit_text(rendered, to_window_x(x) - rendered->w / 2, to_window_y(y) - rendered->h / 2);
+    if (text_watch_) {
+        const PixelSize extent = text_extent(text, TextSize::SMALL);
+        const int points = font_size(TextSize::SMALL);
+        text_watch_(ShownText{text,
+                              TextSize::SMALL,
+                              points,
+                              points,
+                              {x - extent.width / 2, y - extent.height / 2, extent.width, extent.height},
+                              {0, 0, frame_width_, frame_height_},
+                              missing_glyphs(text)});
+    }
 }
 
 void Display::blit_text(SDL_Surface* rendered, int x, int y)
@@ -764,7 +834,7 @@ bool Display::reopen(TTF_Font*& font, int& size, int wanted)
 {
     if (wanted == size)
         return false;
-    TTF_Font* opened = TTF_OpenFont(font_path_.c_str(), wanted);
+    TTF_Font* opened = open_face(wanted);
     if (!opened)
         return false;
     TTF_CloseFont(font);
@@ -815,24 +885,133 @@ TTF_Font* Display::drawing_font(TextSize size) const
 }
 
 void Display::draw_text(const std::string& text, const ScreenPoint& at, TextSize size, Anchor anchor,
-                        const Colour& colour)
+                        const Colour& colour, const ScreenRect& room)
 {
-    SDL_Surface* rendered = render(drawing_font(size), text, colour);
+    const int asked = font_size(size);
+    int points = asked;
+    PixelSize extent = text_extent(text, size);
+    ScreenPoint top_at = at;
+    // Too wide for its room: the most points at which it fits, down to the
+    // least a player reads, on the middle of the line it would have taken.
+    if (room.width > 0 && extent.width > room.width) {
+        const int least = std::max(1, int(std::ceil(asked * SMALLEST_FITTED_SHARE)));
+        PixelSize fitted = extent;
+        for (points = asked - 1; points >= least; --points) {
+            fitted = measured(sized_font(points), text);
+            if (fitted.width <= room.width)
+                break;
+        }
+        points = std::max(points, least);
+        top_at.y += (extent.height - fitted.height) / 2;
+        extent = fitted;
+    }
+    TTF_Font* drawing = points == asked ? drawing_font(size)
+                        : factor_ == 1.0 || !scaled_large_font_
+                            ? sized_font(points)
+                            : sized_font(std::max(1, int(std::lround(points * factor_))));
+    SDL_Surface* rendered = render(drawing, text, colour);
     if (!rendered)
         return;
     const int left = to_window_x(at.x);
     const int x = anchor == Anchor::LEFT     ? left
                   : anchor == Anchor::CENTRE ? left - rendered->w / 2
                                              : left - rendered->w;
-    blit_text(rendered, x, to_window_y(at.y));
+    blit_text(rendered, x, to_window_y(top_at.y));
+    if (text_watch_) {
+        const int frame_x = anchor == Anchor::LEFT     ? at.x
+                            : anchor == Anchor::CENTRE ? at.x - extent.width / 2
+                                                       : at.x - extent.width;
+        const ScreenRect whole{0, 0, frame_width_, frame_height_};
+        text_watch_(ShownText{text,
+                              size,
+                              asked,
+                              points,
+                              {frame_x, top_at.y, extent.width, extent.height},
+                              room.width > 0 ? room : whole,
+                              missing_glyphs(text)});
+    }
 }
 
 PixelSize Display::text_extent(const std::string& text, TextSize size) const
 {
-    int width = 0, height = 0;
-    if (text.empty() || TTF_SizeText(font(size), text.c_str(), &width, &height) != 0)
-        return {0, 0};
-    return {width, height};
+    return measured(font(size), text);
+}
+
+std::vector<std::uint32_t> Display::missing_glyphs(const std::string& text) const
+{
+    std::vector<std::uint32_t> missing;
+#ifdef __EMSCRIPTEN__
+    // The glyphs are checked on the desktop, with the same fonts.
+    (void)text;
+#else
+    TTF_Font* measuring = font(TextSize::SMALL);
+    const std::string shown = writable(measuring, text);
+    for (const std::uint32_t point : code_points(shown)) {
+        if (point < 0x20)
+            continue;
+        // SDL_ttf 2.0 writes the basic plane alone.
+        if (point > 0xffff || !TTF_GlyphIsProvided(measuring, Uint16(point)))
+            missing.push_back(point);
+    }
+#endif
+    return missing;
+}
+
+TTF_Font* Display::open_face(int points) const
+{
+#ifdef __EMSCRIPTEN__
+    return TTF_OpenFont(face_.path.c_str(), points);
+#else
+    return face_.index == 0 ? TTF_OpenFont(face_.path.c_str(), points)
+                            : TTF_OpenFontIndex(face_.path.c_str(), points, face_.index);
+#endif
+}
+
+TTF_Font* Display::sized_font(int points) const
+{
+    const auto found = sized_fonts_.find(points);
+    if (found != sized_fonts_.end())
+        return found->second;
+    TTF_Font* opened = open_face(points);
+    if (opened)
+        sized_fonts_[points] = opened;
+    return opened;
+}
+
+void Display::close_sized_fonts()
+{
+    for (const auto& [points, font] : sized_fonts_)
+        TTF_CloseFont(font);
+    sized_fonts_.clear();
+}
+
+bool Display::use_face(const FontFace& face)
+{
+    if (is_special(file_kind(face.path)))
+        return false;
+    const FontFace old = face_;
+    face_ = face;
+    TTF_Font* large = open_face(large_size_);
+    TTF_Font* small = open_face(small_size_);
+    TTF_Font* tiny = open_face(tiny_size_);
+    if (!large || !small || !tiny) {
+        for (TTF_Font* opened : {large, small, tiny}) {
+            if (opened)
+                TTF_CloseFont(opened);
+        }
+        face_ = old;
+        return false;
+    }
+    close_sized_fonts();
+    TTF_CloseFont(large_font_);
+    TTF_CloseFont(small_font_);
+    TTF_CloseFont(tiny_font_);
+    large_font_ = large;
+    small_font_ = small;
+    tiny_font_ = tiny;
+    open_scaled_fonts();
+    touched_.whole = true;
+    return true;
 }
 
 void Display::fill_polygon(SDL_Surface* target, const std::vector<std::pair<float, float>>& points,

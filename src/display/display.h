@@ -4,6 +4,8 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -77,6 +79,31 @@ constexpr int SMALL_FONT_LARGEST = 21;
 
 /// The three sizes the game writes in.
 enum class TextSize { LARGE, SMALL, TINY };
+
+/// A font file and the face of it the game writes with: 0 for a file of
+/// one font, the region's face of a collection (.ttc).
+struct FontFace {
+    std::string path;
+    int index = 0;
+};
+
+/// A text as the display drew it, for a watch (Display::set_text_watch):
+/// its box and the room it was given, in frame pixels, the point sizes it
+/// was asked in and drawn in (smaller where it had to be fitted), and the
+/// characters the font lacks, which show as boxes.
+struct ShownText {
+    std::string text;
+    TextSize size;
+    int asked_points;
+    int drawn_points;
+    ScreenRect box;
+    ScreenRect room;
+    std::vector<std::uint32_t> missing;
+};
+
+/// The fewest points a text fitted to its room shrinks to, as a share of
+/// its size's: below it the player would have to peer at it.
+constexpr double SMALLEST_FITTED_SHARE = 0.6;
 
 /// Which point of a text's box a position names, along x: its left edge,
 /// its middle or its right edge; the top edge along y.
@@ -188,12 +215,25 @@ public:
     void draw_text(const std::string& text, const ScreenPoint& at) { draw_text(text, at.x, at.y); }
     /// Black text in the small font, centred on (x, y).
     void draw_text_centered(const std::string& text, int x, int y);
-    /// Text of the size and colour whose box's top edge is at at.y, and
-    /// whose left edge, middle or right edge is at at.x.
+    /// Text (UTF-8) of the size and colour whose box's top edge is at at.y,
+    /// and whose left edge, middle or right edge is at at.x. Given a room
+    /// (of some width), a text wider than it is drawn in fewer points, down
+    /// to SMALLEST_FITTED_SHARE of its size, centred on the line it would
+    /// have taken; a text that fits is drawn as it is.
     void draw_text(const std::string& text, const ScreenPoint& at, TextSize size, Anchor anchor = Anchor::LEFT,
-                   const Colour& colour = BLACK);
+                   const Colour& colour = BLACK, const ScreenRect& room = ScreenRect{0, 0, 0, 0});
     /// The box the text takes in that size; 0 by 0 for no text.
     PixelSize text_extent(const std::string& text, TextSize size) const;
+    /// The characters of the text that the font lacks.
+    std::vector<std::uint32_t> missing_glyphs(const std::string& text) const;
+
+    /// Writes with that face from now on, at the same sizes; false, the
+    /// face in use kept, when it cannot be opened.
+    bool use_face(const FontFace& face);
+    const FontFace& face() const { return face_; }
+    /// Called with every text drawn from now on; none by default. The
+    /// checks of the translations watch what the screens write.
+    void set_text_watch(std::function<void(const ShownText&)> watch) { text_watch_ = std::move(watch); }
     /// Fills the polygon, by the even-odd rule, with the pixels whose
     /// centres lie inside it; the points are in window pixels.
     void fill_polygon(SDL_Surface* target, const std::vector<std::pair<float, float>>& points, const Colour& colour);
@@ -253,6 +293,12 @@ private:
     void touch_line(double x0, double y0, double x1, double y1, double reach, SDL_Surface* target);
     /// Draws a rendered text, then frees it.
     void blit_text(SDL_Surface* rendered, int x, int y);
+    /// The face opened at that many points, or null.
+    TTF_Font* open_face(int points) const;
+    /// The face at that many points, opened once and kept until the face
+    /// changes; null when it cannot be opened.
+    TTF_Font* sized_font(int points) const;
+    void close_sized_fonts();
     /// The window's rectangle of a rectangle of frame pixels.
     SDL_Rect window_rect(int x, int y, int width, int height) const;
 
@@ -283,7 +329,9 @@ private:
     bool reopen(TTF_Font*& font, int& size, int wanted);
     TTF_Font* drawing_font(TextSize size) const;
 
-    std::string font_path_;
+    FontFace face_;
+    mutable std::map<int, TTF_Font*> sized_fonts_;
+    std::function<void(const ShownText&)> text_watch_;
     TTF_Font* large_font_ = nullptr;
     TTF_Font* small_font_ = nullptr;
     TTF_Font* tiny_font_ = nullptr;

@@ -315,7 +315,7 @@ void LevelEditor::check()
 {
     problems_.clear();
     if (const std::optional<std::size_t> open = open_polygon())
-        problems_.push_back({"a polygon is still open: c or its first vertex closes it", {*open}});
+        problems_.push_back({tr("a polygon is still open: c or its first vertex closes it"), {*open}});
     const LevelCheck found = check_level_text("", draft_.level_text());
     if (found.status == LevelCheck::Status::REFUSED) {
         DraftProblem refused{found.refusal, {}};
@@ -329,7 +329,7 @@ void LevelEditor::check()
         flagged.push_back(draft_.draft_index(polygon));
     for (const std::string& warning : found.warnings) {
         // The polygon being drawn is the one to come.
-        if (warning == "no polygons" && !problems_.empty())
+        if (warning == tr(NO_POLYGONS_WARNING) && !problems_.empty())
             continue;
         // Polygons are numbered as the level file has them, as the tool
         // numbers them; the marks show which they are.
@@ -342,6 +342,6 @@ void LevelEditor::check()
         if (why != Impossibility::NONE)
             problems_.push_back({describe(why), {}});
     } catch (const Segment::Segment_Null&) {
-        problems_.push_back({"a polygon has two vertices at the same point", {}});
+        problems_.push_back({tr("a polygon has two vertices at the same point"), {}});
     }
 }

@@ -61,6 +61,26 @@ std::string find_font(const std::string& search_list)
     });
 }
 
+namespace {
+
+bool readable_file(const std::string& path)
+{
+    return file_kind(path) == FileKind::REGULAR && access(path.c_str(), R_OK) == 0;
+}
+
+} // namespace
+
+std::string find_data_file(const std::string& name, const std::string& search_list)
+{
+    const std::string suffix = "/" + name, fallback = "./" + name;
+    return first_usable(search_list, suffix.c_str(), fallback.c_str(), readable_file);
+}
+
+std::string find_catalogue(const std::string& code, const std::string& search_list)
+{
+    return find_data_file(std::string(CATALOGUE_FOLDER) + "/" + code + ".mo", search_list);
+}
+
 std::string find_sounds_folder(const std::string& search_list)
 {
     return first_usable(search_list, "/sounds", DEFAULT_SOUNDS_FOLDER, is_folder);

@@ -8,15 +8,15 @@
 #include <utility>
 
 const char* const HOW_TO_LINES[] = {
-    "How to play",
-    "Cut the shapes into parts of equal area.",
-    "Click two points outside the shapes, or drag from one to the",
-    "other: the straight line between them cuts every shape it crosses.",
-    "parts: the parts you have, and the parts wanted.",
-    "lines: the cuts you may still draw. Draw them all;",
-    "the closer the parts' areas, the more stars you win.",
-    "u undo the last cut   r restart   h hint   F1 or ? this help",
-    "Click or press a key to play",
+    english("How to play"),
+    english("Cut the shapes into parts of equal area."),
+    english("Click two points outside the shapes, or drag from one to the"),
+    english("other: the straight line between them cuts every shape it crosses."),
+    english("parts: the parts you have, and the parts wanted."),
+    english("lines: the cuts you may still draw. Draw them all;"),
+    english("the closer the parts' areas, the more stars you win."),
+    english("u undo the last cut   r restart   h hint   F1 or ? this help"),
+    english("Click or press a key to play"),
 };
 const std::size_t HOW_TO_LINE_COUNT = sizeof HOW_TO_LINES / sizeof HOW_TO_LINES[0];
 
@@ -62,7 +62,7 @@ std::vector<ScreenPoint> tab_points(const Level& level)
 
 const char* input_mode_name(std::int32_t mode)
 {
-    return mode == ADJUST_INPUT ? "adjust" : "direct";
+    return mode == ADJUST_INPUT ? english("adjust") : english("direct");
 }
 
 std::string dead_end_text(DeadEnd dead_end)
@@ -71,11 +71,11 @@ std::string dead_end_text(DeadEnd dead_end)
     case DeadEnd::NONE:
         break;
     case DeadEnd::UNDECIDED:
-        return "No cut can win now";
+        return tr("No cut can win now");
     case DeadEnd::TAKE_BACK:
-        return "No cut can win now: press u to take back the last cut";
+        return tr("No cut can win now: press u to take back the last cut");
     case DeadEnd::RESTART:
-        return "No cut can win now: press r to start again";
+        return tr("No cut can win now: press r to start again");
     }
     return "";
 }
@@ -83,20 +83,23 @@ std::string dead_end_text(DeadEnd dead_end)
 void draw_counters(Display& display, const PlayState& play)
 {
     const Level& level = play.current_level();
-    display.draw_text("parts : " + std::to_string(level.parts().size()) + "/" + std::to_string(level.wanted_parts()),
-                      PARTS_COUNTER_AT);
-    display.draw_text("lines : " + std::to_string(level.lines_left()), LINES_COUNTER_AT);
+    display.draw_text(format_text(tr("parts : %1/%2"), level.parts().size(), level.wanted_parts()), PARTS_COUNTER_AT,
+                      TextSize::LARGE, Anchor::LEFT, BLACK, COUNTERS_ROOM);
+    display.draw_text(format_text(tr("lines : %1"), level.lines_left()), LINES_COUNTER_AT, TextSize::LARGE,
+                      Anchor::LEFT, BLACK, COUNTERS_ROOM);
 }
 
 void draw_play_state(Display& display, const PlayState& play, int dx, int dy)
 {
     if (play.pack()->levels.empty()) {
-        display.draw_text("No levels were loaded", NO_LEVEL_NOTICE_AT);
+        display.draw_text(tr("No levels were loaded"), NO_LEVEL_NOTICE_AT, TextSize::LARGE, Anchor::LEFT, BLACK,
+                          NO_LEVEL_ROOM);
     } else if (play.has_level()) {
         draw_counters(display, play);
         ::draw(display, play.current_level(), dx, dy);
     } else {
-        display.draw_text("No more levels", NO_LEVEL_NOTICE_AT);
+        display.draw_text(tr("No more levels"), NO_LEVEL_NOTICE_AT, TextSize::LARGE, Anchor::LEFT, BLACK,
+                          NO_LEVEL_ROOM);
     }
 }
 
@@ -110,7 +113,7 @@ void BoardScreen::enter()
     cut_start_x_ = -1;
     cut_end_x_ = -1;
     if (notice_on_entry_)
-        notice_ = Notice{notice_on_entry_, false};
+        notice_ = Notice{tr(notice_on_entry_), false};
     notice_on_entry_ = nullptr;
     redraw();
     refresh(false);
@@ -157,19 +160,19 @@ void BoardScreen::redraw()
     draw_play_state(display_, play_, BOARD_OFFSET, BOARD_OFFSET);
     if (play_.has_level()) {
         const LevelPack& pack = *play_.pack();
-        const std::string pack_name = pack.name.empty() ? "Default pack" : pack.name;
-        display_.draw_text(pack_name + ", level " + std::to_string(play_.level_index() + 1) + " of " +
-                               std::to_string(pack.levels.size()),
-                           LEVEL_LABEL_AT, TextSize::SMALL, Anchor::RIGHT);
+        display_.draw_text(
+            format_text(tr("%1, level %2 of %3"), shown_pack_name(pack), play_.level_index() + 1, pack.levels.size()),
+            LEVEL_LABEL_AT, TextSize::SMALL, Anchor::RIGHT, BLACK, LEVEL_LABEL_ROOM);
         if (dead_end_ != DeadEnd::NONE)
-            display_.draw_text(dead_end_text(dead_end_), STATUS_AT, TextSize::SMALL, Anchor::CENTRE, WARNING_RED);
+            display_.draw_text(dead_end_text(dead_end_), STATUS_AT, TextSize::SMALL, Anchor::CENTRE, WARNING_RED,
+                               STATUS_ROOM);
         draw_controls();
         display_.fill_rect(display_.screen(), HOW_TO_BUTTON, BUTTON_GREY);
         display_.draw_text("?", {HOW_TO_BUTTON.x + HOW_TO_BUTTON.width / 2, HOW_TO_BUTTON.y}, TextSize::SMALL,
-                           Anchor::CENTRE);
+                           Anchor::CENTRE, BLACK, HOW_TO_BUTTON);
     }
-    display_.draw_text(std::string("mode: ") + input_mode_name(input_mode_), MODE_LABEL_AT, TextSize::SMALL,
-                       Anchor::RIGHT);
+    display_.draw_text(format_text(tr("mode: %1"), tr(input_mode_name(input_mode_))), MODE_LABEL_AT, TextSize::SMALL,
+                       Anchor::RIGHT, BLACK, MODE_LABEL_ROOM);
     display_.save_screen();
 }
 
@@ -224,9 +227,9 @@ void BoardScreen::refresh(bool band)
     if (cursor_shown_)
         draw_cursor();
     if (notice_ && notice_->failure)
-        display_.draw_text(notice_->text, FAILURE_NOTICE_AT);
+        display_.draw_text(notice_->text, FAILURE_NOTICE_AT, TextSize::LARGE, Anchor::LEFT, BLACK, NOTICE_ROOM);
     else if (notice_)
-        display_.draw_text(notice_->text, NOTICE_AT, TextSize::SMALL, Anchor::CENTRE);
+        display_.draw_text(notice_->text, NOTICE_AT, TextSize::SMALL, Anchor::CENTRE, BLACK, NOTICE_ROOM);
     if (how_to_shown_)
         draw_how_to();
 }
@@ -258,11 +261,11 @@ void BoardScreen::draw_controls()
 {
     for (const BoardControl& control : BOARD_CONTROLS) {
         display_.fill_rect(display_.screen(), control.rect, BUTTON_GREY);
-        const int text_height = display_.text_extent(control.label, TextSize::TINY).height;
+        const std::string label = tr(control.label);
+        const int text_height = display_.text_extent(label, TextSize::TINY).height;
         display_.draw_text(
-            control.label,
-            {control.rect.x + control.rect.width / 2, control.rect.y + (control.rect.height - text_height) / 2},
-            TextSize::TINY, Anchor::CENTRE);
+            label, {control.rect.x + control.rect.width / 2, control.rect.y + (control.rect.height - text_height) / 2},
+            TextSize::TINY, Anchor::CENTRE, BLACK, control.rect);
     }
 }
 
@@ -293,13 +296,16 @@ void BoardScreen::draw_how_to()
     display_.fill_rect(display_.screen(), panel, PANEL_CREAM);
     display_.frame_rect(display_.screen(), panel, 2, PANEL_FRAME);
     const int middle = panel.x + panel.width / 2;
-    display_.draw_text(HOW_TO_LINES[0], {middle, panel.y + HOW_TO_TITLE_Y}, TextSize::LARGE, Anchor::CENTRE);
+    // Every line within the panel's margins.
+    const ScreenRect lines{panel.x + HOW_TO_MARGIN, panel.y, panel.width - 2 * HOW_TO_MARGIN, panel.height};
+    display_.draw_text(tr(HOW_TO_LINES[0]), {middle, panel.y + HOW_TO_TITLE_Y}, TextSize::LARGE, Anchor::CENTRE, BLACK,
+                       lines);
     for (std::size_t i = 1; i + 1 < HOW_TO_LINE_COUNT; ++i)
-        display_.draw_text(HOW_TO_LINES[i],
+        display_.draw_text(tr(HOW_TO_LINES[i]),
                            {panel.x + HOW_TO_MARGIN, panel.y + HOW_TO_FIRST_LINE_Y + int(i - 1) * HOW_TO_LINE_STEP},
-                           TextSize::TINY);
-    display_.draw_text(HOW_TO_LINES[HOW_TO_LINE_COUNT - 1], {middle, panel.y + panel.height - 30}, TextSize::TINY,
-                       Anchor::CENTRE, MARK_BLUE);
+                           TextSize::TINY, Anchor::LEFT, BLACK, lines);
+    display_.draw_text(tr(HOW_TO_LINES[HOW_TO_LINE_COUNT - 1]), {middle, panel.y + panel.height - 30}, TextSize::TINY,
+                       Anchor::CENTRE, MARK_BLUE, lines);
 }
 
 void BoardScreen::look_for_dead_end()
@@ -414,24 +420,25 @@ void BoardScreen::ask_for_hint()
                         std::min({window.bottom, int(box.bottom) + 1 + HINT_REACH, lowest})};
     }
     hints_.start(play_.current_level(), play_.version(), options);
-    show_notice("Looking for a hint...");
+    show_notice(tr("Looking for a hint..."));
 }
 
 void BoardScreen::show_hint(const Hint& hint)
 {
     if (hint.status == Hint::Status::IMPOSSIBLE) {
-        show_notice("This level can no longer be won: press r to restart");
+        show_notice(tr("This level can no longer be won: press r to restart"));
         return;
     }
     if (!hint.found()) {
-        show_notice("No hint found");
+        show_notice(tr("No hint found"));
         return;
     }
     hint_ = hint.cut();
     hint_version_ = play_.version();
     // A win from here on is a hinted one.
     play_.note_hint();
-    show_notice(hint.score >= MAX_SCORE ? "Hint: this cut leads to a perfect split" : "Hint: this cut leads to a win");
+    show_notice(hint.score >= MAX_SCORE ? tr("Hint: this cut leads to a perfect split")
+                                        : tr("Hint: this cut leads to a win"));
 }
 
 Next BoardScreen::handle_key(SDLKey key, SDLMod mod)
@@ -470,7 +477,7 @@ Next BoardScreen::handle_key(SDLKey key, SDLMod mod)
         // The board's mode label changes; the pending cut stays, drawn the
         // new mode's way.
         redraw();
-        show_notice(std::string("Changed input mode: ") + input_mode_name(input_mode_));
+        show_notice(format_text(tr("Changed input mode: %1"), tr(input_mode_name(input_mode_))));
         break;
     case SDLK_ESCAPE:
         // A pending cut goes first, however its end was placed; then the
@@ -489,9 +496,9 @@ Next BoardScreen::handle_key(SDLKey key, SDLMod mod)
             break;
         if (play_.undo()) {
             start_level();
-            show_notice("Took back the last cut");
+            show_notice(tr("Took back the last cut"));
         } else {
-            show_notice("No cut to take back");
+            show_notice(tr("No cut to take back"));
         }
         break;
     case SDLK_h:
@@ -504,7 +511,7 @@ Next BoardScreen::handle_key(SDLKey key, SDLMod mod)
             break;
         play_.restore_level();
         start_level();
-        show_notice("Started the level again");
+        show_notice(tr("Started the level again"));
         break;
     default:
         refresh();
@@ -713,9 +720,9 @@ Next BoardScreen::apply_cut()
         const std::int32_t score = play_.cut(cut);
         const Level::CutOutcome outcome = play_.last_cut();
         if (outcome == Level::CutOutcome::END_INSIDE)
-            notice = "Both ends must be outside the shapes";
+            notice = english("Both ends must be outside the shapes");
         else if (outcome == Level::CutOutcome::DIVIDED_NOTHING)
-            notice = "The line crossed nothing";
+            notice = english("The line crossed nothing");
         cut_start_x_ = -1;
         cut_end_x_ = -1;
         // The last line's own sound gives way to the verdict's.
@@ -733,7 +740,7 @@ Next BoardScreen::apply_cut()
     } catch (const Polygone::Bad_Polygone&) {
         cut_start_x_ = -1;
         cut_end_x_ = -1;
-        notice_ = Notice{"bad polygon", true};
+        notice_ = Notice{tr("bad polygon"), true};
         refresh();
     } catch (const Segment::Segment_Null&) {
         cut_start_x_ = -1;
@@ -741,6 +748,6 @@ Next BoardScreen::apply_cut()
         refresh();
     }
     if (notice)
-        show_notice(notice);
+        show_notice(tr(notice));
     return next;
 }

@@ -7,6 +7,7 @@
 #include "game/screen.h"
 #include "levels/window_layout.h"
 #include "solver/dead_end.h"
+#include "text/translation.h"
 
 #include <SDL.h>
 
@@ -66,6 +67,18 @@ constexpr int HINT_MARK_FRAME = 2;
 
 /// Where a cut that failed says so.
 constexpr ScreenPoint FAILURE_NOTICE_AT{5, 505};
+/// The room of the notices and of the status line: the window's width but
+/// for a margin, a line each.
+constexpr ScreenRect NOTICE_ROOM{5, 505, 790, 30};
+constexpr ScreenRect STATUS_ROOM{10, 535, 780, 30};
+/// The counters' room: the result screen's pieces keep clear of it.
+constexpr ScreenRect COUNTERS_ROOM{5, 5, 315, 88};
+/// The pack and the level's room, right of the counters.
+constexpr ScreenRect LEVEL_LABEL_ROOM{325, 0, 470, 34};
+/// The mode's, right of the controls.
+constexpr ScreenRect MODE_LABEL_ROOM{536, 566, 259, 30};
+/// The notice of a board without a level, from its start to the edge.
+constexpr ScreenRect NO_LEVEL_ROOM{350, 250, 445, 60};
 /// The notices, small and centred below the board.
 constexpr ScreenPoint NOTICE_AT{400, 512};
 /// What the board says of the level while it lasts, below the notices.
@@ -102,9 +115,11 @@ constexpr BoardControl control_at(int i, const char* label, SDLKey key)
     return {
         {CONTROL_MARGIN + i * (CONTROL_WIDTH + CONTROL_GAP), CONTROLS_Y, CONTROL_WIDTH, CONTROL_HEIGHT}, label, key};
 }
+/// The labels are English, looked up where they are drawn.
 constexpr BoardControl BOARD_CONTROLS[] = {
-    control_at(0, "h hint", SDLK_h), control_at(1, "u undo", SDLK_u),  control_at(2, "r restart", SDLK_r),
-    control_at(3, "m mode", SDLK_m), control_at(4, "s sound", SDLK_s), control_at(5, "Esc menu", SDLK_ESCAPE),
+    control_at(0, english("h hint"), SDLK_h),    control_at(1, english("u undo"), SDLK_u),
+    control_at(2, english("r restart"), SDLK_r), control_at(3, english("m mode"), SDLK_m),
+    control_at(4, english("s sound"), SDLK_s),   control_at(5, english("Esc menu"), SDLK_ESCAPE),
 };
 
 /// The keyboard's cursor: a press of an arrow moves it CURSOR_STEP pixels,
@@ -152,13 +167,14 @@ inline ScreenRect hint_mark(int x, int y)
     return {x - HINT_MARK_REACH, y - HINT_MARK_REACH, 2 * HINT_MARK_REACH + 1, 2 * HINT_MARK_REACH + 1};
 }
 
-/// "direct" or "adjust".
+/// "direct" or "adjust", in English: the lookup's key.
 const char* input_mode_name(std::int32_t mode);
 
-/// What the status line says of a dead end; empty for none.
+/// What the status line says of a dead end, in the language in use; empty
+/// for none.
 std::string dead_end_text(DeadEnd dead_end);
 
-/// The lines of the how-to, from the title down.
+/// The lines of the how-to, from the title down, in English.
 extern const char* const HOW_TO_LINES[];
 extern const std::size_t HOW_TO_LINE_COUNT;
 

@@ -16,7 +16,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
-const char EDITOR_KEYS[] = "click or Enter: a point, drag: move it, Tab: next point, l L p P: the counts";
+const char* const EDITOR_KEYS = english("click or Enter: a point, drag: move it, Tab: next point, l L p P: the counts");
 
 namespace {
 
@@ -184,40 +184,40 @@ Next EditorScreen::handle_key(SDLKey key, SDLMod mod, Uint16 /*unicode*/)
     case SDLK_z:
         // Ctrl+Shift+Z redoes, as in most editors.
         if (control && shift ? !editor_.redo() : !editor_.undo())
-            notice_ = control && shift ? "Nothing to redo" : "Nothing to undo";
+            notice_ = control && shift ? tr("Nothing to redo") : tr("Nothing to undo");
         return Next::STAY;
     case SDLK_y:
         if (!editor_.redo())
-            notice_ = "Nothing to redo";
+            notice_ = tr("Nothing to redo");
         return Next::STAY;
     case SDLK_g:
         editor_.cycle_grid();
-        notice_ = editor_.grid() ? "Grid: " + std::to_string(editor_.grid()) : std::string("Grid: off");
+        notice_ = editor_.grid() ? format_text(tr("Grid: %1"), editor_.grid()) : tr("Grid: off");
         return Next::STAY;
     case SDLK_c:
         if (!editor_.close_polygon())
-            notice_ = "No open polygon of three points or more to close";
+            notice_ = tr("No open polygon of three points or more to close");
         return Next::STAY;
     case SDLK_DELETE:
     case SDLK_BACKSPACE:
         if (!editor_.delete_vertex())
-            notice_ = "Take a point first: click it, or Enter on it";
+            notice_ = tr("Take a point first: click it, or Enter on it");
         return Next::STAY;
     case SDLK_x:
         if (!editor_.delete_polygon())
-            notice_ = "Take a point of the polygon first";
+            notice_ = tr("Take a point of the polygon first");
         return Next::STAY;
     case SDLK_n:
         if (editor_.clear())
-            notice_ = "A new level: z brings the last one back";
+            notice_ = tr("A new level: z brings the last one back");
         return Next::STAY;
     case SDLK_l:
         if (!editor_.change_lines(shift ? -1 : 1))
-            notice_ = shift ? "One line at least" : "No more lines: the searches take 64 at most";
+            notice_ = shift ? tr("One line at least") : tr("No more lines: the searches take 64 at most");
         return Next::STAY;
     case SDLK_p:
         if (!editor_.change_parts(shift ? -1 : 1))
-            notice_ = shift ? "One part at least" : "No more parts";
+            notice_ = shift ? tr("One part at least") : tr("No more parts");
         return Next::STAY;
     case SDLK_e:
         share();
@@ -241,7 +241,7 @@ Next EditorScreen::handle_key(SDLKey key, SDLMod mod, Uint16 /*unicode*/)
         return Next::STAY;
     case SDLK_t:
         if (!editor_.saveable()) {
-            notice_ = "Cannot play it yet: " + editor_.problems().front().text;
+            notice_ = format_text(tr("Cannot play it yet: %1"), editor_.problems().front().text);
             return Next::STAY;
         }
         return Next::TEST_PLAY;
@@ -252,7 +252,7 @@ Next EditorScreen::handle_key(SDLKey key, SDLMod mod, Uint16 /*unicode*/)
         if (solution())
             answer_shown_ = !answer_shown_;
         else
-            notice_ = "No solution known yet: s finds one as it saves";
+            notice_ = tr("No solution known yet: s finds one as it saves");
         return Next::STAY;
     case SDLK_TAB: {
         // The next vertex after the cursor's, in the draft's order.
@@ -304,7 +304,7 @@ Next EditorScreen::handle_key(SDLKey key, SDLMod mod, Uint16 /*unicode*/)
         } else {
             editor_.press(to_board(cursor_.x, cursor_.y));
             if (editor_.dragging())
-                notice_ = "The arrows move the point, Enter leaves it";
+                notice_ = tr("The arrows move the point, Enter leaves it");
         }
         return Next::STAY;
     default:
@@ -373,7 +373,7 @@ bool EditorScreen::read_code(const std::string& code)
     }
     replace_draft(LevelDraft::from_level(decoded.shared->level));
     know_solution(decoded.shared->solution);
-    notice_ = "The code's level, its solution known: t plays it, a shows the solution";
+    notice_ = tr("The code's level, its solution known: t plays it, a shows the solution");
     return true;
 }
 
@@ -381,14 +381,14 @@ void EditorScreen::share()
 {
     const std::vector<BoardCut>* known = solution();
     if (!known) {
-        notice_ = editor_.saveable() ? "Save it first: a level is shared with the solution that proves it"
-                                     : "Cannot share it: " + editor_.problems().front().text;
+        notice_ = editor_.saveable() ? tr("Save it first: a level is shared with the solution that proves it")
+                                     : format_text(tr("Cannot share it: %1"), editor_.problems().front().text);
         return;
     }
     try {
         shared_code_ = encode_share_code(level(), *known);
     } catch (const Unshareable_Level& why) {
-        notice_ = std::string("Cannot share it: ") + why.what();
+        notice_ = format_text(tr("Cannot share it: %1"), why.what());
         return;
     }
     panel_note_ = share_ ? share_(shared_code_) : std::string();
@@ -402,8 +402,9 @@ void EditorScreen::draw_panel()
     display_.frame_rect(screen, CODE_PANEL, 2, PANEL_EDGE);
     const int middle = CODE_PANEL.x + CODE_PANEL.width / 2;
     const bool sharing = panel_ == Panel::SHARE;
-    display_.draw_text(sharing ? "The level's share code" : "Type or paste a level's share code",
-                       {middle, CODE_PANEL.y + 12}, TextSize::SMALL, Anchor::CENTRE);
+    const ScreenRect inside{CODE_PANEL.x + 10, CODE_PANEL.y, CODE_PANEL.width - 20, CODE_PANEL.height};
+    display_.draw_text(sharing ? tr("The level's share code") : tr("Type or paste a level's share code"),
+                       {middle, CODE_PANEL.y + 12}, TextSize::SMALL, Anchor::CENTRE, BLACK, inside);
     const std::string& code = sharing ? shared_code_ : typed_;
     const std::string shown = sharing ? code : code + "_";
     int y = CODE_PANEL.y + 52;
@@ -412,13 +413,13 @@ void EditorScreen::draw_panel()
     const std::size_t first = lines > 6 ? lines - 6 : 0;
     for (std::size_t line = first; line < lines; ++line, y += 24)
         display_.draw_text(shown.substr(line * CODE_PANEL_LINE, CODE_PANEL_LINE), {middle, y}, TextSize::SMALL,
-                           Anchor::CENTRE);
+                           Anchor::CENTRE, BLACK, inside);
     if (!panel_note_.empty())
         display_.draw_text(panel_note_, {middle, CODE_PANEL.y + CODE_PANEL.height - 62}, TextSize::TINY, Anchor::CENTRE,
-                           sharing ? READY_GREEN : PROBLEM_RED);
-    display_.draw_text(sharing ? "quandrel --play CODE plays it; Escape closes this"
-                               : "Ctrl+V pastes; Enter reads it into the editor; Escape closes this",
-                       {middle, CODE_PANEL.y + CODE_PANEL.height - 34}, TextSize::TINY, Anchor::CENTRE);
+                           sharing ? READY_GREEN : PROBLEM_RED, inside);
+    display_.draw_text(sharing ? tr("Escape closes this")
+                               : tr("Ctrl+V pastes; Enter reads it into the editor; Escape closes this"),
+                       {middle, CODE_PANEL.y + CODE_PANEL.height - 34}, TextSize::TINY, Anchor::CENTRE, BLACK, inside);
 }
 
 void EditorScreen::after_change()
@@ -426,7 +427,7 @@ void EditorScreen::after_change()
     answer_shown_ = false;
     if (proof_.running() && proof_.version() != editor_.version()) {
         proof_.cancel();
-        notice_ = "Saving stopped: the level changed";
+        notice_ = tr("Saving stopped: the level changed");
     }
     // A drag is one step: it is written once the vertex is let go.
     if (places_.recovery_file.empty() || recovered_version_ == editor_.version() || editor_.dragging())
@@ -442,11 +443,11 @@ void EditorScreen::after_change()
 void EditorScreen::save()
 {
     if (!editor_.saveable()) {
-        notice_ = "Cannot save it: " + editor_.problems().front().text;
+        notice_ = format_text(tr("Cannot save it: %1"), editor_.problems().front().text);
         return;
     }
     if (saved_version_ == editor_.version()) {
-        notice_ = "Saved already, as it stands";
+        notice_ = tr("Saved already, as it stands");
         return;
     }
     if (solution()) {
@@ -458,7 +459,7 @@ void EditorScreen::save()
         return;
     }
     proof_.start(level(), editor_.version());
-    notice_ = "Looking for a perfect solution, for up to 10 seconds...";
+    notice_ = tr("Looking for a perfect solution, for up to 10 seconds...");
 }
 
 void EditorScreen::finish_proof(const Proof& proof)
@@ -466,22 +467,23 @@ void EditorScreen::finish_proof(const Proof& proof)
     if (!proof.perfect()) {
         draft_path_ = write_level(places_.drafts_folder, "draft-", draft_path_);
         std::string why = proof.hint.status == Hint::Status::IMPOSSIBLE ? describe(proof.hint.impossibility)
-                          : proof.hint.found() ? "the best found scores " + std::to_string(proof.hint.score) + " of 6"
-                                               : "no win found within 10 s";
-        notice_ = draft_path_.empty() ? "Not saved: " + why : "Kept as a draft, not perfect: " + why;
+                          : proof.hint.found() ? format_text(tr("the best found scores %1 of 6"), proof.hint.score)
+                                               : tr("no win found within 10 s");
+        notice_ = format_text(draft_path_.empty() ? tr("Not saved: %1") : tr("Kept as a draft, not perfect: %1"), why);
         return;
     }
     know_solution(proof.hint.plan);
     saved_path_ = write_level(places_.levels_folder, "level-", saved_path_);
     if (saved_path_.empty()) {
-        notice_ = "Not saved: the folder " + places_.levels_folder + " cannot be written";
+        notice_ = format_text(tr("Not saved: the folder %1 cannot be written"), places_.levels_folder);
         return;
     }
     saved_version_ = editor_.version();
-    notice_ = "Saved to My levels";
-    if (proof.rating)
-        notice_ += ", difficulty " + std::to_string(proof.rating->difficulty) + (proof.rating->complete() ? "" : "+");
-    notice_ += ": a shows the solution, e shares it";
+    // The difficulty's "+" says the rating's search did not finish.
+    notice_ = !proof.rating
+                  ? tr("Saved to My levels: a shows the solution, e shares it")
+                  : format_text(tr("Saved to My levels, difficulty %1: a shows the solution, e shares it"),
+                                std::to_string(proof.rating->difficulty) + (proof.rating->complete() ? "" : "+"));
 }
 
 std::string EditorScreen::write_level(const std::string& folder, const std::string& prefix, const std::string& path)
@@ -510,25 +512,31 @@ void EditorScreen::draw()
     display_.fill(WHITE);
     SDL_Surface* screen = display_.screen();
     const LevelDraft& draft = editor_.draft();
-    display_.draw_text("lines " + std::to_string(draft.lines), LINES_COUNT_AT, TextSize::SMALL, Anchor::CENTRE);
-    display_.draw_text("parts " + std::to_string(draft.parts), PARTS_COUNT_AT, TextSize::SMALL, Anchor::CENTRE);
-    display_.draw_text("Level editor: " + title_, EDITOR_TITLE_AT, TextSize::SMALL, Anchor::RIGHT);
-    display_.draw_text(editor_.grid() ? "grid " + std::to_string(editor_.grid()) : std::string("grid off"),
-                       EDITOR_GRID_AT, TextSize::TINY, Anchor::RIGHT);
-    display_.draw_text(EDITOR_KEYS, EDITOR_KEYS_AT, TextSize::TINY);
+    display_.draw_text(format_text(tr("lines %1"), draft.lines), LINES_COUNT_AT, TextSize::SMALL, Anchor::CENTRE, BLACK,
+                       LINES_COUNT_ROOM);
+    display_.draw_text(format_text(tr("parts %1"), draft.parts), PARTS_COUNT_AT, TextSize::SMALL, Anchor::CENTRE, BLACK,
+                       PARTS_COUNT_ROOM);
+    display_.draw_text(format_text(tr("Level editor: %1"), title_), EDITOR_TITLE_AT, TextSize::SMALL, Anchor::RIGHT,
+                       BLACK, EDITOR_TITLE_ROOM);
+    display_.draw_text(editor_.grid() ? format_text(tr("grid %1"), editor_.grid()) : tr("grid off"), EDITOR_GRID_AT,
+                       TextSize::TINY, Anchor::RIGHT, BLACK, EDITOR_GRID_ROOM);
+    display_.draw_text(tr(EDITOR_KEYS), EDITOR_KEYS_AT, TextSize::TINY, Anchor::LEFT, BLACK, EDITOR_KEYS_ROOM);
     if (editor_.draft().polygons.empty()) {
-        display_.draw_text("Click the board, or press Enter, for a polygon's first point", EDITOR_STATUS_AT,
-                           TextSize::SMALL, Anchor::CENTRE, DRAWING_BLUE);
+        display_.draw_text(tr("Click the board, or press Enter, for a polygon's first point"), EDITOR_STATUS_AT,
+                           TextSize::SMALL, Anchor::CENTRE, DRAWING_BLUE, EDITOR_STATUS_ROOM);
     } else if (!editor_.problems().empty()) {
         const std::size_t more = editor_.problems().size() - 1;
-        display_.draw_text(editor_.problems().front().text + (more ? " (" + std::to_string(more) + " more)" : ""),
-                           EDITOR_STATUS_AT, TextSize::SMALL, Anchor::CENTRE, PROBLEM_RED);
+        display_.draw_text(
+            more ? format_text(trn("%1 (%2 more)", "%1 (%2 more)", more), editor_.problems().front().text, more)
+                 : editor_.problems().front().text,
+            EDITOR_STATUS_AT, TextSize::SMALL, Anchor::CENTRE, PROBLEM_RED, EDITOR_STATUS_ROOM);
     } else if (proof_.running()) {
-        display_.draw_text("Looking for a perfect solution...", EDITOR_STATUS_AT, TextSize::SMALL, Anchor::CENTRE,
-                           READY_GREEN);
+        display_.draw_text(tr("Looking for a perfect solution..."), EDITOR_STATUS_AT, TextSize::SMALL, Anchor::CENTRE,
+                           READY_GREEN, EDITOR_STATUS_ROOM);
     } else {
-        display_.draw_text(saved_version_ == editor_.version() ? "Saved to My levels" : "Ready: t plays it, s saves it",
-                           EDITOR_STATUS_AT, TextSize::SMALL, Anchor::CENTRE, READY_GREEN);
+        display_.draw_text(saved_version_ == editor_.version() ? tr("Saved to My levels")
+                                                               : tr("Ready: t plays it, s saves it"),
+                           EDITOR_STATUS_AT, TextSize::SMALL, Anchor::CENTRE, READY_GREEN, EDITOR_STATUS_ROOM);
     }
     display_.frame_rect(screen, {BOARD_OFFSET - 1, BOARD_OFFSET - 1, BOARD_WIDTH + 3, BOARD_HEIGHT + 3}, 1,
                         BOARD_EDGE_GREY);
@@ -544,7 +552,7 @@ void EditorScreen::draw()
         display_.fill_rect(screen, cursor_.x - 1, cursor_.y - 8, 3, 17, TAKEN_ORANGE);
     }
     if (!notice_.empty())
-        display_.draw_text(notice_, EDITOR_NOTICE_AT, TextSize::SMALL, Anchor::CENTRE);
+        display_.draw_text(notice_, EDITOR_NOTICE_AT, TextSize::SMALL, Anchor::CENTRE, BLACK, EDITOR_NOTICE_ROOM);
     draw_controls();
     if (panel_ != Panel::NONE)
         draw_panel();
@@ -619,10 +627,10 @@ void EditorScreen::draw_controls()
 {
     for (const EditorControl& control : EDITOR_CONTROLS) {
         display_.fill_rect(display_.screen(), control.rect, EDITOR_BUTTON_GREY);
-        const int text_height = display_.text_extent(control.label, TextSize::TINY).height;
+        const std::string label = tr(control.label);
+        const int text_height = display_.text_extent(label, TextSize::TINY).height;
         display_.draw_text(
-            control.label,
-            {control.rect.x + control.rect.width / 2, control.rect.y + (control.rect.height - text_height) / 2},
-            TextSize::TINY, Anchor::CENTRE);
+            label, {control.rect.x + control.rect.width / 2, control.rect.y + (control.rect.height - text_height) / 2},
+            TextSize::TINY, Anchor::CENTRE, BLACK, control.rect);
     }
 }

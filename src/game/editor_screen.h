@@ -6,6 +6,7 @@
 #include "game/screen.h"
 #include "levels/window_layout.h"
 #include "solver/board_cut.h"
+#include "text/translation.h"
 
 #include <SDL.h>
 
@@ -62,19 +63,19 @@ constexpr EditorControl editor_control(int row, int i, const char* label, SDLKey
 /// The counters' buttons: 28 by 28 at the top, clear of the window's edges.
 constexpr int COUNTER_BUTTON = 28;
 constexpr EditorControl EDITOR_CONTROLS[] = {
-    editor_control(0, 0, "z undo", SDLK_z),
-    editor_control(0, 1, "y redo", SDLK_y),
-    editor_control(0, 2, "g grid", SDLK_g),
-    editor_control(0, 3, "c close", SDLK_c),
-    editor_control(0, 4, "Del point", SDLK_DELETE),
-    editor_control(0, 5, "x shape", SDLK_x),
-    editor_control(0, 6, "n new", SDLK_n),
-    editor_control(0, 7, "i code", SDLK_i),
-    editor_control(0, 8, "e share", SDLK_e),
-    editor_control(1, 0, "t test", SDLK_t),
-    editor_control(1, 1, "s save", SDLK_s),
-    editor_control(1, 2, "a answer", SDLK_a),
-    editor_control(1, 8, "Esc menu", SDLK_ESCAPE),
+    editor_control(0, 0, english("z undo"), SDLK_z),
+    editor_control(0, 1, english("y redo"), SDLK_y),
+    editor_control(0, 2, english("g grid"), SDLK_g),
+    editor_control(0, 3, english("c close"), SDLK_c),
+    editor_control(0, 4, english("Del point"), SDLK_DELETE),
+    editor_control(0, 5, english("x shape"), SDLK_x),
+    editor_control(0, 6, english("n new"), SDLK_n),
+    editor_control(0, 7, english("i code"), SDLK_i),
+    editor_control(0, 8, english("e share"), SDLK_e),
+    editor_control(1, 0, english("t test"), SDLK_t),
+    editor_control(1, 1, english("s save"), SDLK_s),
+    editor_control(1, 2, english("a answer"), SDLK_a),
+    editor_control(1, 8, english("Esc menu"), SDLK_ESCAPE),
     {{10, 10, COUNTER_BUTTON, COUNTER_BUTTON}, "-", SDLK_l, SDLMod(KMOD_SHIFT)},
     {{130, 10, COUNTER_BUTTON, COUNTER_BUTTON}, "+", SDLK_l, KMOD_NONE},
     {{180, 10, COUNTER_BUTTON, COUNTER_BUTTON}, "-", SDLK_p, SDLMod(KMOD_SHIFT)},
@@ -112,8 +113,18 @@ constexpr Colour TAKEN_ORANGE{235, 110, 0};
 constexpr int VERTEX_REACH = 2;
 constexpr int TAKEN_REACH = 5;
 
-/// The key line: what has no control.
-extern const char EDITOR_KEYS[];
+/// The key line: what has no control, in English.
+extern const char* const EDITOR_KEYS;
+/// The rooms of the texts along the top: each counter's between its
+/// buttons, the title and the grid right of them, the key line and the
+/// status across the window; and of the notices.
+constexpr ScreenRect LINES_COUNT_ROOM{40, 10, 88, 28};
+constexpr ScreenRect PARTS_COUNT_ROOM{210, 10, 88, 28};
+constexpr ScreenRect EDITOR_TITLE_ROOM{332, 8, 458, 26};
+constexpr ScreenRect EDITOR_GRID_ROOM{600, 32, 190, 18};
+constexpr ScreenRect EDITOR_KEYS_ROOM{10, 48, 780, 20};
+constexpr ScreenRect EDITOR_STATUS_ROOM{10, 70, 780, 28};
+constexpr ScreenRect EDITOR_NOTICE_ROOM{10, 500, 780, 28};
 
 class EditorScreen {
 public:
@@ -142,6 +153,16 @@ public:
     void paste(const std::string& text);
     /// Whether the panel of a code (shared or being typed) is open.
     bool code_panel_open() const { return panel_ != Panel::NONE; }
+    /// Whether a code is being typed or pasted, every key going into it.
+    bool typing_code() const { return panel_ == Panel::CODE_ENTRY; }
+    /// Replaces what the share panel says of where the code went, while it
+    /// is open: for a share callback that learns it only after it returned
+    /// (a browser that refuses a copy to the clipboard).
+    void set_share_line(const std::string& line)
+    {
+        if (panel_ == Panel::SHARE)
+            panel_note_ = line;
+    }
     const std::string& shared_code() const { return shared_code_; }
     /// Reads a share code into the editor, its solution known, as a step;
     /// false, with the reason in the panel, when it is no code.

@@ -6,6 +6,7 @@
 #include "files/home_folder.h"
 #include "levels/progress_file.h"
 #include "levels/window_layout.h"
+#include "text/translation.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -57,7 +58,19 @@ Game::Game(std::int32_t input_mode, const std::string& data_folders, const GameO
                 library_.menu_pack = static_cast<std::uint32_t>(i);
         }
     }
-    display_ = Display::instance(find_font(data_folders));
+    data_folders_ = data_folders;
+    latin_font_ = find_font(data_folders);
+    display_ = Display::instance(latin_font_);
+    // The language is known before anything is drawn, and with it the font.
+    const LanguageChoice choice = choose_language(settings_.get("language"));
+    if (!choice.unknown.empty()) {
+        std::string names;
+        for (const std::string& name : choice.unknown)
+            names += (names.empty() ? "\"" : ", \"") + name.substr(0, QUOTED_VALUE) + "\"";
+        std::cerr << "language: no catalogue for " << names << " (" << choice.source
+                  << "): " << choice.language.own_name << " instead" << std::endl;
+    }
+    use_language(choice.language);
     if (options.desktop)
         display_->set_desktop(*options.desktop);
     view_keys_ = options.view_keys;
@@ -100,9 +113,73 @@ Game::Game(std::int32_t input_mode, const std::string& data_folders, const GameO
     shared_at_start_ = options.shared;
     share_ = options.share ? options.share : [](const std::string& code) {
         std::cout << "share code: " << code << std::endl;
-        return std::string("Printed on standard output too");
+        return tr("quandrel --play CODE plays it; printed on standard output too");
     };
     board_->set_hint_budget(options.hint_budget);
+}
+
+FontFace script_face(Script script, const std::string& data_folders, const std::string& latin_font)
+{
+    switch (script) {
+    case Script::LATIN:
+    case Script::CYRILLIC:
+        break;
+    case Script::JAPANESE:
+        return {find_data_file(JAPANESE_FONT, data_folders), 0};
+    case Script::CHINESE:
+        return {find_data_file(CHINESE_FONT, data_folders), CHINESE_FONT_FACE};
+    }
+    return {latin_font, 0};
+}
+
+bool Game::use_language(const Language& language)
+{
+    const auto fall_back = [this](const std::string& why) {
+        std::cerr << "language: " << why << ": English instead" << std::endl;
+        use_catalogue(nullptr);
+        display_->use_face({latin_font_, 0});
+        language_ = english_language();
+        return false;
+    };
+    if (std::string(language.code) == english_language().code) {
+        use_catalogue(nullptr);
+        display_->use_face({latin_font_, 0});
+        language_ = language;
+        return true;
+    }
+    const std::string path = find_catalogue(language.code, data_folders_);
+    const WholeFile file = read_whole_file(path);
+    if (!file.whole)
+        return fall_back(std::string("no catalogue for ") + language.code + " (" + path + " cannot be read)");
+    std::string why;
+    std::optional<Catalogue> catalogue = Catalogue::read(file.text, why);
+    if (!catalogue)
+        return fall_back("the catalogue " + path + " is " + why);
+    const FontFace face = script_face(language.script, data_folders_, latin_font_);
+    if (!display_->use_face(face))
+        return fall_back(std::string("no font for ") + language.code + " (" + face.path + " cannot be opened)");
+    use_catalogue(std::make_shared<const Catalogue>(std::move(*catalogue)), path, &std::cerr);
+    language_ = language;
+    return true;
+}
+
+void Game::change_language()
+{
+    const std::vector<Language>& all = languages();
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (std::string(all[i].code) == language_.code)
+            next = (i + 1) % all.size();
+    }
+    // The player's choice is kept even where the language cannot be had.
+    language_chosen_ = all[next].code;
+    tell_changed();
+    if (use_language(all[next]))
+        say(format_text(tr("Language: %1"), language_.own_name));
+    else
+        say(format_text(tr("%1 cannot be shown: English instead"), all[next].own_name));
+    if (menu_)
+        menu_->show_language(language_.short_name);
 }
 
 void Game::say_ignored(const std::string& key, const std::string& value, const char* allowed) const
@@ -144,7 +221,7 @@ void Game::start()
     // Work left in the editor, by a crash or on purpose, is offered back.
     const WholeFile work = read_whole_file(editor_places_.recovery_file);
     if (work.whole && LevelDraft::from_recovery_text(work.text))
-        menu_->show_notice("Your level in progress is kept: n goes on with it");
+        menu_->show_notice(tr("Your level in progress is kept: n opens it"));
 }
 
 void Game::finish()
@@ -313,9 +390,12 @@ void Game::follow(Next next)
     case Next::TOGGLE_SOUND:
         say(toggle_sound());
         return;
+    case Next::CHANGE_LANGUAGE:
+        change_language();
+        return;
     case Next::TOGGLE_INPUT_MODE:
         board_->toggle_input_mode();
-        menu_->show_notice(std::string("Changed input mode: ") + input_mode_name(board_->input_mode()));
+        menu_->show_notice(format_text(tr("Changed input mode: %1"), tr(input_mode_name(board_->input_mode()))));
         return;
     case Next::SWITCHED_PACK:
         sound_.play(SoundEffect::CHOICE);
@@ -344,7 +424,7 @@ void Game::follow(Next next)
         return;
     case Next::NEW_LEVEL:
         sound_.play(SoundEffect::CHOICE);
-        open_editor(std::nullopt, "new level");
+        open_editor(std::nullopt, tr("new level"));
         return;
     case Next::EDIT_COPY: {
         sound_.play(SoundEffect::CHOICE);
@@ -353,8 +433,7 @@ void Game::follow(Next next)
         if (index >= pack.levels.size())
             return;
         open_editor(LevelDraft::from_level(pack.levels[index]),
-                    "copy of " + (pack.name.empty() ? std::string("Default pack") : pack.name) + " " +
-                        std::to_string(index + 1));
+                    format_text(tr("copy of %1 %2"), shown_pack_name(pack), index + 1));
         return;
     }
     case Next::TEST_PLAY:
@@ -368,16 +447,16 @@ void Game::follow(Next next)
         // A level finished before any cut spent a line has none to take
         // back: it starts again.
         if (play_state_.undo()) {
-            board_->say_on_entry("Took back the last cut");
+            board_->say_on_entry(english("Took back the last cut"));
         } else {
             play_state_.restore_level();
-            board_->say_on_entry("Started the level again");
+            board_->say_on_entry(english("Started the level again"));
         }
         open_board();
         return;
     case Next::RESTART:
         play_state_.restore_level();
-        board_->say_on_entry("Started the level again");
+        board_->say_on_entry(english("Started the level again"));
         open_board();
         return;
     case Next::RESULT:
@@ -426,7 +505,7 @@ void Game::follow(Next next)
     // after a loss; the menu after a pack's last level, unless the player
     // is leaving.
     if (trial_ && result_->score() > 0 && next != Next::QUIT) {
-        end_test_play("Won, " + std::to_string(result_->score()) + " of 6: the level as you left it");
+        end_test_play(format_text(tr("Won, %1 of 6: the level as you left it"), result_->score()));
         return;
     }
     if (play_state_.pack() == &shared_pack_ && result_->score() > 0 && next != Next::QUIT) {
@@ -450,6 +529,7 @@ void Game::follow(Next next)
 void Game::open_menu()
 {
     menu_.emplace(library_, &unaided_, menu_keys_quit_);
+    menu_->show_language(language_.short_name);
     menu_pack_shown_ = &menu_->shown_pack();
     shown_ = Shown::MENU;
 }
@@ -469,13 +549,13 @@ void Game::open_editor(std::optional<LevelDraft> copy, const std::string& title)
         recovered = LevelDraft::from_recovery_text(file.text);
     std::string notice;
     if (recovered && !copy)
-        notice = "Your level in progress, as you left it: n starts anew";
+        notice = tr("Your level in progress, as you left it: n starts anew");
     editor_.emplace(*display_, recovered ? *recovered : LevelDraft(), title, editor_places_, notice);
     if (copy) {
         // The copy is the work in progress now; z brings the one before back.
         editor_->replace_draft(*copy);
         if (recovered)
-            editor_->show_notice("A copy to edit: z brings back your level in progress");
+            editor_->show_notice(tr("A copy to edit: z brings back your level in progress"));
     }
     if (sliced_)
         editor_->search_in_slices();
@@ -499,8 +579,11 @@ std::string Game::play_code(const std::string& code)
     const DecodedCode decoded = decode_share_code(code);
     if (!decoded.shared)
         return decoded.error;
-    if (shown_ == Shown::EDITOR)
+    // From the editor or its test play: the editor is left as Escape
+    // leaves it, its work kept.
+    if (editor_)
         close_editor();
+    trial_ = false;
     play_shared(*decoded.shared);
     return "";
 }
@@ -511,6 +594,21 @@ void Game::paste(const std::string& text)
         editor_->paste(text);
         changed_since_present_ = true;
     }
+}
+
+const char* Game::shown_screen() const
+{
+    switch (shown_) {
+    case Shown::MENU:
+        return "menu";
+    case Shown::BOARD:
+        return "board";
+    case Shown::RESULT:
+        return "result";
+    case Shown::EDITOR:
+        return "editor";
+    }
+    return "board";
 }
 
 void Game::end_test_play(const std::string& notice)
@@ -530,6 +628,8 @@ void Game::close_editor()
         if (unaided_.packs.size() <= own)
             unaided_.packs.emplace_back(std::vector<Level>(), OWN_PACK_NAME);
         library_.menu_pack = own;
+        // The menu opens on the new level's pack next time too.
+        tell_changed();
     }
     editor_.reset();
 }
@@ -561,32 +661,32 @@ bool Game::wait_event()
 std::string Game::cycle_scale()
 {
     if (display_->fullscreen())
-        return "Leave fullscreen (F11) to change the scale";
+        return tr("Leave fullscreen (F11) to change the scale");
     // Where the desktop's size is unknown, every scale is offered.
     const int fitting = display_->largest_fitting_scale(WINDOW_WIDTH, WINDOW_HEIGHT);
     const int largest = fitting > 0 ? std::min(fitting, LARGEST_SCALE) : LARGEST_SCALE;
     if (largest == 1)
-        return "Scale 2 does not fit this screen";
+        return tr("Scale 2 does not fit this screen");
     const int next = window_scale_ >= largest ? 1 : window_scale_ + 1;
     if (!display_->set_view(next, false))
-        return "Scale " + std::to_string(next) + " could not be shown";
+        return format_text(tr("Scale %1 could not be shown"), next);
     window_scale_ = next;
     scale_chosen_ = true;
     // Back at 1, the scale that did not fit is named.
     if (next == 1 && largest < LARGEST_SCALE)
-        return "Scale 1: scale " + std::to_string(largest + 1) + " does not fit this screen";
-    return "Scale " + std::to_string(next);
+        return format_text(tr("Scale 1: scale %1 does not fit this screen"), largest + 1);
+    return format_text(tr("Scale %1"), next);
 }
 
 std::string Game::toggle_fullscreen()
 {
     if (display_->fullscreen()) {
         display_->set_view(window_scale_, false);
-        return "Scale " + std::to_string(window_scale_);
+        return format_text(tr("Scale %1"), window_scale_);
     }
     if (!display_->set_view(window_scale_, true))
-        return "Fullscreen could not be shown";
-    return "Fullscreen";
+        return tr("Fullscreen could not be shown");
+    return tr("Fullscreen");
 }
 
 void Game::redraw_shown()
@@ -626,10 +726,10 @@ std::string Game::toggle_sound()
 {
     // Without an audio device there is nothing to switch on.
     if (!sound_.audible())
-        return "Sound unavailable";
+        return tr("Sound unavailable");
     const bool on = sound_.toggle();
     tell_changed();
-    return on ? "Sound on" : "Sound off";
+    return on ? tr("Sound on") : tr("Sound off");
 }
 
 void Game::tell_changed()
@@ -709,6 +809,8 @@ void Game::save_settings()
         settings_.set("sound", sound_.enabled() ? "on" : "off");
     if (scale_chosen_)
         settings_.set("scale", std::to_string(window_scale_));
+    if (language_chosen_)
+        settings_.set("language", *language_chosen_);
     // The pack the menu showed last, which is the pack played last; the
     // first pack needs no line until another one has been shown.
     const std::string& pack = library_.packs[library_.menu_pack].name;

@@ -10,6 +10,7 @@
 #include "game/result_screen.h"
 #include "levels/level_library.h"
 #include "sharing/share_code.h"
+#include "text/language.h"
 
 #include <SDL.h>
 
@@ -38,6 +39,18 @@ using EventSource = std::function<int(SDL_Event*)>;
 
 /// The file of the results won without a hint, beside the settings.
 constexpr char UNAIDED_FILE[] = "unaided";
+
+/// The fonts of the scripts other than Latin and Cyrillic (which DejaVu
+/// Sans writes, font.ttf), in the data folders, each with the regional
+/// forms of its language: Japanese in IPA P Gothic, Simplified Chinese in
+/// WenQuanYi Micro Hei, the first face of its collection.
+constexpr char JAPANESE_FONT[] = "font-ja.ttf";
+constexpr char CHINESE_FONT[] = "font-zh.ttc";
+constexpr int CHINESE_FONT_FACE = 0;
+
+/// The font face of a script found in the data folders, the Latin font
+/// given for Latin and Cyrillic.
+FontFace script_face(Script script, const std::string& data_folders, const std::string& latin_font);
 
 /// The scales F10 cycles through when the desktop's size is unknown.
 constexpr int LARGEST_SCALE = 3;
@@ -178,11 +191,21 @@ public:
     void paste(const std::string& text);
     /// Whether the board plays the editor's level rather than the library's.
     bool test_playing() const { return trial_; }
+    /// The screen on show, for a host that puts controls of its own beside
+    /// it: "menu", "board" (a test play's and a shared level's too),
+    /// "result" or "editor".
+    const char* shown_screen() const;
     /// Where the editor keeps its levels, drafts and work in progress.
     const EditorPlaces& editor_places() const { return editor_places_; }
     /// Writes the progress file and, when it changed, the settings file, as
     /// run() does at the end.
     void save_files();
+    /// The language the texts are in: the one asked for, or English where
+    /// its catalogue or its font could not be had.
+    const Language& language() const { return language_; }
+    /// l in the menu: the next language, its catalogue and font; the
+    /// setting keeps it.
+    void change_language();
 
 private:
     enum class Shown { MENU, BOARD, RESULT, EDITOR };
@@ -244,11 +267,20 @@ private:
     /// Names a setting whose value the game cannot take, once, on standard
     /// error: the value, quoted short, and what it may be.
     void say_ignored(const std::string& key, const std::string& value, const char* allowed) const;
+    /// Puts the language's catalogue and font in use; where either cannot be
+    /// had, English and the Latin font, said once on standard error with
+    /// what it fell back from. True when the language is in use.
+    bool use_language(const Language& language);
     /// Tells the options' changed callback, if any, that something changed.
     void tell_changed();
 
     bool quit_ = false;
     Display* display_ = nullptr;
+    std::string data_folders_;
+    std::string latin_font_;
+    Language language_ = english_language();
+    /// The language the player chose in the menu, which the settings keep.
+    std::optional<std::string> language_chosen_;
     SDL_Event event_{};
     EventSource event_source_ = SDL_WaitEvent;
     LevelLibrary library_;
@@ -271,11 +303,11 @@ private:
     EditorPlaces editor_places_;
     /// The level the editor's test play plays, in a pack of its own that
     /// no file keeps.
-    LevelPack trial_pack_{{}, "Test play"};
+    LevelPack trial_pack_{{}, english("Test play")};
     bool trial_ = false;
     /// A shared level's, in a pack of its own too: its results are kept
     /// nowhere.
-    LevelPack shared_pack_{{}, "Shared level"};
+    LevelPack shared_pack_{{}, english("Shared level")};
     std::optional<SharedLevel> shared_at_start_;
     std::function<std::string(const std::string& code)> share_;
     /// Whether the level played is none of the library's.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 MenuGrid::MenuGrid(std::size_t level_count, std::size_t shown_page)
@@ -209,11 +210,11 @@ Next Menu::ask_copy()
         return choose(std::uint32_t(focus_));
     }
     if (shown_pack().levels.empty()) {
-        notice_ = "No level here to copy";
+        notice_ = tr("No level here to copy");
         return Next::STAY;
     }
     choosing_copy_ = true;
-    notice_ = "Choose the level to copy (Escape: none)";
+    notice_ = tr("Choose the level to copy (Escape: none)");
     return Next::STAY;
 }
 
@@ -239,10 +240,11 @@ void Menu::draw_celebration(Display& display, LevelPack& pack) const
     display.fill_rect(display.screen(), panel, CELEBRATION_CREAM);
     display.frame_rect(display.screen(), panel, 2, ARROW_GREY);
     const int middle = panel.x + panel.width / 2;
-    display.draw_text((pack.name.empty() ? std::string("Default pack") : pack.name) + " finished",
-                      {middle, panel.y + 12}, TextSize::LARGE, Anchor::CENTRE);
-    display.draw_text("completed " + std::to_string(pack.completion_percent()) + "%", {middle, panel.y + 176},
-                      TextSize::SMALL, Anchor::CENTRE);
+    const ScreenRect& inside = CELEBRATION_TITLE_ROOM;
+    display.draw_text(format_text(tr("%1 finished"), shown_pack_name(pack)), {middle, panel.y + 12}, TextSize::LARGE,
+                      Anchor::CENTRE, BLACK, inside);
+    display.draw_text(format_text(tr("completed %1"), percent_text(pack.completion_percent())), {middle, panel.y + 176},
+                      TextSize::SMALL, Anchor::CENTRE, BLACK, inside);
     // The stars the completion lights come in one by one, each growing to
     // its size; the others stay grey.
     const int lit = std::clamp((pack.completion_percent() + 10) / 20, 0, 5);
@@ -259,6 +261,20 @@ void Menu::draw_celebration(Display& display, LevelPack& pack) const
         }
         display.fill_polygon(display.screen(), star_points(x, y, CELEBRATION_STAR_RADIUS * grown), STAR_GOLD);
     }
+}
+
+void Menu::draw_language_control(Display& display) const
+{
+    const ScreenRect& rect = LANGUAGE_BUTTON;
+    display.fill_rect(display.screen(), rect, GREY);
+    // The key above the language, so that both fit the narrow button.
+    const int key_height = display.text_extent("l", TextSize::TINY).height;
+    const int label_height = display.text_extent(language_label_, TextSize::TINY).height;
+    const int top = rect.y + (rect.height - key_height - label_height) / 2;
+    const ScreenRect inside{rect.x + 2, rect.y, rect.width - 4, rect.height};
+    display.draw_text("l", {rect.x + rect.width / 2, top}, TextSize::TINY, Anchor::CENTRE, BLACK, inside);
+    display.draw_text(language_label_, {rect.x + rect.width / 2, top + key_height}, TextSize::TINY, Anchor::CENTRE,
+                      BLACK, inside);
 }
 
 std::size_t Menu::pack_index(const LevelPack& pack) const
@@ -278,8 +294,9 @@ std::string Menu::pack_record_text(LevelPack& pack, std::size_t index) const
             alone ? (level < alone->size() ? (*alone)[level] : NO_RESULT) : pack.progress.get(level);
         unaided += shown_result(own) >= 1;
     }
-    return std::to_string(perfect) + " of " + std::to_string(pack.levels.size()) + " perfect, " +
-           std::to_string(unaided) + " won without a hint";
+    return format_text(trc("pack record", "%1, %2"),
+                       format_text(trn("%1 of %2 perfect", "%1 of %2 perfect", perfect), perfect, pack.levels.size()),
+                       format_text(trn("%1 won without a hint", "%1 won without a hint", unaided), unaided));
 }
 
 bool Menu::hinted(std::size_t pack, std::uint32_t level, std::int32_t score) const
@@ -351,12 +368,16 @@ void Menu::draw(Display& display) const
         }
         const ScreenRect band = grid.band_rect(i);
         const int text_y = band.y + band_text_y;
-        display.draw_text(std::to_string(std::size_t(level) + 1), {band.x + 4, text_y}, TextSize::TINY);
+        display.draw_text(std::to_string(std::size_t(level) + 1), {band.x + 4, text_y}, TextSize::TINY, Anchor::LEFT,
+                          BLACK, band);
+        // The marks right of the number, which takes three digits at most.
+        const ScreenRect marks{band.x + 30, band.y, band.width - 34, band.height};
         // A value from a hand-edited file that the game would never record
         // shows as no result: no stars are drawn from it.
         const std::int32_t score = shown_result(pack.progress.get(level));
         if (level == next) {
-            display.draw_text("next", {band.x + band.width - 4, text_y}, TextSize::TINY, Anchor::RIGHT, NEXT_BLUE);
+            display.draw_text(tr("next"), {band.x + band.width - 4, text_y}, TextSize::TINY, Anchor::RIGHT, NEXT_BLUE,
+                              marks);
         } else if (score > 0) {
             for (int k = 5 - std::min(score, 5); k < 5; ++k) {
                 const auto [x, y] = grid.star_centre(i, k);
@@ -365,13 +386,16 @@ void Menu::draw(Display& display) const
             // A perfect split: a P before the stars.
             const auto [first_x, first_y] = grid.star_centre(i, 5 - std::min(score, 5));
             int before_stars = int(first_x - STAR_RADIUS) - 3;
+            const std::string perfect_mark = trc("mark of a perfect split", "P");
             if (score > 5) {
-                display.draw_text("P", {before_stars, text_y}, TextSize::TINY, Anchor::RIGHT);
-                before_stars -= display.text_extent("P", TextSize::TINY).width + 2;
+                display.draw_text(perfect_mark, {before_stars, text_y}, TextSize::TINY, Anchor::RIGHT, BLACK,
+                                  {marks.x, marks.y, before_stars - marks.x, marks.height});
+                before_stars -= display.text_extent(perfect_mark, TextSize::TINY).width + 2;
             }
             // Won with a hint: the mark before them.
             if (hinted(pack_index(pack), level, score))
-                display.draw_text(HINTED_MARK, {before_stars, text_y}, TextSize::TINY, Anchor::RIGHT, HINTED_ORANGE);
+                display.draw_text(tr(HINTED_MARK), {before_stars, text_y}, TextSize::TINY, Anchor::RIGHT, HINTED_ORANGE,
+                                  {marks.x, marks.y, before_stars - marks.x, marks.height});
         }
     }
     // What has the keyboard's focus, framed just outside it.
@@ -386,10 +410,12 @@ void Menu::draw(Display& display) const
     for (const auto& [rect, label] :
          {std::pair(NEW_LEVEL_BUTTON, NEW_LEVEL_LABEL), std::pair(EDIT_COPY_BUTTON, EDIT_COPY_LABEL)}) {
         display.fill_rect(display.screen(), rect, choosing_copy_ && rect.x == EDIT_COPY_BUTTON.x ? LIGHT_GREY : GREY);
-        const int text_height = display.text_extent(label, TextSize::TINY).height;
-        display.draw_text(label, {rect.x + rect.width / 2, rect.y + (rect.height - text_height) / 2}, TextSize::TINY,
-                          Anchor::CENTRE);
+        const std::string shown = tr(label);
+        const int text_height = display.text_extent(shown, TextSize::TINY).height;
+        display.draw_text(shown, {rect.x + rect.width / 2, rect.y + (rect.height - text_height) / 2}, TextSize::TINY,
+                          Anchor::CENTRE, BLACK, {rect.x + 2, rect.y, rect.width - 4, rect.height});
     }
+    draw_language_control(display);
     const ScreenRect previous = grid.previous_button();
     const ScreenRect following = grid.next_button();
     display.fill_rect(display.screen(), previous, grid.on_previous_button(mouse_x_, mouse_y_) ? LIGHT_GREY : GREY);
@@ -404,26 +430,67 @@ void Menu::draw(Display& display) const
             display.fill_rect(display.screen(), button, under_mouse ? LIGHT_GREY : GREY);
             draw_arrow(display, button, forward);
         }
-        display.draw_text("page " + std::to_string(grid.page + 1) + " of " + std::to_string(grid.pages), PAGE_LABEL_AT,
-                          TextSize::TINY, Anchor::CENTRE);
+        display.draw_text(format_text(tr("page %1 of %2"), grid.page + 1, grid.pages), PAGE_LABEL_AT, TextSize::TINY,
+                          Anchor::CENTRE, BLACK, PAGE_LABEL_ROOM);
     }
-    const std::string completion = std::to_string(pack.completion_percent()) + "%";
+    const std::string completion = percent_text(pack.completion_percent());
     display.draw_text(completion, COMPLETION_AT, TextSize::LARGE, Anchor::RIGHT);
     // Its label, small, before the figure and level with its foot.
     const PixelSize figure = display.text_extent(completion, TextSize::LARGE);
-    display.draw_text(COMPLETION_LABEL, {COMPLETION_AT.x - figure.width - COMPLETION_LABEL_GAP, COMPLETION_LABEL_Y},
-                      TextSize::SMALL, Anchor::RIGHT);
+    const int label_right = COMPLETION_AT.x - figure.width - COMPLETION_LABEL_GAP;
+    display.draw_text(tr(COMPLETION_LABEL), {label_right, COMPLETION_LABEL_Y}, TextSize::SMALL, Anchor::RIGHT, BLACK,
+                      {COMPLETION_LABEL_ROOM.x, COMPLETION_LABEL_ROOM.y, label_right - COMPLETION_LABEL_ROOM.x,
+                       COMPLETION_LABEL_ROOM.height});
     if (!pack.levels.empty())
-        display.draw_text(pack_record_text(pack, pack_index(pack)), PACK_RECORD_AT, TextSize::TINY, Anchor::RIGHT);
-    display.draw_text(pack.name.empty()            ? "Default level pack"
-                      : pack.name == OWN_PACK_NAME ? pack.name
-                                                   : pack.name + " level pack",
-                      TITLE_AT);
+        display.draw_text(pack_record_text(pack, pack_index(pack)), PACK_RECORD_AT, TextSize::TINY, Anchor::RIGHT,
+                          BLACK, PACK_RECORD_ROOM);
+    display.draw_text(pack.name.empty()            ? tr("Default level pack")
+                      : pack.name == OWN_PACK_NAME ? tr(OWN_PACK_NAME)
+                                                   : format_text(tr("%1 level pack"), pack.name),
+                      TITLE_AT, TextSize::LARGE, Anchor::LEFT, BLACK, TITLE_ROOM);
     // Shown until the next key or click, so that the player sees the switch.
-    if (!notice_.empty())
-        display.draw_text(notice_, MENU_NOTICE_AT, TextSize::SMALL, Anchor::CENTRE);
+    if (!notice_.empty()) {
+        const auto [left, right] = notice_room(display);
+        const NoticeLines notice = lay_out_notice(display, notice_, left, right);
+        for (const auto& [line, at] : notice.lines)
+            display.draw_text(line, at, notice.size, Anchor::CENTRE);
+    }
     if (celebration_frames_ > 0)
         draw_celebration(display, pack);
+}
+
+std::pair<int, int> Menu::notice_room(const Display& display) const
+{
+    const std::string completion = std::to_string(shown_pack().completion_percent()) + "%";
+    const int label_left = COMPLETION_AT.x - display.text_extent(completion, TextSize::LARGE).width -
+                           COMPLETION_LABEL_GAP - display.text_extent(COMPLETION_LABEL, TextSize::SMALL).width;
+    const int left = grid().pages > 1 ? NEXT_PAGE_BUTTON.x + NEXT_PAGE_BUTTON.width : 0;
+    return {left + NOTICE_MARGIN, label_left - NOTICE_MARGIN};
+}
+
+NoticeLines lay_out_notice(const Display& display, const std::string& notice, int left, int right)
+{
+    const int small_width = display.text_extent(notice, TextSize::SMALL).width;
+    if (MENU_NOTICE_AT.x - small_width / 2 >= left && MENU_NOTICE_AT.x + (small_width + 1) / 2 <= right)
+        return {TextSize::SMALL, {{notice, MENU_NOTICE_AT}}};
+    // Tiny lines take the small line's height between them, its middle theirs.
+    const int small_height = display.text_extent(notice, TextSize::SMALL).height;
+    const int tiny_height = display.text_extent(notice, TextSize::TINY).height;
+    const int middle_x = (left + right) / 2;
+    const int middle_y = MENU_NOTICE_AT.y + small_height / 2;
+    if (display.text_extent(notice, TextSize::TINY).width <= right - left)
+        return {TextSize::TINY, {{notice, {middle_x, middle_y - tiny_height / 2}}}};
+    std::size_t split = std::string::npos;
+    for (std::size_t i = notice.find(' '); i != std::string::npos; i = notice.find(' ', i + 1)) {
+        const auto off_middle = [&](std::size_t at) { return std::abs(int(at) - int(notice.size() / 2)); };
+        if (split == std::string::npos || off_middle(i) < off_middle(split))
+            split = i;
+    }
+    if (split == std::string::npos)
+        return {TextSize::TINY, {{notice, {middle_x, middle_y - tiny_height / 2}}}};
+    return {TextSize::TINY,
+            {{notice.substr(0, split), {middle_x, middle_y - tiny_height}},
+             {notice.substr(split + 1), {middle_x, middle_y}}}};
 }
 
 Next Menu::handle(const SDL_Event& event)
@@ -450,6 +517,8 @@ Next Menu::handle(const SDL_Event& event)
             return Next::TOGGLE_SOUND;
         if (key == SDLK_n)
             return Next::NEW_LEVEL;
+        if (key == SDLK_l)
+            return Next::CHANGE_LANGUAGE;
         if (key == SDLK_e)
             return ask_copy();
         if (choosing_copy_ && key == SDLK_ESCAPE) {
@@ -515,6 +584,8 @@ Next Menu::handle(const SDL_Event& event)
         }
         if (NEW_LEVEL_BUTTON.reaches(mouse_x_, mouse_y_))
             return Next::NEW_LEVEL;
+        if (LANGUAGE_BUTTON.reaches(mouse_x_, mouse_y_))
+            return Next::CHANGE_LANGUAGE;
         if (EDIT_COPY_BUTTON.reaches(mouse_x_, mouse_y_))
             return ask_copy();
         // The level chosen is the one under the press.

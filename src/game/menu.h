@@ -4,6 +4,7 @@
 #include "game/play_state.h"
 #include "game/screen.h"
 #include "levels/level_library.h"
+#include "text/translation.h"
 
 #include <SDL.h>
 
@@ -47,16 +48,23 @@ constexpr int STAR_SPACING = 14;
 constexpr ScreenPoint TITLE_AT{GRID_ORIGIN, 0};
 /// The completion, right-aligned, so that "100%" keeps its sign.
 constexpr ScreenPoint COMPLETION_AT{795, 530};
-/// What the figure is, small, left of it.
-constexpr char COMPLETION_LABEL[] = "completed";
+/// What the figure is, small, left of it, in English.
+constexpr const char* COMPLETION_LABEL = english("completed");
 constexpr int COMPLETION_LABEL_GAP = 8;
 constexpr int COMPLETION_LABEL_Y = 550;
 /// How many of the pack's levels are perfect and how many were won
 /// without a hint, tiny and right-aligned under the completion.
 constexpr ScreenPoint PACK_RECORD_AT{795, 582};
 /// The menu's notices ("Changed input mode: adjust"), small and centred
-/// below the grid.
+/// below the grid, and their room.
 constexpr ScreenPoint MENU_NOTICE_AT{400, 548};
+constexpr ScreenRect MENU_NOTICE_ROOM{10, 540, 780, 30};
+/// The title's room, up to the editor's controls.
+constexpr ScreenRect TITLE_ROOM{GRID_ORIGIN, 0, 486, 60};
+/// The room of the completion's label, and of the pack's record under it:
+/// right of the page buttons.
+constexpr ScreenRect COMPLETION_LABEL_ROOM{240, 530, 555, 30};
+constexpr ScreenRect PACK_RECORD_ROOM{240, 578, 555, 22};
 
 constexpr Colour GREY{150, 150, 150};
 /// A cell or a button under the mouse.
@@ -65,8 +73,8 @@ constexpr Colour STAR_GOLD{240, 190, 20};
 /// The frame of the next level to play.
 constexpr Colour NEXT_BLUE{40, 110, 220};
 constexpr Colour ARROW_GREY{80, 80, 80};
-/// The mark of a level won with a hint, left of its stars.
-constexpr char HINTED_MARK[] = "hint";
+/// The mark of a level won with a hint, left of its stars, in English.
+constexpr const char* HINTED_MARK = english("hint");
 constexpr Colour HINTED_ORANGE{235, 110, 0};
 
 /// The side of a page's grid, for a pack too large for one grid: the
@@ -82,6 +90,9 @@ constexpr float CELEBRATION_STAR_RADIUS = 26.0f;
 constexpr int CELEBRATION_STAR_SPACING = 70;
 constexpr int CELEBRATION_STAR_FRAMES = 6;
 constexpr Colour CELEBRATION_CREAM{252, 248, 232};
+/// The room of its texts, the panel but for a margin.
+constexpr ScreenRect CELEBRATION_TITLE_ROOM{CELEBRATION_PANEL.x + 8, CELEBRATION_PANEL.y, CELEBRATION_PANEL.width - 16,
+                                            CELEBRATION_PANEL.height};
 
 /// The page buttons, below the pack button on the left, clear of the
 /// completion on the right and of the mode notice in the middle.
@@ -91,11 +102,30 @@ constexpr ScreenRect NEXT_PAGE_BUTTON{190, 538, 40, 36};
 /// and a copy of a level chosen next (n and e).
 constexpr ScreenRect NEW_LEVEL_BUTTON{560, 12, 110, 34};
 constexpr ScreenRect EDIT_COPY_BUTTON{678, 12, 112, 34};
-constexpr char NEW_LEVEL_LABEL[] = "n new level";
-constexpr char EDIT_COPY_LABEL[] = "e edit a copy";
+constexpr const char* NEW_LEVEL_LABEL = english("n new level");
+constexpr const char* EDIT_COPY_LABEL = english("e edit a copy");
+/// The control of the language, at the top left, clear of the title and
+/// of the pack button under it: l steps through the languages too.
+constexpr ScreenRect LANGUAGE_BUTTON{10, 12, 48, 34};
 
 /// "page 2 of 7", tiny and centred between the page buttons.
 constexpr ScreenPoint PAGE_LABEL_AT{122, 548};
+constexpr ScreenRect PAGE_LABEL_ROOM{56, 538, 132, 36};
+
+/// The room of a notice at the foot: from the window's edge, or the page
+/// buttons when they are shown, to the completion's label, NOTICE_MARGIN
+/// clear of each. A notice that fits it in the small font centred at
+/// MENU_NOTICE_AT, as every short one does, is written so; a longer one (a
+/// bad link's reason) tiny, centred in the room, on two lines split at the
+/// space nearest its middle where one does not hold it.
+constexpr int NOTICE_MARGIN = 4;
+/// A notice as it is written: each line centred on its point, its top there.
+struct NoticeLines {
+    TextSize size = TextSize::SMALL;
+    std::vector<std::pair<std::string, ScreenPoint>> lines;
+};
+/// The notice laid out in the room from left to right, in frame pixels.
+NoticeLines lay_out_notice(const Display& display, const std::string& notice, int left, int right);
 
 // The geometry of the grid for a pack of n levels: e by e cells, e the
 // smallest side of at least 3 that holds them all, level i in column i mod e
@@ -183,6 +213,9 @@ public:
     void draw(Display& display) const;
     /// A notice under the grid until the player's next key or click.
     void show_notice(const std::string& text) { notice_ = text; }
+    /// Where a notice may stand in the frame drawn for the pack shown: its
+    /// left and right ends.
+    std::pair<int, int> notice_room(const Display& display) const;
     /// Opens on a pack whose last level was just won: a panel over the grid
     /// names it, with its completion, and its stars come in one by one,
     /// frame after frame; it stays until the player's next key or click,
@@ -203,8 +236,11 @@ public:
     /// level to play, and the arrows then move it between the cells and
     /// the pack buttons; Escape takes it away, and so does the mouse.
     /// NEW_LEVEL with n or its control; EDIT_COPY with e or its control
-    /// on the level with the focus, or on the next level chosen.
+    /// on the level with the focus, or on the next level chosen;
+    /// CHANGE_LANGUAGE with l or its control.
     Next handle(const SDL_Event& event);
+    /// The language control's label: the language in use, by its short name.
+    void show_language(std::string label) { language_label_ = std::move(label); }
 
     /// The pack shown: the last frame's until handle switches packs.
     LevelPack& shown_pack() const { return library_.packs[library_.menu_pack]; }
@@ -234,6 +270,7 @@ private:
     /// e: the level with the focus is copied, or the next level chosen is.
     Next ask_copy();
     void draw_celebration(Display& display, LevelPack& pack) const;
+    void draw_language_control(Display& display) const;
     /// "3 of 11 perfect, 5 won without a hint".
     std::string pack_record_text(LevelPack& pack, std::size_t index) const;
     /// Whether the level's shown score was only won with a hint.
@@ -252,6 +289,7 @@ private:
     bool choosing_copy_ = false;
     std::uint32_t copied_ = 0;
     std::string notice_;
+    std::string language_label_ = "EN";
     /// The celebration's frames, 0 for none, and the next one to draw.
     int celebration_frames_ = 0;
     int celebration_frame_ = 0;

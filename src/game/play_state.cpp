@@ -1,4 +1,6 @@
 #include "game/play_state.h"
+#include "levels/level_library.h"
+#include "text/translation.h"
 
 PlayState::PlayState(LevelPack* pack) : pack_(pack) {}
 
@@ -82,4 +84,15 @@ std::int32_t PlayState::cut(const Segment& cut)
         return LEVEL_LOST;
     pack_->progress.record(level_index_, score);
     return score;
+}
+
+std::string shown_pack_name(const LevelPack& pack)
+{
+    if (pack.name.empty())
+        return tr("Default pack");
+    for (const char* own : {OWN_PACK_NAME, english("Test play"), english("Shared level")}) {
+        if (pack.name == own)
+            return tr(own);
+    }
+    return pack.name;
 }

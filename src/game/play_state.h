@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 /// level_index when no level is current.
@@ -23,6 +24,11 @@ constexpr std::int32_t LEVEL_LOST = -1;
 // level count means that no level is current. Each cut that spends a line
 // keeps the level as it was before, so that cuts can be taken back one by
 // one; starting a level afresh forgets them.
+/// A pack's name as the screens show it: the game's own packs (the default
+/// one, "My levels", a test play's and a shared level's) in the language in
+/// use, any other by its folder's name.
+std::string shown_pack_name(const LevelPack& pack);
+
 class PlayState {
 public:
     /// No level current; the saved level is empty.

@@ -19,11 +19,8 @@ std::string star_text(std::int32_t score)
 std::string result_message(std::int32_t score)
 {
     if (score <= 0)
-        return "You lose!";
-    std::string message = "You win!" + star_text(score);
-    if (score > 5)
-        message += " PERFECT!!";
-    return message;
+        return tr("You lose!");
+    return format_text(score > 5 ? tr("You win!%1 PERFECT!!") : tr("You win!%1"), star_text(score));
 }
 
 std::string share_label(float percent)
@@ -34,14 +31,10 @@ std::string share_label(float percent)
     return out.str();
 }
 
-namespace {
-
-std::string count_of(std::size_t count, const char* what)
+std::string share_percent(float percent)
 {
-    return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+    return percent_text(share_label(percent));
 }
-
-} // namespace
 
 std::string result_reason(const Level& finished, std::int32_t score)
 {
@@ -49,19 +42,19 @@ std::string result_reason(const Level& finished, std::int32_t score)
     const std::size_t parts = finished.parts().size();
     const bool measured =
         !percents.empty() && finished.largest_part() < percents.size() && finished.smallest_part() < percents.size();
-    const std::string largest = measured ? share_label(percents[finished.largest_part()]) + "%" : "";
-    const std::string smallest = measured ? share_label(percents[finished.smallest_part()]) + "%" : "";
+    const std::string largest = measured ? share_percent(percents[finished.largest_part()]) : "";
+    const std::string smallest = measured ? share_percent(percents[finished.smallest_part()]) : "";
     if (score > 0) {
         const float target = static_cast<float>(std::round(1000.0 / finished.wanted_parts()) / 10.0);
-        return "largest " + largest + ", smallest " + smallest + ", target " + share_label(target) + "%";
+        return format_text(tr("largest %1, smallest %2, target %3"), largest, smallest, share_percent(target));
     }
     if (parts != finished.wanted_parts())
-        return count_of(parts, "part") + ", " + std::to_string(finished.wanted_parts()) + " wanted";
+        return format_text(trn("%1 part, %2 wanted", "%1 parts, %2 wanted", parts), parts, finished.wanted_parts());
     if (finished.lines_left() < 0)
-        return "more lines drawn than the level gives";
+        return tr("more lines drawn than the level gives");
     if (!measured || std::isnan(percents[finished.largest_part()]))
-        return "the parts have no area to compare";
-    return "parts too unequal: " + largest + " and " + smallest;
+        return tr("the parts have no area to compare");
+    return format_text(tr("parts too unequal: %1 and %2"), largest, smallest);
 }
 
 ResultScreen::ResultScreen(const PlayState& play, std::int32_t score, const Display& display)
@@ -71,11 +64,11 @@ ResultScreen::ResultScreen(const PlayState& play, std::int32_t score, const Disp
 {
     reason_ = result_reason(finished_, score);
     if (score <= 0)
-        next_step_ = "click to try again";
+        next_step_ = tr("click to try again");
     else if (play.level_index() + 1 < play.pack()->levels.size())
-        next_step_ = "click for the next level";
+        next_step_ = tr("click for the next level");
     else
-        next_step_ = "click for the menu";
+        next_step_ = tr("click for the menu");
     place_labels(display);
 }
 
@@ -85,12 +78,12 @@ void ResultScreen::place_labels(const Display& display)
     const std::vector<float>& percents = finished_.part_percents();
     for (std::size_t i = 0; i < finished_.parts().size(); ++i) {
         Label label;
-        label.text = i < percents.size() ? share_label(percents[i]) + "%" : "";
+        label.text = i < percents.size() ? share_percent(percents[i]) : "";
         label.at_mean = true;
         // The smallest is named, on a tiny line under its share, not only
         // outlined in red.
         if (i == finished_.smallest_part() && score_ < MAX_SCORE && !label.text.empty())
-            label.second_line = SMALLEST_MARK;
+            label.second_line = tr(SMALLEST_MARK);
         const Polygone& part = finished_.parts()[i];
         PixelSize extent = display.text_extent(label.text, TextSize::SMALL);
         if (!label.second_line.empty()) {
@@ -220,14 +213,14 @@ void ResultScreen::draw(Display& display, int frame) const
         display.fill_polygon(display.screen(), star_points(x, float(RESULT_STARS_AT.y), RESULT_STAR_RADIUS), STAR_GOLD);
     }
     if (score_ >= MAX_SCORE)
-        display.draw_text("P",
+        display.draw_text(trc("mark of a perfect split", "P"),
                           {RESULT_STARS_AT.x - (stars - 1) * RESULT_STAR_SPACING - int(RESULT_STAR_RADIUS) - 4,
                            RESULT_STARS_AT.y - 10},
                           TextSize::TINY, Anchor::RIGHT);
-    display.draw_text(message_, VERDICT_AT);
-    display.draw_text(reason_, REASON_AT, TextSize::SMALL);
-    display.draw_text(next_step_, NEXT_STEP_AT, TextSize::SMALL, Anchor::RIGHT);
-    display.draw_text(RESULT_KEYS, RESULT_KEYS_AT, TextSize::TINY, Anchor::RIGHT);
+    display.draw_text(message_, VERDICT_AT, TextSize::LARGE, Anchor::LEFT, BLACK, VERDICT_ROOM);
+    display.draw_text(reason_, REASON_AT, TextSize::SMALL, Anchor::LEFT, BLACK, REASON_ROOM);
+    display.draw_text(next_step_, NEXT_STEP_AT, TextSize::SMALL, Anchor::RIGHT, BLACK, NEXT_STEP_ROOM);
+    display.draw_text(tr(RESULT_KEYS), RESULT_KEYS_AT, TextSize::TINY, Anchor::RIGHT, BLACK, RESULT_KEYS_ROOM);
 }
 
 void ResultScreen::draw_again(Display& display)

@@ -4,6 +4,7 @@
 #include "game/play_state.h"
 #include "game/screen.h"
 #include "levels/level.h"
+#include "text/translation.h"
 
 #include <SDL.h>
 
@@ -45,15 +46,21 @@ constexpr float RESULT_STAR_RADIUS = 9.0f;
 constexpr int RESULT_STAR_SPACING = 22;
 /// The tiny line under the smallest piece's share in its label: the red
 /// outline is not the only sign of it.
-constexpr char SMALLEST_MARK[] = "smallest";
+constexpr const char* SMALLEST_MARK = english("smallest");
 /// How far a label that has no room inside its piece stands off it, in
 /// pixels, at the least and at the most, looked for in steps; a line leads
 /// from it to the piece.
 constexpr int LABEL_OFFSET = 14;
 constexpr int LABEL_FARTHEST = 160;
 constexpr int LABEL_STEP = 8;
-/// What they are.
-constexpr char RESULT_KEYS[] = "u undo   r restart   Esc menu";
+/// What they are, in English.
+constexpr const char* RESULT_KEYS = english("u undo   r restart   Esc menu");
+/// The rooms of the texts along the foot: the verdict and what a click
+/// does next share the row, the reason keeps clear of the stars.
+constexpr ScreenRect VERDICT_ROOM{5, 503, 515, 50};
+constexpr ScreenRect NEXT_STEP_ROOM{525, 508, 270, 30};
+constexpr ScreenRect RESULT_KEYS_ROOM{525, 538, 270, 20};
+constexpr ScreenRect REASON_ROOM{5, 552, 640, 30};
 
 /// A star per point of the score, five at most; none for 0 or less.
 std::string star_text(std::int32_t score);
@@ -64,8 +71,10 @@ std::string star_text(std::int32_t score);
 std::string result_message(std::int32_t score);
 
 /// A part's share as the result screen labels it: the float in the default
-/// stream format (33.3, 50, 12.5), without a sign.
+/// stream format (33.3, 50, 12.5) of the classic locale, without a sign.
 std::string share_label(float percent);
+/// The same as a percentage in the language in use: "33.3%", "33,3 %".
+std::string share_percent(float percent);
 
 /// Why a level measured by compute_score ended with the score: on a win the
 /// largest and smallest shares and the target, on a loss what was wrong.

@@ -41,6 +41,9 @@ enum class Next {
     /// t in the editor: the level as it stands is played, and the editor
     /// comes back as it was.
     TEST_PLAY,
+    /// l or the language's control in the menu: the next language, kept in
+    /// the settings.
+    CHANGE_LANGUAGE,
     /// Escape or Return in the menu, a window closed anywhere.
     QUIT,
 };

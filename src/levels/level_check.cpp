@@ -5,6 +5,7 @@
 #include "levels/level_file.h"
 #include "levels/read_trace.h"
 
+#include "text/translation.h"
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -50,21 +51,28 @@ std::string number(float value)
 
 std::string refusal_reason(const ReadTrace& trace)
 {
-    const std::string polygon = "polygon " + std::to_string(trace.polygon + 1);
+    // The editor shows these, in the language in use; the tool, in English.
+    const std::size_t polygon = trace.polygon + 1;
     switch (trace.refusal) {
     case ReadTrace::Refusal::OFF_THE_BOARD:
-        return polygon + ", vertex " + std::to_string(trace.vertex + 1) + " (" + number(trace.point.x()) + ", " +
-               number(trace.point.y()) + ") is off the board";
+        return format_text(tr("polygon %1, vertex %2 (%3, %4) is off the board"), polygon, trace.vertex + 1,
+                           number(trace.point.x()), number(trace.point.y()));
     case ReadTrace::Refusal::FEWER_THAN_THREE_VERTICES:
-        return polygon + " has " + std::to_string(trace.count) + " vertices, fewer than three";
+        return format_text(trn("polygon %1 has %2 vertices, fewer than three",
+                               "polygon %1 has %2 vertices, fewer than three", trace.count),
+                           polygon, trace.count);
     case ReadTrace::Refusal::MORE_VERTICES_THAN_THE_FILE_HOLDS:
-        return polygon + " counts " + std::to_string(trace.count) + " vertices, more than the file holds";
+        return format_text(trn("polygon %1 counts %2 vertices, more than the file holds",
+                               "polygon %1 counts %2 vertices, more than the file holds", trace.count),
+                           polygon, trace.count);
     case ReadTrace::Refusal::MORE_POLYGONS_THAN_THE_FILE_HOLDS:
-        return "the level counts " + std::to_string(trace.count) + " polygons, more than the file holds";
+        return format_text(trn("the level counts %1 polygons, more than the file holds",
+                               "the level counts %1 polygons, more than the file holds", trace.count),
+                           trace.count);
     case ReadTrace::Refusal::NONE:
         break;
     }
-    return "refused";
+    return tr("refused");
 }
 
 // Exact enough for the board's coordinates: the sign of the turn from a to
@@ -293,7 +301,7 @@ std::string equal_neighbours(const std::vector<Point>& v)
 {
     for (std::size_t i = 0; i < v.size(); ++i) {
         if (v[i].equals(v[(i + 1) % v.size()]))
-            return std::to_string(i + 1) + " and " + std::to_string((i + 1) % v.size() + 1);
+            return format_text(tr("%1 and %2"), i + 1, (i + 1) % v.size() + 1);
     }
     return "";
 }
@@ -365,34 +373,36 @@ void check_geometry(const Level& level, std::vector<std::string>& warnings, std:
     }
 
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        const std::string name = "polygon " + std::to_string(i + 1);
         if (!measurable[i]) {
-            warnings.push_back(name + ": vertices " + equal_neighbours(parts[i].vertices()) + " are the same point");
+            warnings.push_back(format_text(tr("polygon %1: vertices %2 are the same point"), i + 1,
+                                           equal_neighbours(parts[i].vertices())));
             flagged.push_back(std::uint32_t(i));
             continue;
         }
         const std::size_t before = warnings.size();
         if (crosses[i])
-            warnings.push_back(name + " crosses itself");
+            warnings.push_back(format_text(tr("polygon %1 crosses itself"), i + 1));
         if (parts[i].area() < MIN_PIECE_AREA)
-            warnings.push_back(name + " has an area below 1");
+            warnings.push_back(format_text(tr("polygon %1 has an area below 1"), i + 1));
         if (warnings.size() > before)
             flagged.push_back(std::uint32_t(i));
     }
     for (const auto& [i, j] : overlapping) {
-        warnings.push_back("polygons " + std::to_string(i + 1) + " and " + std::to_string(j + 1) + " overlap");
+        warnings.push_back(format_text(tr("polygons %1 and %2 overlap"), i + 1, j + 1));
         flagged.insert(flagged.end(), {i, j});
     }
     for (const auto& [i, j] : unchecked)
-        warnings.push_back("polygons " + std::to_string(i + 1) + " and " + std::to_string(j + 1) +
-                           " have too many vertices for the check to tell whether one lies in the other");
+        warnings.push_back(format_text(
+            tr("polygons %1 and %2 have too many vertices for the check to tell whether one lies in the other"), i + 1,
+            j + 1));
     if (parts.empty())
-        warnings.emplace_back("no polygons");
+        warnings.push_back(tr(NO_POLYGONS_WARNING));
     if (level.finished())
-        warnings.emplace_back("no lines to draw");
+        warnings.push_back(tr("no lines to draw"));
     if (level.wanted_parts() < parts.size())
-        warnings.push_back("wants " + std::to_string(level.wanted_parts()) + " parts but has " +
-                           std::to_string(parts.size()) + " polygons");
+        warnings.push_back(
+            format_text(trn("wants %1 parts but has %2 polygons", "wants %1 parts but has %2 polygons", parts.size()),
+                        level.wanted_parts(), parts.size()));
 }
 
 } // namespace

@@ -5,11 +5,16 @@
 // accepts.
 
 #include "levels/level.h"
+#include "text/translation.h"
 
 #include <cstdint>
 #include <istream>
 #include <string>
 #include <vector>
+
+/// The warning of a level without polygons, in English: the editor passes
+/// over it while a polygon is being drawn.
+constexpr const char* NO_POLYGONS_WARNING = english("no polygons");
 
 struct LevelCheck {
     enum class Status { OK, WARNING, REFUSED };

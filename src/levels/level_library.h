@@ -1,6 +1,7 @@
 #pragma once
 
 #include "levels/level_pack.h"
+#include "text/translation.h"
 
 #include <cstdint>
 #include <optional>
@@ -34,7 +35,7 @@ struct ProgressSeen {
 };
 
 /// The pack of the player's own levels, after the shipped ones.
-constexpr char OWN_PACK_NAME[] = "My levels";
+constexpr const char* OWN_PACK_NAME = english("My levels");
 
 struct LevelLibrary {
     /// The default pack first, then the pack folders in byte order of

@@ -11,6 +11,7 @@
 #include "levels/window_layout.h"
 #include "sharing/code_bits.h"
 
+#include "text/translation.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -175,12 +176,12 @@ Reading out_of_range(std::string problem)
 
 std::string beyond_32_bits(const std::string& count)
 {
-    return "the code's " + count + " is beyond what the game reads (4294967295 at most)";
+    return format_text(tr("the code's %1 is beyond what the game reads (4294967295 at most)"), count);
 }
 
 std::string vertex_name(std::size_t polygon, std::size_t vertex)
 {
-    return "polygon " + std::to_string(polygon + 1) + ", vertex " + std::to_string(vertex + 1);
+    return format_text(tr("polygon %1, vertex %2"), polygon + 1, vertex + 1);
 }
 
 /// Reads a count, or says why there is none.
@@ -201,13 +202,13 @@ std::optional<Reading> read_polygon(BitReader& in, std::size_t index, std::size_
                                     std::vector<Point>& vertices)
 {
     std::uint32_t count = 0;
-    if (auto stop = read_count(in, count, "vertex count of polygon " + std::to_string(index + 1)))
+    if (auto stop = read_count(in, count, format_text(tr("vertex count of polygon %1"), index + 1)))
         return stop;
     // Checked before anything is made of it: a count costs a few bits, its
     // vertices as few as none.
     if (count > vertices_left)
-        return out_of_range("the code has more than " + std::to_string(MOST_SHARED_VERTICES) +
-                            " vertices; a shared level has at most that many");
+        return out_of_range(format_text(tr("the code has more than %1 vertices; a shared level has at most that many"),
+                                        MOST_SHARED_VERTICES));
     vertices_left -= count;
     std::uint64_t mixed = 0;
     std::uint64_t widths[2] = {0, 0};
@@ -230,7 +231,8 @@ std::optional<Reading> read_polygon(BitReader& in, std::size_t index, std::size_
                 // What the level format cannot write; infinities are off
                 // the board, which the reader would say of a finite value.
                 if (!std::isfinite(values[a]))
-                    return out_of_range(vertex_name(index, i) + ": " + axis_name(axis) + " is not a finite number");
+                    return out_of_range(
+                        format_text(tr("%1: %2 is not a finite number"), vertex_name(index, i), axis_name(axis)));
                 continue;
             }
             std::uint64_t field = 0;
@@ -238,8 +240,8 @@ std::optional<Reading> read_polygon(BitReader& in, std::size_t index, std::size_
                 return ended();
             const std::int64_t number = last[a] ? *last[a] + unzigzag(field) : std::int64_t(field);
             if (number < 0 || number > board_bound(axis))
-                return out_of_range(vertex_name(index, i) + ": " + axis_name(axis) + " " + std::to_string(number) +
-                                    " is off the board");
+                return out_of_range(format_text(tr("%1: %2 %3 is off the board"), vertex_name(index, i),
+                                                axis_name(axis), std::to_string(number)));
             last[a] = number;
             values[a] = static_cast<float>(number);
         }
@@ -258,8 +260,8 @@ std::optional<Reading> read_cut(BitReader& in, std::size_t index, BoardCut& cut)
     for (int i = 0; i < 4; ++i) {
         const bool x = i % 2 == 0;
         if (ends[i] >= std::uint64_t(x ? WINDOW_WIDTH : WINDOW_HEIGHT))
-            return out_of_range("cut " + std::to_string(index + 1) + " has an end outside the window (" +
-                                (x ? "x " : "y ") + std::to_string(ends[i]) + ")");
+            return out_of_range(format_text(tr("cut %1 has an end outside the window (%2 %3)"), index + 1,
+                                            x ? "x" : "y", std::to_string(ends[i])));
     }
     cut = {int(ends[0]) - BOARD_OFFSET, int(ends[1]) - BOARD_OFFSET, int(ends[2]) - BOARD_OFFSET,
            int(ends[3]) - BOARD_OFFSET};
@@ -270,17 +272,17 @@ std::optional<Reading> read_cut(BitReader& in, std::size_t index, BoardCut& cut)
 Reading read_level(BitReader& in, CodedLevel& level)
 {
     std::uint32_t polygons = 0;
-    if (auto stop = read_count(in, polygons, "polygon count"))
+    if (auto stop = read_count(in, polygons, tr("polygon count")))
         return *stop;
     if (polygons > MOST_SHARED_POLYGONS)
-        return out_of_range("the code counts " + std::to_string(polygons) + " polygons; a shared level has at most " +
-                            std::to_string(MOST_SHARED_POLYGONS));
-    if (auto stop = read_count(in, level.lines, "line count"))
+        return out_of_range(format_text(tr("the code counts %1 polygons; a shared level has at most %2"), polygons,
+                                        MOST_SHARED_POLYGONS));
+    if (auto stop = read_count(in, level.lines, tr("line count")))
         return *stop;
     if (level.lines < 1 || level.lines > std::uint32_t(MOST_SHARED_LINES))
-        return out_of_range("the code counts " + std::to_string(level.lines) + " lines; a shared level has 1 to " +
-                            std::to_string(MOST_SHARED_LINES));
-    if (auto stop = read_count(in, level.wanted, "wanted part count"))
+        return out_of_range(
+            format_text(tr("the code counts %1 lines; a shared level has 1 to %2"), level.lines, MOST_SHARED_LINES));
+    if (auto stop = read_count(in, level.wanted, tr("wanted part count")))
         return *stop;
     std::size_t vertices_left = MOST_SHARED_VERTICES;
     level.polygons.resize(polygons);
@@ -311,7 +313,7 @@ std::string character_name(char c)
     const unsigned char byte = static_cast<unsigned char>(c);
     if (byte > 0x20 && byte < 0x7F)
         return std::string("'") + c + "'";
-    return byte >= 0x80 ? "a character beyond plain ASCII" : "a control character";
+    return byte >= 0x80 ? tr("a character beyond plain ASCII") : tr("a control character");
 }
 
 std::string number_text(float value)
@@ -325,20 +327,22 @@ std::string number_text(float value)
 /// The reader's reason, worded as quandrel-levels check words it.
 std::string refusal_reason(const ReadTrace& trace)
 {
-    const std::string polygon = "polygon " + std::to_string(trace.polygon + 1);
+    const std::size_t polygon = trace.polygon + 1;
     switch (trace.refusal) {
     case ReadTrace::Refusal::OFF_THE_BOARD:
-        return polygon + ", vertex " + std::to_string(trace.vertex + 1) + " (" + number_text(trace.point.x()) + ", " +
-               number_text(trace.point.y()) + ") is off the board";
+        return format_text(tr("polygon %1, vertex %2 (%3, %4) is off the board"), polygon, trace.vertex + 1,
+                           number_text(trace.point.x()), number_text(trace.point.y()));
     case ReadTrace::Refusal::FEWER_THAN_THREE_VERTICES:
-        return polygon + " has " + std::to_string(trace.count) + " vertices, fewer than three";
+        return format_text(trn("polygon %1 has %2 vertices, fewer than three",
+                               "polygon %1 has %2 vertices, fewer than three", trace.count),
+                           polygon, trace.count);
     case ReadTrace::Refusal::MORE_VERTICES_THAN_THE_FILE_HOLDS:
     case ReadTrace::Refusal::MORE_POLYGONS_THAN_THE_FILE_HOLDS:
     case ReadTrace::Refusal::NONE:
         break;
     }
     // The text written holds every count it gives.
-    return "the game's reader refuses it";
+    return tr("the game's reader refuses it");
 }
 
 /// Why the cuts do not win the level perfectly, drawn as the game draws
@@ -346,34 +350,36 @@ std::string refusal_reason(const ReadTrace& trace)
 /// they do.
 std::string solution_problem(Level level, const std::vector<BoardCut>& cuts)
 {
-    const std::string start = "the code's solution does not win the level perfectly: ";
     // The game's cutting reports odd lines; a code is only looked at.
     const QuietThread quiet;
+    const auto wrong = [](const std::string& why) {
+        return format_text(tr("the code's solution does not win the level perfectly: %1"), why);
+    };
     try {
         for (std::size_t i = 0; i < cuts.size(); ++i) {
-            const std::string cut = "cut " + std::to_string(i + 1);
             const BoardCut& c = cuts[i];
             if (c.x0 == c.x1 && c.y0 == c.y1)
-                return start + cut + " has both ends at one point";
+                return wrong(format_text(tr("cut %1 has both ends at one point"), i + 1));
             switch (level.cut(c.segment())) {
             case Level::CutOutcome::DIVIDED:
                 break;
             case Level::CutOutcome::END_INSIDE:
-                return start + cut + " starts or ends inside a polygon";
+                return wrong(format_text(tr("cut %1 starts or ends inside a polygon"), i + 1));
             case Level::CutOutcome::DIVIDED_NOTHING:
-                return start + cut + " divides nothing";
+                return wrong(format_text(tr("cut %1 divides nothing"), i + 1));
             }
         }
         const std::int32_t score = level.compute_score();
         if (level.parts().size() != level.wanted_parts())
-            return start + "it leaves " + std::to_string(level.parts().size()) + " parts where the level wants " +
-                   std::to_string(level.wanted_parts());
+            return wrong(format_text(trn("it leaves %1 parts where the level wants %2",
+                                         "it leaves %1 parts where the level wants %2", level.parts().size()),
+                                     level.parts().size(), level.wanted_parts()));
         if (score < MAX_SCORE)
-            return start + "it scores " + std::to_string(score) + " of " + std::to_string(MAX_SCORE);
+            return wrong(format_text(tr("it scores %1 of %2"), score, MAX_SCORE));
     } catch (const Polygone::Bad_Polygone&) {
-        return start + "the game cannot cut one of its polygons";
+        return wrong(tr("the game cannot cut one of its polygons"));
     } catch (const Segment::Segment_Null&) {
-        return start + "one of its polygons has two vertices at one point";
+        return wrong(tr("one of its polygons has two vertices at one point"));
     }
     return "";
 }
@@ -383,23 +389,24 @@ std::string solution_problem(Level level, const std::vector<BoardCut>& cuts)
 std::string encode_share_code(const Level& level, const std::vector<BoardCut>& solution)
 {
     if (level.lines_left() < 1 || level.lines_left() > MOST_SHARED_LINES)
-        throw Unshareable_Level("a shared level has 1 to " + std::to_string(MOST_SHARED_LINES) + " lines, not " +
-                                std::to_string(level.lines_left()));
+        throw Unshareable_Level(
+            format_text(tr("a shared level has 1 to %1 lines, not %2"), MOST_SHARED_LINES, level.lines_left()));
     if (solution.size() != std::size_t(level.lines_left()))
-        throw Unshareable_Level("the solution has " + std::to_string(solution.size()) + " cuts for " +
-                                std::to_string(level.lines_left()) + " lines");
+        throw Unshareable_Level(format_text(
+            trn("the solution has %1 cuts for %2 lines", "the solution has %1 cuts for %2 lines", solution.size()),
+            solution.size(), level.lines_left()));
     if (level.parts().size() > MOST_SHARED_POLYGONS)
-        throw Unshareable_Level("a shared level has at most " + std::to_string(MOST_SHARED_POLYGONS) +
-                                " polygons, not " + std::to_string(level.parts().size()));
+        throw Unshareable_Level(format_text(tr("a shared level has at most %1 polygons, not %2"), MOST_SHARED_POLYGONS,
+                                            level.parts().size()));
     std::size_t vertices = 0;
     for (const Polygone& part : level.parts())
         vertices += part.vertices().size();
     if (vertices > MOST_SHARED_VERTICES)
-        throw Unshareable_Level("a shared level has at most " + std::to_string(MOST_SHARED_VERTICES) +
-                                " vertices, not " + std::to_string(vertices));
+        throw Unshareable_Level(
+            format_text(tr("a shared level has at most %1 vertices, not %2"), MOST_SHARED_VERTICES, vertices));
     for (const BoardCut& cut : solution) {
         if (!WINDOW_CUT_AREA.contains(cut.x0, cut.y0) || !WINDOW_CUT_AREA.contains(cut.x1, cut.y1))
-            throw Unshareable_Level("a cut of the solution has an end outside the window");
+            throw Unshareable_Level(tr("a cut of the solution has an end outside the window"));
     }
 
     BitWriter out;
@@ -428,17 +435,21 @@ DecodedCode decode_share_code(std::string_view code)
         }
     }
     if (characters.empty())
-        return refused("there is no share code: the text is empty");
+        return refused(tr("there is no share code: the text is empty"));
 
     // "Q", the version's digits, "-".
     const std::size_t digits = characters.find_first_not_of("0123456789", 1);
     if (characters[0] != 'Q' || digits == 1 || digits == std::string::npos || characters[digits] != '-')
-        return refused(std::string("this is not a share code: a share code starts with ") + SHARE_CODE_PREFIX);
+        return refused(format_text(tr("this is not a share code: a share code starts with %1"), SHARE_CODE_PREFIX));
     const std::string version = characters.substr(1, digits - 1);
     if (version != VERSION) {
         const bool short_enough = version.size() <= 6;
-        return refused("this share code is of " + (short_enough ? "version " + version : std::string("a version")) +
-                       ", which this game cannot read (it reads version " + VERSION + ")");
+        return refused(short_enough ? format_text(tr("this share code is of version %1, which this game cannot read "
+                                                     "(it reads version %2)"),
+                                                  version, VERSION)
+                                    : format_text(tr("this share code is of a version, which this game cannot read "
+                                                     "(it reads version %1)"),
+                                                  VERSION));
     }
 
     std::vector<std::uint8_t> values;
@@ -446,12 +457,12 @@ DecodedCode decode_share_code(std::string_view code)
     for (std::size_t i = digits + 1; i < characters.size(); ++i) {
         const std::optional<std::uint8_t> value = code_value(characters[i]);
         if (!value)
-            return refused("the code has " + character_name(characters[i]) + ", which no share code has (character " +
-                           std::to_string(places[i] + 1) + ")");
+            return refused(format_text(tr("the code has %1, which no share code has (character %2)"),
+                                       character_name(characters[i]), places[i] + 1));
         values.push_back(*value);
     }
     if (values.size() < CHECKSUM_CHARACTERS)
-        return refused("the code is cut short: characters are missing from its end");
+        return refused(tr("the code is cut short: characters are missing from its end"));
     std::uint32_t stored = 0;
     for (std::size_t i = 0; i < CHECKSUM_CHARACTERS; ++i)
         stored = (stored << BITS_PER_CHARACTER) | values[i];
@@ -464,17 +475,17 @@ DecodedCode decode_share_code(std::string_view code)
     CodedLevel coded;
     BitReader in(body);
     const Reading reading = read_level(in, coded);
-    const std::string mistyped = "the code is mistyped: its checksum does not match";
+    const std::string mistyped = tr("the code is mistyped: its checksum does not match");
     if (reading.stop == Reading::Stop::ENDED)
-        return refused("the code is cut short: characters are missing from its end");
+        return refused(tr("the code is cut short: characters are missing from its end"));
     if (reading.stop == Reading::Stop::READ && in.bits_left() >= BITS_PER_CHARACTER)
-        return refused("the code runs on: it has characters after its level ends");
+        return refused(tr("the code runs on: it has characters after its level ends"));
     if (!checked)
         return refused(mistyped);
     if (reading.stop == Reading::Stop::OUT_OF_RANGE)
         return refused(reading.problem);
     if (!in.rest_is_zero())
-        return refused("the code runs on: its last character has bits after its level ends");
+        return refused(tr("the code runs on: its last character has bits after its level ends"));
 
     // The level the game's reader makes of the text, with the reader's
     // reasons: the decoder has no rules of its own for what a level is.
@@ -484,7 +495,7 @@ DecodedCode decode_share_code(std::string_view code)
         level = read_level_text(level_file_text(static_cast<std::int32_t>(coded.lines), coded.wanted, coded.polygons),
                                 &trace);
     } catch (const Polygone::Bad_Polygone&) {
-        return refused("the game would refuse the code's level: " + refusal_reason(trace));
+        return refused(format_text(tr("the game would refuse the code's level: %1"), refusal_reason(trace)));
     }
     const std::string problem = solution_problem(level, coded.cuts);
     if (!problem.empty())

@@ -387,12 +387,24 @@ private:
     std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
 };
 
+/// The fractions of an edge, from its first vertex, that a person
+/// constructs: its thirds and quarters (its middle is a plain point).
+constexpr double CONSTRUCTED_FRACTIONS[] = {1.0 / 3, 2.0 / 3, 0.25, 0.75};
+
 /// The notable points of the parts chosen (all when none are), each place
-/// once; the centroid of the whole level only when all are.
-std::vector<Vec> notables_of(const Level& level, const std::vector<bool>& only)
+/// once; the centroid of the whole level only when all are. The plain
+/// points come first, then the constructed ones when asked for.
+struct NotablePoints {
+    std::vector<Vec> points;
+    /// How many of them are plain.
+    std::size_t plain = 0;
+};
+
+NotablePoints notables_of(const Level& level, const std::vector<bool>& only, Notables kind = Notables::PLAIN)
 {
     const auto chosen = [&only](std::size_t i) { return only.empty() || only[i]; };
-    std::vector<Vec> points;
+    NotablePoints notables;
+    std::vector<Vec>& points = notables.points;
     PlaceGrid grid;
     const auto add = [&points, &grid](Vec p) {
         if (grid.holds_near(p, points))
@@ -423,13 +435,25 @@ std::vector<Vec> notables_of(const Level& level, const std::vector<bool>& only)
     }
     if (area > 0 && only.empty())
         add((1 / area) * weighted);
-    return points;
+    notables.plain = points.size();
+    if (kind == Notables::CONSTRUCTED) {
+        for (const double f : CONSTRUCTED_FRACTIONS) {
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                const std::vector<Point>& v = parts[i].vertices();
+                for (std::size_t k = 0; chosen(i) && k < v.size(); ++k) {
+                    const Vec a = vec(v[k]);
+                    add(a + f * (vec(v[(k + 1) % v.size()]) - a));
+                }
+            }
+        }
+    }
+    return notables;
 }
 
 /// What the cuts of one level state are made from and measured against.
 class Setting {
 public:
-    Setting(const Level& level, const CutArea& area, const std::vector<bool>& only)
+    Setting(const Level& level, const CutArea& area, const std::vector<bool>& only, Notables kind)
         : level_(level), area_(area), only_(only)
     {
         for (const Polygone& part : level.parts()) {
@@ -447,13 +471,13 @@ public:
             all_.bottom = std::max(all_.bottom, box.bottom);
         }
         extent_ = std::max(1.0, norm({all_.right - all_.left, all_.bottom - all_.top}) / 2);
-        notables_ = notables_of(level, {});
+        notables_ = notables_of(level, {}, kind);
         axes_ = mirror_axes(level);
     }
 
     const std::vector<MirrorAxis>& axes() const { return axes_; }
     /// The notable points of every part.
-    const std::vector<Vec>& notables() const { return notables_; }
+    const NotablePoints& notables() const { return notables_; }
 
     /// The cuts of the line across each run of the parts it meets, added to
     /// cuts. False when the stop came first, with some of them added: each
@@ -513,14 +537,15 @@ public:
         const double length2 = dot(d, d);
         // Within the tolerance of the line: |cross| / length <= tolerance.
         const double reach = ON_LINE_TOLERANCE * std::sqrt(length2);
+        // Two plain points when the cut has them, else constructed ones too.
         int hits = 0;
-        for (const Vec& p : notables_) {
-            const Vec ap = p - a;
+        for (std::size_t i = 0; i < notables_.points.size() && hits < 2; ++i) {
+            const Vec ap = notables_.points[i] - a;
             const double t = dot(ap, d);
             if (t < 0 || t > length2 || std::fabs(cross(d, ap)) > reach)
                 continue;
-            if (++hits == 2)
-                break;
+            ++hits;
+            look.constructed = i >= notables_.plain;
         }
         look.misses = 2 - hits;
         for (const MirrorAxis& axis : axes_) {
@@ -740,7 +765,7 @@ private:
     std::vector<Box> boxes_;
     Box all_{1e300, 1e300, -1e300, -1e300};
     double extent_ = 1;
-    std::vector<Vec> notables_;
+    NotablePoints notables_;
     std::vector<MirrorAxis> axes_;
     // Kept from one line to the next, so that they are not allocated anew.
     mutable std::vector<Stretch> stretches_;
@@ -894,7 +919,7 @@ private:
 class Ideas {
 public:
     Ideas(const Level& level, const Setting& setting, CutTier max_tier, const std::vector<bool>& only,
-          std::vector<Vec> notables)
+          NotablePoints notables)
         : level_(level), setting_(setting), max_tier_(max_tier), only_(only), notables_(std::move(notables))
     {}
 
@@ -921,8 +946,8 @@ public:
                 enter(Phase::THROUGH);
                 break;
             case Phase::THROUGH:
-                if (i_ < notables_.size()) {
-                    const Vec& p = notables_[i_];
+                if (i_ < notables_.points.size()) {
+                    const Vec& p = notables_.points[i_];
                     idea = j_ == 0 ? idea_along(p, 0, 1, 1, p) : idea_along(p, 1, 0, 1, p);
                     step_pair();
                     return Next::IDEA;
@@ -949,8 +974,8 @@ public:
                 i_ = 0;
                 break;
             case Phase::DIAGONALS:
-                if (i_ < notables_.size()) {
-                    const Vec& p = notables_[i_];
+                if (i_ < notables_.points.size()) {
+                    const Vec& p = notables_.points[i_];
                     idea = j_ == 0 ? idea_along(p, 1, 1, 1, p) : idea_along(p, 1, -1, 1, p);
                     step_pair();
                     return Next::IDEA;
@@ -996,18 +1021,28 @@ private:
     }
 
     /// The line through notable points i_ and j_, the pair then moved on;
-    /// false for a pair that makes none.
+    /// false for a pair that makes none. The pairs of plain points come
+    /// first, then those with a constructed point.
     bool pair(Idea& idea)
     {
-        if (j_ >= notables_.size()) {
+        const std::vector<Vec>& points = notables_.points;
+        const std::size_t end = constructed_ ? points.size() : notables_.plain;
+        if (j_ >= end) {
             ++i_;
-            j_ = i_ + 1;
-            if (i_ + 1 >= notables_.size())
-                enter(Phase::FOLDS);
+            j_ = std::max(i_ + 1, constructed_ ? notables_.plain : 0);
+            if (i_ + 1 >= end) {
+                if (constructed_ || notables_.plain >= points.size()) {
+                    enter(Phase::FOLDS);
+                    return false;
+                }
+                constructed_ = true;
+                i_ = 0;
+                j_ = notables_.plain;
+            }
             return false;
         }
-        const Vec& a = notables_[i_];
-        const Vec& b = notables_[j_++];
+        const Vec& a = points[i_];
+        const Vec& b = points[j_++];
         const Vec d = b - a;
         // Those lie on the lines above, and a line between points that
         // close is no line.
@@ -1048,7 +1083,9 @@ private:
     const Setting& setting_;
     CutTier max_tier_;
     const std::vector<bool>& only_;
-    std::vector<Vec> notables_;
+    NotablePoints notables_;
+    /// Whether the pairs with a constructed point are under way.
+    bool constructed_ = false;
     Phase phase_ = Phase::AXES;
     std::size_t i_ = 0;
     std::size_t j_ = 0;
@@ -1077,9 +1114,12 @@ std::uint64_t cut_key(const BoardCut& c, const CutArea& area)
 // cuts kept, in order, are the first of all the cuts there are, each once.
 class HumanCutMaker::Work {
 public:
-    Work(const Level& level, const CutArea& area, CutTier max_tier, const std::vector<bool>& only, std::size_t most)
-        : level_(level), area_(area), max_tier_(max_tier), only_(only), most_(most), setting_(level_, area_, only_),
-          ideas_(level_, setting_, max_tier_, only_, only_.empty() ? setting_.notables() : notables_of(level_, only_))
+    Work(const Level& level, const CutArea& area, CutTier max_tier, const std::vector<bool>& only, std::size_t most,
+         Notables notables)
+        : level_(level), area_(area), max_tier_(max_tier), only_(only), most_(most),
+          setting_(level_, area_, only_, notables),
+          ideas_(level_, setting_, max_tier_, only_,
+                 only_.empty() ? setting_.notables() : notables_of(level_, only_, notables))
     {}
 
     bool make(const SearchStop& stop)
@@ -1185,6 +1225,8 @@ bool CutLook::operator<(const CutLook& other) const
         return tier < other.tier;
     if (misses != other.misses)
         return misses < other.misses;
+    if (constructed != other.constructed)
+        return !constructed;
     if (slant != other.slant)
         return slant < other.slant;
     return mirror && !other.mirror;
@@ -1192,13 +1234,14 @@ bool CutLook::operator<(const CutLook& other) const
 
 bool CutLook::operator==(const CutLook& other) const
 {
-    return tier == other.tier && misses == other.misses && slant == other.slant && mirror == other.mirror;
+    return tier == other.tier && misses == other.misses && constructed == other.constructed && slant == other.slant &&
+           mirror == other.mirror;
 }
 
 std::vector<Point> notable_points(const Level& level)
 {
     std::vector<Point> result;
-    for (const Vec& p : notables_of(level, {}))
+    for (const Vec& p : notables_of(level, {}).points)
         result.emplace_back(float(p.x), float(p.y));
     return result;
 }
@@ -1208,12 +1251,12 @@ CutLook look_of(const BoardCut& cut, const Level& level)
     if (cut.x0 == cut.x1 && cut.y0 == cut.y1)
         return CutLook();
     const std::vector<bool> all;
-    return Setting(level, WINDOW_CUT_AREA, all).look(cut);
+    return Setting(level, WINDOW_CUT_AREA, all, Notables::PLAIN).look(cut);
 }
 
 HumanCutMaker::HumanCutMaker(const Level& level, const CutArea& area, CutTier max_tier, const std::vector<bool>& only,
-                             std::size_t most)
-    : work_(std::make_unique<Work>(level, area, max_tier, only, most))
+                             std::size_t most, Notables notables)
+    : work_(std::make_unique<Work>(level, area, max_tier, only, most, notables))
 {}
 
 HumanCutMaker::~HumanCutMaker() = default;
@@ -1236,9 +1279,9 @@ std::vector<HumanCut> HumanCutMaker::take()
 }
 
 std::vector<HumanCut> human_cuts(const Level& level, const CutArea& area, CutTier max_tier,
-                                 const std::vector<bool>& only, std::size_t most)
+                                 const std::vector<bool>& only, std::size_t most, Notables notables)
 {
-    HumanCutMaker maker(level, area, max_tier, only, most);
+    HumanCutMaker maker(level, area, max_tier, only, most, notables);
     maker.make();
     return maker.take();
 }

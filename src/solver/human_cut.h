@@ -34,16 +34,29 @@ enum class CutTier {
     OTHER,
 };
 
+/// Which points a person's eye goes to: those of notable_points, or those
+/// and the points a person constructs on the edges too.
+enum class Notables {
+    PLAIN,
+    /// Also the thirds and quarters of every edge, from its first vertex:
+    /// points that take a moment's construction, after the plain ones.
+    CONSTRUCTED,
+};
+
 /// How simple a cut looks; the lesser look is the simpler one.
 struct CutLook {
     CutTier tier = CutTier::OTHER;
     /// How many of two notable points the cut misses: 0, 1 or 2.
     int misses = 2;
+    /// Whether it takes a constructed point to make its two: a line
+    /// through plain points looks simpler.
+    bool constructed = false;
     Slant slant = Slant::OTHER;
     /// Whether it runs along a mirror axis of the level.
     bool mirror = false;
 
-    /// By tier, then misses, then slant; a mirror axis first among equals.
+    /// By tier, then misses, then plain points before constructed ones, then
+    /// slant; a mirror axis first among equals.
     bool operator<(const CutLook& other) const;
     bool operator==(const CutLook& other) const;
 };
@@ -73,7 +86,8 @@ constexpr std::size_t MOST_HUMAN_CUTS = 50000;
 
 /// The cuts a person might draw next, each once, simplest first (and in the
 /// order they were thought of among equals), leaving out those of a tier
-/// above the given one; the first most of them when there are more. Each
+/// above the given one; the first most of them when there are more. The
+/// notable points are the plain ones, or the constructed ones too. Each
 /// runs across at least one part, with both ends in the area and outside
 /// every part: the mirror axes; the lines through notable points
 /// horizontally, vertically, at 45 degrees and through a second notable
@@ -84,7 +98,8 @@ constexpr std::size_t MOST_HUMAN_CUTS = 50000;
 /// parts the cuts may run across, and only their notable points are drawn
 /// through.
 std::vector<HumanCut> human_cuts(const Level& level, const CutArea& area, CutTier max_tier = CutTier::OTHER,
-                                 const std::vector<bool>& only = {}, std::size_t most = MOST_HUMAN_CUTS);
+                                 const std::vector<bool>& only = {}, std::size_t most = MOST_HUMAN_CUTS,
+                                 Notables notables = Notables::PLAIN);
 
 // The same cuts, made a line at a time, so that a search can stop in the
 // middle of a level of many vertices and take up the making later: each
@@ -94,7 +109,8 @@ class HumanCutMaker {
 public:
     /// Keeps a copy of the level; the rest as human_cuts takes it.
     HumanCutMaker(const Level& level, const CutArea& area, CutTier max_tier = CutTier::OTHER,
-                  const std::vector<bool>& only = {}, std::size_t most = MOST_HUMAN_CUTS);
+                  const std::vector<bool>& only = {}, std::size_t most = MOST_HUMAN_CUTS,
+                  Notables notables = Notables::PLAIN);
     ~HumanCutMaker();
     HumanCutMaker(HumanCutMaker&&) noexcept;
     HumanCutMaker& operator=(HumanCutMaker&&) noexcept;

@@ -2,6 +2,7 @@
 
 #include "geometry/segment.h"
 
+#include "text/translation.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -136,17 +137,17 @@ std::string describe(Impossibility impossibility)
     case Impossibility::NONE:
         break;
     case Impossibility::NO_POLYGONS:
-        return "no polygons to cut";
+        return tr("no polygons to cut");
     case Impossibility::NO_LINES_LEFT:
-        return "no lines left, and not the parts wanted";
+        return tr("no lines left, and not the parts wanted");
     case Impossibility::NO_LINES:
-        return "no lines to draw";
+        return tr("no lines to draw");
     case Impossibility::TOO_MANY_PARTS:
-        return "cuts only add parts, and it has more than it wants";
+        return tr("cuts only add parts, and it has more than it wants");
     case Impossibility::TOO_MANY_LINES:
-        return "too many lines for the parts wanted: every cut adds a part";
+        return tr("too many lines for the parts wanted: every cut adds a part");
     case Impossibility::UNEQUAL_PARTS:
-        return "its parts are too unequal to end within ten points of each other";
+        return tr("its parts are too unequal to end within ten points of each other");
     }
     return "";
 }

@@ -217,7 +217,7 @@ TEST_F(Editor, EveryChangeIsWrittenForRecoveryAndTheNextEditorOffersItBack)
     Display::shutdown();
     Game& game = start();
     // The menu says so at once.
-    const char* kept = "Your level in progress is kept: n goes on with it";
+    const char* kept = "Your level in progress is kept: n opens it";
     const SDL_Rect box = text_box(kept, MENU_NOTICE_AT, TextSize::SMALL, Anchor::CENTRE);
     EXPECT_TRUE(text_shown(kept, box.x, box.y, point_size(TextSize::SMALL), true));
     key(game, SDLK_n);

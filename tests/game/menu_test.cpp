@@ -635,6 +635,54 @@ TEST_F(Menu, ModeKeyShowsItsNoticeUntilThePlayersNextKeyOrClick)
     }
 }
 
+TEST_F(Menu, ANoticeStaysInItsRoomClearOfTheCompletionAndThePageButtons)
+{
+    struct Case {
+        const char* name;
+        int levels;
+        std::string notice;
+        TextSize size;
+        std::size_t lines;
+    };
+    const std::string reason = "Bad link: the code is cut short: characters are missing from its end";
+    const Case cases[] = {
+        {"a short one", 1, "Changed input mode: adjust", TextSize::SMALL, 1},
+        {"one too wide for the small font", 1, reason, TextSize::TINY, 1},
+        {"one too wide for a tiny line", 1, reason + ", and more words after them", TextSize::TINY, 2},
+        {"one beside the page buttons", 26, "Choose the level to copy (Escape: none)", TextSize::TINY, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all("levels");
+        std::filesystem::create_directory("levels");
+        write_levels(c.levels);
+        Game& game = restart();
+        game.start();
+        game.show_notice(c.notice);
+        game.step();
+
+        const Display& display = *Display::instance(font_path());
+        const ::Menu menu_shown(game.library(), nullptr, false);
+        const auto [left, right] = menu_shown.notice_room(display);
+        const NoticeLines laid = lay_out_notice(display, c.notice, left, right);
+        EXPECT_EQ(laid.size, c.size);
+        ASSERT_EQ(laid.lines.size(), c.lines);
+        std::string whole;
+        for (const auto& [line, at] : laid.lines) {
+            SCOPED_TRACE(line);
+            whole += (whole.empty() ? "" : " ") + line;
+            EXPECT_TRUE(text_shown(line, at, laid.size, Anchor::CENTRE));
+            const SDL_Rect box = text_box(line, at, laid.size, Anchor::CENTRE);
+            EXPECT_GE(box.x, left);
+            EXPECT_LE(box.x + box.w, right);
+        }
+        EXPECT_EQ(whole, c.notice);
+        EXPECT_TRUE(text_shown("0%", COMPLETION_AT, TextSize::LARGE, Anchor::RIGHT));
+        // Every notice short enough stands where it always has.
+        EXPECT_EQ(text_shown(c.notice, MENU_NOTICE_AT, TextSize::SMALL, Anchor::CENTRE), c.size == TextSize::SMALL);
+    }
+}
+
 TEST_F(Menu, LevelThatCannotBeScaledGetsAnEmptyCell)
 {
     write_level("a", SQUARE);

@@ -11,16 +11,18 @@ top=${1:?usage: check_includes.sh PROJECT_DIR}
 cd "$top" || exit 2
 
 # What each folder of src/ may include of the project, besides itself.
+# The texts' lookup lies beneath them all.
 declare -A below=(
-    [geometry]=""
-    [files]=""
-    [levels]="geometry files"
-    [solver]="geometry files levels"
-    [editor]="geometry files levels solver"
-    [sharing]="geometry files levels solver"
-    [display]="geometry files levels"
-    [audio]=""
-    [game]="geometry files levels solver sharing editor display audio"
+    [text]=""
+    [geometry]="text"
+    [files]="text"
+    [levels]="text geometry files"
+    [solver]="text geometry files levels"
+    [editor]="text geometry files levels solver"
+    [sharing]="text geometry files levels solver"
+    [display]="text geometry files levels"
+    [audio]="text"
+    [game]="text geometry files levels solver sharing editor display audio"
 )
 # The folders that may include SDL.
 sdl_folders="display audio game"

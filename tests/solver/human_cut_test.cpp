@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <thread>
 #include <utility>
@@ -298,6 +299,59 @@ TEST(HumanCut, NearPlacesAreOnePlaceAcrossTheCellsThatHoldThem)
             return std::fabs(p.x() - corner.x()) <= 1e-3f && std::fabs(p.y() - corner.y()) <= 1e-3f;
         });
         EXPECT_EQ(near, 1);
+    }
+}
+
+} // namespace
+
+namespace {
+
+/// Whether the cut's line passes within half a unit of the point.
+bool passes(const BoardCut& cut, double x, double y)
+{
+    const double dx = cut.x1 - cut.x0, dy = cut.y1 - cut.y0;
+    return std::fabs(dx * (y - cut.y0) - dy * (x - cut.x0)) / std::hypot(dx, dy) <= ON_LINE_TOLERANCE;
+}
+
+TEST(HumanCuts, ConstructedPointsAddTheLinesThroughTheThirdsAndQuartersOfEdgesAfterThePlainOnes)
+{
+    // A right triangle: its top corner and the points a third and a quarter
+    // along its base (from its first vertex) lie on no plain line.
+    const Level level = read_level("1 1 2 3 100 300 400 300 100 60");
+    struct Case {
+        const char* label;
+        double x;
+        double y;
+    };
+    const Case cases[] = {
+        {"a third along the base", 200, 300},
+        {"two thirds along the base", 300, 300},
+        {"a quarter along the base", 175, 300},
+        {"three quarters along the base", 325, 300},
+    };
+    const std::vector<HumanCut> plain = human_cuts(level, WINDOW_CUT_AREA, CutTier::TWO_POINTS);
+    const std::vector<HumanCut> constructed =
+        human_cuts(level, WINDOW_CUT_AREA, CutTier::TWO_POINTS, {}, MOST_HUMAN_CUTS, Notables::CONSTRUCTED);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto through = [&c](const HumanCut& cut) {
+            return passes(cut.cut, 100, 60) && passes(cut.cut, c.x, c.y);
+        };
+        EXPECT_TRUE(std::none_of(plain.begin(), plain.end(), through));
+        const auto found = std::find_if(constructed.begin(), constructed.end(), through);
+        ASSERT_NE(found, constructed.end());
+        EXPECT_EQ(found->look.tier, CutTier::TWO_POINTS);
+        EXPECT_EQ(found->look.misses, 0);
+        EXPECT_TRUE(found->look.constructed);
+        // After every line through two plain points.
+        for (auto cut = found; cut != constructed.end(); ++cut)
+            EXPECT_FALSE(cut->look.tier == CutTier::TWO_POINTS && cut->look.misses == 0 && !cut->look.constructed);
+    }
+    // The plain cuts are all there still.
+    for (const HumanCut& cut : plain) {
+        const bool kept = std::any_of(constructed.begin(), constructed.end(),
+                                      [&cut](const HumanCut& other) { return other.cut == cut.cut; });
+        EXPECT_TRUE(kept) << cut.cut.x0 << "," << cut.cut.y0 << " " << cut.cut.x1 << "," << cut.cut.y1;
     }
 }
 

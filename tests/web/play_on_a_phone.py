@@ -26,7 +26,7 @@ the DevTools protocol, never a mouse event. The test checks:
   reach of its own scrolling), and its buttons show wherever the canvas is
   shown below its size or the window is a phone's: at least 44 CSS pixels
   square on a phone (24 elsewhere), 10 or more from the window's edges,
-  clear of the canvas;
+  clear of the canvas, the menu's own set of them;
 - the console shows no error and only 127.0.0.1 was contacted.
 
 Usage: play_on_a_phone.py SITE_FOLDER [--screenshots FOLDER]
@@ -59,6 +59,10 @@ FRAME_WIDTH = 800
 SMALLEST_SHOWN_TEXT = 10
 TINY_FONT_LARGEST = 16
 SMALL_FONT_LARGEST = 21
+# The page's buttons in the menu, by the key each sends: the board's, and
+# the editor's two, a new level and a copy.
+BOARD_BUTTONS = ["h", "u", "r", "m", "s", "Escape", "F1"]
+MENU_BUTTONS = BOARD_BUTTONS + ["n", "e"]
 # The least size of a button on a phone and elsewhere, and its least room to
 # the window's edges, in CSS pixels.
 PHONE_BUTTON = 44
@@ -398,8 +402,9 @@ def fits_every_window(phone):
         summary = page["help"]
         if summary[1] < 0 or summary[1] + summary[3] > inner_height:
             problems.append(f"the help's summary at {summary} is out of sight")
-        if (scale < 1 or mobile) and len(page["buttons"]) != 7:
-            problems.append(f"{len(page['buttons'])} buttons shown for a canvas at {scale:.3f}")
+        shown = [button[0] for button in page["buttons"]]
+        if (scale < 1 or mobile) and shown != MENU_BUTTONS:
+            problems.append(f"the buttons {shown} shown in the menu for a canvas at {scale:.3f}")
         least = PHONE_BUTTON if mobile else BUTTON
         for key, x, y, w, h in page["buttons"]:
             if w < least or h < least:
