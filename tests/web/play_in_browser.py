@@ -500,20 +500,15 @@ def play(page):
     page.wait_for("the page in fullscreen",
                   lambda: page.js("document.fullscreenElement && document.fullscreenElement.id") == "stage"
                   or "not in fullscreen")
-<<<<<<< HEAD
-    # The canvas laid out at the fullscreen's size, and drawn at it, before
-    # a click is aimed at it: the switch takes a frame or more.
-    page.wait_for("the canvas at the fullscreen's size", lambda: page.js(
+    # The canvas takes its new size over a frame or two: the pointer is
+    # mapped at that size only once the page has laid the canvas out at the
+    # fullscreen's size and the game has drawn at it, and the band's end
+    # stays under the pointer only if the click lands there.
+    page.wait_for("the canvas laid out at the fullscreen's size", lambda: page.js(
         "Math.abs(document.getElementById('screen').getBoundingClientRect().width"
         " - Math.min(innerWidth, innerHeight * 4 / 3)) < 1") or "not yet")
-    page.wait_for("the canvas at the device's pixels", page.device_canvas())
-=======
-    # The canvas takes its new size over a frame or two: the pointer is
-    # mapped at that size only once the game has drawn at it, and the
-    # band's end stays under the pointer only if the click lands there.
     page.wait_for("the canvas at the fullscreen's size", page.device_canvas())
     page.wait_for("the board at the fullscreen's size", page.shows({HALF_TOP_EDGE: BLACK, (400, 300): WHITE}))
->>>>>>> 628d34addefac00dd5bd1cf77c1997d092fb0791
     # Still the frame's pixels under the mouse, at the fullscreen's scale.
     page.click(3, 300)
     page.move_to(150, 300)
