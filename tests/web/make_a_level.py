@@ -191,11 +191,11 @@ class Maker(Phone):
 
     def files(self, folder):
         """The files in the folder of the game's file system, or why not."""
-        return self.js(f"(() => {{ try {{ return FS.readdir({folder!r}).filter(n => n[0] !== '.'); }}"
+        return self.js(f"(() => {{ try {{ return Module.FS.readdir({folder!r}).filter(n => n[0] !== '.'); }}"
                        f" catch (error) {{ return String(error); }} }})()")
 
     def read_file(self, path):
-        return self.js(f"FS.readFile({path!r}, {{ encoding: 'utf8' }})")
+        return self.js(f"Module.FS.readFile({path!r}, {{ encoding: 'utf8' }})")
 
     def has_file(self, path):
         folder, name = path.rsplit("/", 1)

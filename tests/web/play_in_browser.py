@@ -503,12 +503,15 @@ def play(page):
     # The canvas takes its new size over a frame or two: the pointer is
     # mapped at that size only once the page has laid the canvas out at the
     # fullscreen's size and the game has drawn at it, and the band's end
-    # stays under the pointer only if the click lands there.
+    # stays under the pointer only if the click lands there. The
+    # fullscreen's events may still be on their way then: two more frames
+    # let them in first.
     page.wait_for("the canvas laid out at the fullscreen's size", lambda: page.js(
         "Math.abs(document.getElementById('screen').getBoundingClientRect().width"
         " - Math.min(innerWidth, innerHeight * 4 / 3)) < 1") or "not yet")
     page.wait_for("the canvas at the fullscreen's size", page.device_canvas())
     page.wait_for("the board at the fullscreen's size", page.shows({HALF_TOP_EDGE: BLACK, (400, 300): WHITE}))
+    page.js("new Promise(done => requestAnimationFrame(() => requestAnimationFrame(() => done(true))))")
     # Still the frame's pixels under the mouse, at the fullscreen's scale.
     page.click(3, 300)
     page.move_to(150, 300)
