@@ -26,6 +26,7 @@ canvas's pixels back and checks:
   already kept;
 - at device ratios 1, 2 and 3 the canvas holds the device's pixels, and a
   pointer lands on the frame's pixel under it;
+- the sounds the page synthesized are the desktop's files (--sounds);
 - the console shows nothing at all (no line of the game's, no warning or
   error of the browser's), only 127.0.0.1 was contacted, and a first visit
   transfers at most a mebibyte.
@@ -36,6 +37,7 @@ Chromium is found on PATH, or named by QUANDREL_CHROMIUM.
 
 import argparse
 import base64
+import hashlib
 import os
 import sys
 import time
@@ -634,6 +636,22 @@ def play(page):
     return first_visit
 
 
+def sounds_made(page, folder):
+    """The sounds the page synthesized are the desktop's files, byte for
+    byte: those that make_sounds wrote into the folder."""
+    step("the sounds the page made")
+    names = sorted(name for name in os.listdir(folder) if name.endswith(".wav"))
+    if not names:
+        raise Failure(f"no sounds in {folder} to compare with")
+    for name in names:
+        with open(os.path.join(folder, name), "rb") as file:
+            wanted = hashlib.sha256(file.read()).hexdigest()
+        made = page.js(f"crypto.subtle.digest('SHA-256', Module.FS.readFile('/quandrel/sounds/{name}'))"
+                       ".then(d => Array.from(new Uint8Array(d), b => b.toString(16).padStart(2, '0')).join(''))")
+        if made != wanted:
+            raise Failure(f"the page's {name} is not the desktop's")
+
+
 def device_ratios(page):
     """At device ratios 1, 2 and 3 the canvas holds the device's pixels and
     a pointer lands on the frame's pixel under it: a rubber band drawn to it
@@ -677,6 +695,7 @@ def main():
     parser = argparse.ArgumentParser(description="Plays the web page in headless Chromium.")
     parser.add_argument("site")
     parser.add_argument("--screenshots", help="where to save the pictures of the page")
+    parser.add_argument("--sounds", help="the desktop's sound files, which the page's must match")
     arguments = parser.parse_args()
     if not os.path.isfile(os.path.join(arguments.site, "index.html")):
         sys.exit(f"play_in_browser: no index.html in {arguments.site}: build it with make web")
@@ -692,6 +711,8 @@ def main():
     failure = None
     try:
         first_visit = play(page)
+        if arguments.sounds:
+            sounds_made(page, arguments.sounds)
         device_ratios(page)
     except (Failure, DevToolsError) as error:
         failure = str(error)
