@@ -13,7 +13,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEPS = scripts/install-deps
 
 .PHONY: all play test test-compat test-asan tidy clean deps build install package fuzz bench bench-build bench-quick \
-	web serve-web test-web
+	web web-readme serve-web test-web
 
 all: build
 
@@ -117,6 +117,11 @@ web:
 	@$(DEPS) web
 	cmake --preset web -B $(WEB_BUILD_DIR)
 	cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
+
+# The README's table of a first visit rewritten from the build's report
+# (the test readme_first_visit fails while they differ).
+web-readme: web
+	cmake --build $(WEB_BUILD_DIR) --target quandrel_readme_table
 
 # The page served on 127.0.0.1:$(WEB_PORT), for playing it locally.
 serve-web: web
