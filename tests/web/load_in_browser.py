@@ -16,7 +16,9 @@ sends it (web/serve.py), the service worker's requests included.
   service worker and a level is played and won.
 - From a host that sends brotli, a first visit sends at most 300 kB; a new
   build (a new worker) replaces the kept files, and the settings stay; the
-  page is installable, and once installed the app starts the game.
+  page has a description, an Open Graph title, text and picture (which is
+  there) and a noscript line; it is installable, and once installed the
+  app starts the game.
 - With the data file missing, the page says which file did not load and
   why, with a Retry button; once the file is back, Retry starts the game.
 - The console shows nothing in any of these but, with the file missing,
@@ -356,6 +358,16 @@ def brotli_visit(site, screenshots):
         visit.wait_for_worker()
         if visit.stored(SETTINGS_FILE) != "sound=off\n":
             problems.append(f"the settings changed with the new build: {visit.stored(SETTINGS_FILE)!r}")
+        step("described for search engines and link previews")
+        head = visit.js("(() => { const m = n => { const e = document.querySelector(`meta[name='${n}'], meta[property='${n}']`);"
+                        " return e && e.content; }; return { description: m('description'), title: m('og:title'),"
+                        " about: m('og:description'), image: m('og:image'),"
+                        " noscript: (document.querySelector('noscript') || {}).textContent || '' }; })()")
+        if not all(head[key] for key in ("description", "title", "about", "image")) or "JavaScript" not in head["noscript"]:
+            problems.append(f"the page lacks a description, an Open Graph title, text or image, or a noscript line: {head}")
+        elif visit.js(f"fetch({head['image']!r}).then(r => r.ok && r.headers.get('Content-Type'))") != "image/png":
+            problems.append(f"the link preview's picture {head['image']} is not there")
+
         step("installed from the browser's menu")
         errors = browser.send("Page.getInstallabilityErrors")["installabilityErrors"]
         if errors:
