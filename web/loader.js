@@ -63,6 +63,13 @@
     });
   }
 
+  // What Retry does: each file that failed is asked for again.
+  var attempts = [];
+  document.addEventListener('click', function (event) {
+    if (event.target && event.target.id === 'loading-retry')
+      attempts.forEach(function (again) { again(); });
+  });
+
   // Fetches the file and makes something of its counted body (use), again
   // each time Retry is pressed after a failure, until it works: the promise
   // holds the first thing made. Each failure is one line of the console's
@@ -77,7 +84,7 @@
       show();
       fetch(name).then(function (response) {
         if (!response.ok)
-          throw new Error('the server answered ' + response.status + ' ' + response.statusText);
+          throw new Error('the server answered ' + response.status + (response.statusText ? ' ' + response.statusText : ''));
         return use(counted(key, response));
       }, function () {
         throw new Error('the network did not answer');
@@ -94,11 +101,6 @@
     attempt();
     return made;
   }
-  var attempts = [];
-  document.addEventListener('click', function (event) {
-    if (event.target && event.target.id === 'loading-retry')
-      attempts.forEach(function (again) { again(); });
-  });
 
   // The module compiles while it arrives, whatever type the host names it
   // by; it is instantiated once the script asks, with the script's imports.
