@@ -20,6 +20,12 @@ Module['printErr'] = function (text) {
     console.warn(text);
 };
 
+// The page's CSS sizes the canvas, in fullscreen too, and the game sizes its
+// pixels to that (main.cpp): emscripten's own scaling of a canvas whose
+// parent is in fullscreen, a style of its own in the screen's pixels, would
+// fight both, the canvas flipping between the two sizes at each resize.
+// Its pixels alone are set.
+//
 // Emscripten's SDL reads the pixels of a surface other than the screen back
 // from its canvas whenever something is drawn onto it (the game's
 // back-buffer), and Chromium warns on the console of a canvas read back so
@@ -27,6 +33,18 @@ Module['printErr'] = function (text) {
 // SDL then takes the context made, since a canvas has only one. The screen's
 // stays as it was, drawn by the graphics card.
 Module['preRun'] = (Module['preRun'] || []).concat(function () {
+  Browser.updateCanvasDimensions = function (canvas, width, height) {
+    if (width && height) {
+      canvas.widthNative = width;
+      canvas.heightNative = height;
+    }
+    if (!canvas.widthNative || !canvas.heightNative)
+      return;
+    if (canvas.width !== canvas.widthNative)
+      canvas.width = canvas.widthNative;
+    if (canvas.height !== canvas.heightNative)
+      canvas.height = canvas.heightNative;
+  };
   var createContext = Browser.createContext;
   Browser.createContext = function (canvas, useWebGL, isScreen) {
     if (!useWebGL && !isScreen)
