@@ -43,19 +43,26 @@ from serve import SiteServer  # noqa: E402
 # What each language's page and canvas show: the browser's languages that
 # ask for it, the help's summary and the Hint button's title on the page,
 # the menu's title on the canvas (where the desktop draws it, its box's top
-# at (66, 0), 40 pixels), the CSS family it is drawn in, and a family it
-# must not match.
+# at (66, 0), 40 pixels), the CSS family it is drawn in, and a font of the
+# site whose face must not match it. The browser's own fallback would not
+# do for that: this machine's CJK fonts are the ones the subsets are cut
+# from.
 LANGUAGES = {
-    "fr": (["fr-FR", "fr"], "Comment jouer", "Indice (h)", "Niveaux de base", "font.ttf", "serif"),
-    "de": (["de-DE", "de"], "So wird gespielt", "Tipp (h)", "Standard-Levelpaket", "font.ttf", "serif"),
-    "es": (["es-ES", "es"], "Cómo se juega", "Pista (h)", "Paquete básico", "font.ttf", "serif"),
-    "it": (["it-IT", "it"], "Come si gioca", "Aiuto (h)", "Pacchetto base", "font.ttf", "serif"),
-    "pt_BR": (["pt-BR", "pt"], "Como jogar", "Dica (h)", "Pacote padrão", "font.ttf", "serif"),
-    "ru": (["ru-RU", "ru"], "Как играть", "Совет (h)", "Основные уровни", "font.ttf", "serif"),
-    "ja": (["ja-JP", "ja"], "遊び方", "ヒント (h)", "基本レベルパック", "font-ja.ttf", "font-zh.ttc"),
-    "zh_CN": (["zh-CN", "zh"], "玩法", "提示 (h)", "默认关卡包", "font-zh.ttc", "font-ja.ttf"),
+    "fr": (["fr-FR", "fr"], "Comment jouer", "Indice (h)", "Niveaux de base", "font.ttf", "font-ja.woff2"),
+    "de": (["de-DE", "de"], "So wird gespielt", "Tipp (h)", "Standard-Levelpaket", "font.ttf", "font-ja.woff2"),
+    "es": (["es-ES", "es"], "Cómo se juega", "Pista (h)", "Paquete básico", "font.ttf", "font-zh.woff2"),
+    "it": (["it-IT", "it"], "Come si gioca", "Aiuto (h)", "Pacchetto base", "font.ttf", "font-ja.woff2"),
+    "pt_BR": (["pt-BR", "pt"], "Como jogar", "Dica (h)", "Pacote padrão", "font.ttf", "font-zh.woff2"),
+    "ru": (["ru-RU", "ru"], "Как играть", "Совет (h)", "Основные уровни", "font.ttf", "font-ja.woff2"),
+    "ja": (["ja-JP", "ja"], "遊び方", "ヒント (h)", "基本レベルパック", "font-ja.ttf", "font-zh.woff2"),
+    "zh_CN": (["zh-CN", "zh"], "玩法", "提示 (h)", "默认关卡包", "font-zh.ttc", "font-ja.woff2"),
 }
-ENGLISH = (["en-US", "en"], "How to play", "Hint (h)", "Default level pack", "font.ttf", "serif")
+# The text that tells the faces apart, where the title cannot: the Japanese
+# subset has none of the title's simplified characters, which both would
+# take from the same fallback. The figure of the menu's completion after
+# one level won, in both.
+TELLS_APART = {"zh_CN": ("9%", 795, 530, 40, "r")}
+ENGLISH = (["en-US", "en"], "How to play", "Hint (h)", "Default level pack", "font.ttf", "font-ja.woff2")
 # The fonts each script's page fetches beyond the page's own.
 FONT_FILES = {"font-latin.woff2", "font-ru.woff2", "font-ja.woff2", "font-zh.woff2"}
 FONTS_OF = {"en": set(), "ru": {"font-ru.woff2"}, "ja": {"font-ja.woff2"}, "zh_CN": {"font-zh.woff2"}}
@@ -125,11 +132,25 @@ def visit(binary, origin, site, code, expected, screenshots):
         page.wait_for(f"{code}: the menu", page.shows({FIRST_CELL: GREY, (5, 300): WHITE}))
         page.wait_for(f"{code}: the menu's title in {family}",
                       page.text_check(menu_title, *TITLE_AT, TITLE_SIZE, "l", family))
-        if page.js(f"quandrelTest.text({menu_title!r}, {TITLE_AT[0]}, {TITLE_AT[1]}, {TITLE_SIZE}, 'l', {other!r})"):
-            raise Failure(f"{code}: the text check cannot tell {family} from {other}")
+        loaded = page.js("[...document.fonts].filter(f => f.status === 'loaded')"
+                         ".map(f => f.family.replace(/\"/g, ''))")
+        if family not in loaded:
+            raise Failure(f"{code}: no face of {family} loaded, only {loaded}")
         page.screenshot(f"language-{code}-menu.png")
         page.note_events()
         fetched = fetched_files(page, origin)
+        # Only now, after the fetches were counted: the other face, loaded
+        # under a name of the test's, tells the check's pixels apart.
+        apart = TELLS_APART.get(code, (menu_title, *TITLE_AT, TITLE_SIZE, "l"))
+        page.wait_for(f"{code}: {apart[0]!r} in {family}", page.text_check(*apart, family))
+        if not page.js(f"""(async () => {{
+              const face = new FontFace('quandrel-test-other', 'url({other})');
+              document.fonts.add(face);
+              await face.load();
+              return !quandrelTest.text({apart[0]!r}, {apart[1]}, {apart[2]}, {apart[3]}, {apart[4]!r},
+                                        'quandrel-test-other');
+            }})()"""):
+            raise Failure(f"{code}: the text check cannot tell {family} from {other}")
         return page, browser, fetched
     except (Failure, DevToolsError):
         page.note_events()
