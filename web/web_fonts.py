@@ -73,7 +73,10 @@ def subset(pyftsubset, font, characters, output, font_number=0):
     with open(text_file, "w", encoding="utf-8") as file:
         file.write("".join(sorted(characters)))
     subprocess.run([pyftsubset, font, f"--text-file={text_file}", f"--font-number={font_number}", "--flavor=woff2",
-                    "--no-hinting", "--drop-tables+=FFTM", "--layout-features=*", f"--output-file={output}"],
+                    "--no-hinting", "--drop-tables+=FFTM", "--layout-features=*", f"--output-file={output}",
+                    # A character the font lacks fails the build rather
+                    # than leaving a box in the game.
+                    "--no-ignore-missing-unicodes"],
                    check=True)
     os.remove(text_file)
 

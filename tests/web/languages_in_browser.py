@@ -27,6 +27,7 @@ Chromium is found on PATH, or named by QUANDREL_CHROMIUM.
 """
 
 import argparse
+import base64
 import os
 import sys
 import urllib.parse
@@ -86,6 +87,19 @@ def browser_asks_for(languages):
             "Object.defineProperty(navigator, 'language', { get: () => %r });" % (languages, languages[0]))
 
 
+def help_shot(page, name):
+    """A picture of the page's help alone, wherever it stands."""
+    if not page.screenshots:
+        return
+    rect = page.js("(() => { const r = document.getElementById('help').getBoundingClientRect();"
+                   " return [r.left + scrollX, r.top + scrollY, r.width, r.height]; })()")
+    shot = page.browser.send("Page.captureScreenshot", {"format": "png", "captureBeyondViewport": True, "clip": {
+        "x": rect[0], "y": rect[1], "width": rect[2], "height": rect[3], "scale": 1}})
+    os.makedirs(page.screenshots, exist_ok=True)
+    with open(os.path.join(page.screenshots, name), "wb") as file:
+        file.write(base64.b64decode(shot["data"]))
+
+
 def fetched_files(page, origin):
     """The site's files the page asked for, by name."""
     names = []
@@ -137,6 +151,10 @@ def visit(binary, origin, site, code, expected, screenshots):
         if family not in loaded:
             raise Failure(f"{code}: no face of {family} loaded, only {loaded}")
         page.screenshot(f"language-{code}-menu.png")
+        # The page's help, opened for its picture and folded again.
+        page.js("document.getElementById('help').open = true")
+        help_shot(page, f"language-{code}-page-help.png")
+        page.js("document.getElementById('help').open = false")
         page.note_events()
         fetched = fetched_files(page, origin)
         # Only now, after the fetches were counted: the other face, loaded
