@@ -47,7 +47,19 @@ add_custom_command(OUTPUT ${faces_js} ${language_fonts}
             --page-texts ${CMAKE_CURRENT_SOURCE_DIR}/page_texts.json
     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web_fonts.py ${CMAKE_CURRENT_SOURCE_DIR}/page_texts.json ${language_sources}
     COMMENT "Subsetting the fonts of the languages")
-add_custom_target(quandrel_web_languages DEPENDS ${web_catalogues} ${faces_js} ${language_fonts})
+# The page's texts compressed as the site's other files are; the fonts are
+# brotli within already.
+set(compressed_texts)
+foreach(language ${QUANDREL_LANGUAGES})
+    set(file ${site}/page-${language}.json)
+    add_custom_command(OUTPUT ${file}.gz ${file}.br
+        COMMAND ${QUANDREL_GZIP} -9 -n -k -f ${file}
+        COMMAND ${QUANDREL_BROTLI} -q 11 -k -f ${file}
+        DEPENDS ${faces_js}
+        COMMENT "Compressing page-${language}.json")
+    list(APPEND compressed_texts ${file}.gz ${file}.br)
+endforeach()
+add_custom_target(quandrel_web_languages DEPENDS ${web_catalogues} ${faces_js} ${language_fonts} ${compressed_texts})
 add_dependencies(quandrel_web quandrel_web_languages)
 
 target_link_options(quandrel_web PRIVATE
