@@ -1,8 +1,8 @@
 # The page in the game's languages (included by web/CMakeLists.txt): the
-# catalogues in the data file, where the game finds them as on the desktop
-# (/quandrel/locale/), the fonts of the languages other than English cut
-# down to the characters their catalogues use, each loaded only by a page
-# in its language (languages.js), and the page's own texts.
+# catalogues, the fonts of the languages other than English cut down to the
+# characters their catalogues use, and the page's own texts, each fetched
+# only by a page in its language (languages.js), the catalogue put where
+# the game finds it as on the desktop (/quandrel/locale/).
 
 # The catalogues are compiled by quandrel-catalogues built for the machine
 # that builds, as make_sounds is, from the same sources as the desktop's.
@@ -19,14 +19,15 @@ add_custom_command(OUTPUT ${catalogue_tool}
     COMMENT "Building quandrel-catalogues for this machine")
 set(web_catalogues)
 foreach(language ${QUANDREL_LANGUAGES})
-    set(catalogue ${CMAKE_CURRENT_BINARY_DIR}/locale/${language}.mo)
-    add_custom_command(OUTPUT ${catalogue}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/locale
+    set(catalogue ${site}/locale/${language}.mo)
+    add_custom_command(OUTPUT ${catalogue} ${catalogue}.gz ${catalogue}.br
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/locale
         COMMAND ${catalogue_tool} compile ${PROJECT_SOURCE_DIR}/po/${language}.po ${catalogue}
+        COMMAND ${QUANDREL_GZIP} -9 -n -k -f ${catalogue}
+        COMMAND ${QUANDREL_BROTLI} -q 11 -k -f ${catalogue}
         DEPENDS ${catalogue_tool} ${PROJECT_SOURCE_DIR}/po/${language}.po
         COMMENT "Compiling the ${language} catalogue")
-    list(APPEND web_catalogues ${catalogue})
-    target_link_options(quandrel_web PRIVATE "SHELL:--preload-file ${catalogue}@/quandrel/locale/${language}.mo")
+    list(APPEND web_catalogues ${catalogue} ${catalogue}.gz ${catalogue}.br)
 endforeach()
 
 # The languages' faces and the table of which language loads which.
@@ -67,7 +68,7 @@ target_link_options(quandrel_web PRIVATE
     "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/page_texts.js"
     "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/languages.js")
 set_property(TARGET quandrel_web APPEND PROPERTY LINK_DEPENDS
-    ${web_catalogues} ${faces_js} ${CMAKE_CURRENT_SOURCE_DIR}/page_texts.js ${CMAKE_CURRENT_SOURCE_DIR}/languages.js)
+    ${faces_js} ${CMAKE_CURRENT_SOURCE_DIR}/page_texts.js ${CMAKE_CURRENT_SOURCE_DIR}/languages.js)
 
 # The page in Chromium in several languages: its texts, the canvas's in
 # their fonts, and what each language fetched.

@@ -1,7 +1,7 @@
 // The page in the player's language (emcc --pre-js, after faces.js and
 // page_texts.js): the language the game will choose, told to it through
-// LANGUAGE, the fonts of that language loaded before it draws, and the
-// page's own texts in it.
+// LANGUAGE, the catalogue and the fonts of that language loaded before it
+// draws, and the page's own texts in it.
 //
 // The game chooses as on the desktop: its language= setting (the settings
 // file in the browser's storage), else LANGUAGE, which the page sets from
@@ -10,8 +10,17 @@
 // drawn; the game then tells the page the language it took, at the start
 // and whenever the menu's control changes it (main.cpp), and the page loads
 // what that language needs and has the screen drawn again once it has.
+//
+// The game reads a catalogue at once when the control changes the language,
+// so the catalogue of the next language the control steps to is fetched
+// while the menu, where the control is, is on show: a first visit, which
+// opens on a level, fetches its own language's alone.
 
 var QUANDREL_SETTINGS = '/home/player/.config/quandrel/settings';
+// Where the game looks for the catalogues (files/data_folders.h).
+var QUANDREL_CATALOGUES = '/quandrel/locale';
+// The languages in the order the menu's control steps through them.
+var QUANDREL_LANGUAGE_ORDER = Object.keys(QUANDREL_LANGUAGE_FACES);
 
 // The game's language for a locale name or code ("fr-CA", "pt", "zh-Hans"),
 // as src/text/language.cpp reads it, or null for one it has no catalogue of.
@@ -82,6 +91,44 @@ function quandrelLoadFaces(code) {
   return Promise.all(loads).then(function () { return arriving; });
 }
 
+// Each catalogue is fetched once and written where the game reads it;
+// English has none.
+var quandrelCatalogues = {};
+function quandrelLoadCatalogue(code) {
+  if (code === 'en')
+    return Promise.resolve();
+  if (!quandrelCatalogues[code]) {
+    quandrelCatalogues[code] = fetch('locale/' + code + '.mo').then(function (answer) {
+      if (!answer.ok)
+        throw new Error('locale/' + code + '.mo: ' + answer.status + ' ' + answer.statusText);
+      return answer.arrayBuffer();
+    }).then(function (bytes) {
+      FS.mkdirTree(QUANDREL_CATALOGUES);
+      FS.writeFile(QUANDREL_CATALOGUES + '/' + code + '.mo', new Uint8Array(bytes));
+    });
+  }
+  return quandrelCatalogues[code];
+}
+
+// The catalogue the control would take the game to next, while the menu is
+// on show (page.js tells of the screen).
+function quandrelLoadNextCatalogue() {
+  var at = QUANDREL_LANGUAGE_ORDER.indexOf(quandrelShownLanguage);
+  if (at < 0 || document.querySelector('main').dataset.screen !== 'menu')
+    return;
+  var next = QUANDREL_LANGUAGE_ORDER[(at + 1) % QUANDREL_LANGUAGE_ORDER.length];
+  quandrelLoadCatalogue(next).catch(function (error) {
+    console.error('the catalogue of ' + next + ' did not load: ' + error);
+  });
+}
+(function () {
+  var show = Module['quandrelShowControls'];
+  Module['quandrelShowControls'] = function (screen) {
+    show(screen);
+    quandrelLoadNextCatalogue();
+  };
+})();
+
 var quandrelShownLanguage = null;
 function quandrelShowLanguage(code) {
   quandrelShownLanguage = code;
@@ -90,7 +137,7 @@ function quandrelShowLanguage(code) {
 }
 
 // Called once the storage is read (page.js), before the game starts: the
-// language's faces hold the start until they have loaded.
+// language's catalogue and faces hold the start until they have loaded.
 Module['quandrelHomeRead'] = function () {
   var setting = quandrelLanguageSetting();
   var known = quandrelBrowserLanguages();
@@ -98,10 +145,11 @@ Module['quandrelHomeRead'] = function () {
   var code = setting !== null ? quandrelLanguageNamed(setting) || 'en' : known.length ? known[0] : 'en';
   quandrelShowLanguage(code);
   addRunDependency('quandrel-language');
-  quandrelLoadFaces(code).then(function () {
+  // Without them the game starts in English, and says why.
+  Promise.all([quandrelLoadCatalogue(code), quandrelLoadFaces(code)]).then(function () {
     removeRunDependency('quandrel-language');
   }, function (error) {
-    console.error('the font of ' + code + ' did not load: ' + error);
+    console.error('the language ' + code + ' did not load: ' + error);
     removeRunDependency('quandrel-language');
   });
 };
@@ -110,6 +158,7 @@ Module['quandrelHomeRead'] = function () {
 Module['quandrelLanguage'] = function (code) {
   if (code !== quandrelShownLanguage)
     quandrelShowLanguage(code);
+  quandrelLoadNextCatalogue();
   quandrelLoadFaces(code).then(function (arrived) {
     // Drawn meanwhile in another face, the screen is drawn again in its own.
     if (arrived && code === quandrelShownLanguage && Module['calledRun'])

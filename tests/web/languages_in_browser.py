@@ -15,6 +15,8 @@ from 127.0.0.1 by web/serve.py. The test checks, for each:
 - the page fetched the fonts of its language and no other's: a Latin or
   Cyrillic page no CJK font, a Japanese one no Chinese font; a Japanese or
   Chinese first visit weighs at most 2 MiB uncompressed;
+- the first level came with the language's catalogue alone, and the menu
+  fetches the catalogue of the language its control steps to next;
 - the menu's language control (l) changes the game and the page at once,
   the new language's font loaded then, and the choice is kept: after a
   reload the page is in it, though the browser asks for another.
@@ -58,6 +60,9 @@ LANGUAGES = {
     "ja": (["ja-JP", "ja"], "遊び方", "ヒント (h)", "基本レベルパック", "font-ja.ttf", "font-zh.woff2"),
     "zh_CN": (["zh-CN", "zh"], "玩法", "提示 (h)", "默认关卡包", "font-zh.ttc", "font-ja.woff2"),
 }
+# The language the menu's control steps to from each.
+ORDER = ["en", "fr", "de", "es", "it", "pt_BR", "ru", "ja", "zh_CN"]
+NEXT_LANGUAGE = {code: ORDER[(i + 1) % len(ORDER)] for i, code in enumerate(ORDER)}
 # The text that tells the faces apart, where the title cannot: the Japanese
 # subset has none of the title's simplified characters, which both would
 # take from the same fallback. The figure of the menu's completion after
@@ -130,6 +135,13 @@ def visit(binary, origin, site, code, expected, screenshots):
         # A first visit opens the first level with how to play over it.
         page.wait_for(f"{code}: how to play", page.shows({(111, 300): "3c3c3c", (680, 410): "fcf8e8"}))
         page.wait_for(f"{code}: the page's texts", lambda: check_page_texts(page, code, summary, title))
+        # A first visit opens on a level: its language's catalogue alone.
+        first_visit = fetched_files(page, origin)
+        catalogues = {name for name in first_visit if name.startswith("locale/")}
+        own = set() if code == "en" else {f"locale/{code}.mo"}
+        if catalogues != own:
+            raise Failure(f"{code}: the first level came with the catalogues {sorted(catalogues)}, "
+                          f"wanted {sorted(own)}")
         page.screenshot(f"language-{code}-how-to.png")
         page.press(" ")
         page.wait_for(f"{code}: the first level", page.shows({HALF_TOP_EDGE: BLACK, (400, 300): WHITE}))
@@ -144,6 +156,12 @@ def visit(binary, origin, site, code, expected, screenshots):
         page.screenshot(f"language-{code}-result.png")
         page.press("Escape")
         page.wait_for(f"{code}: the menu", page.shows({FIRST_CELL: GREY, (5, 300): WHITE}))
+        # The menu's control steps to the next language: its catalogue is
+        # fetched while the menu is on show.
+        following = f"locale/{NEXT_LANGUAGE[code]}.mo"
+        if NEXT_LANGUAGE[code] != "en":
+            page.wait_for(f"{code}: the next language's catalogue",
+                          lambda: following in fetched_files(page, origin) or f"no {following} fetched")
         page.wait_for(f"{code}: the menu's title in {family}",
                       page.text_check(menu_title, *TITLE_AT, TITLE_SIZE, "l", family))
         loaded = page.js("[...document.fonts].filter(f => f.status === 'loaded')"
@@ -156,7 +174,7 @@ def visit(binary, origin, site, code, expected, screenshots):
         help_shot(page, f"language-{code}-page-help.png")
         page.js("document.getElementById('help').open = false")
         page.note_events()
-        fetched = fetched_files(page, origin)
+        fonts = {name for name in fetched_files(page, origin) if name in FONT_FILES}
         # Only now, after the fetches were counted: the other face, loaded
         # under a name of the test's, tells the check's pixels apart.
         apart = TELLS_APART.get(code, (menu_title, *TITLE_AT, TITLE_SIZE, "l"))
@@ -169,17 +187,16 @@ def visit(binary, origin, site, code, expected, screenshots):
                                         'quandrel-test-other');
             }})()"""):
             raise Failure(f"{code}: the text check cannot tell {family} from {other}")
-        return page, browser, fetched
+        return page, browser, first_visit, fonts
     except (Failure, DevToolsError):
         page.note_events()
         browser.close()
         raise
 
 
-def check_fetched(code, fetched, site):
-    """The fonts the language fetched, and its weight."""
+def check_fetched(code, fetched, fonts, site):
+    """The fonts the language fetched, and the weight of its first visit."""
     problems = []
-    fonts = {name for name in fetched if name in FONT_FILES}
     wanted = FONTS_OF.get(code, LATIN_FONTS)
     if fonts != wanted:
         problems.append(f"{code}: the page fetched the fonts {sorted(fonts)}, wanted {sorted(wanted)}")
@@ -233,11 +250,12 @@ def main():
             continue
         print(f"-- {code}")
         try:
-            page, browser, fetched = visit(binary, origin, arguments.site, code, expected, arguments.screenshots)
+            page, browser, fetched, fonts = visit(binary, origin, arguments.site, code, expected,
+                                                  arguments.screenshots)
         except (Failure, DevToolsError) as error:
             problems.append(f"{code}: {error}")
             continue
-        problems += check_fetched(code, fetched, arguments.site)
+        problems += check_fetched(code, fetched, fonts, arguments.site)
         try:
             if code == "ja":
                 change_language(page, arguments.site)
