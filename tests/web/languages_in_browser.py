@@ -74,6 +74,8 @@ FONT_FILES = {"font-latin.woff2", "font-ru.woff2", "font-ja.woff2", "font-zh.wof
 FONTS_OF = {"en": set(), "ru": {"font-ru.woff2"}, "ja": {"font-ja.woff2"}, "zh_CN": {"font-zh.woff2"}}
 LATIN_FONTS = {"font-latin.woff2"}
 CJK_FIRST_VISIT_LIMIT = 2 << 20
+# The menu's language control, a button at its top left.
+LANGUAGE_CONTROL = (33, 28)
 # The menu's title, where the desktop draws it.
 TITLE_AT = (66, 0)
 TITLE_SIZE = 40
@@ -225,6 +227,15 @@ def change_language(page, site):
     page.wait_for("the reload: the page's texts in Chinese", lambda: check_page_texts(page, "zh_CN", summary, title))
     page.wait_for("the reload: the menu's title in Chinese",
                   page.text_check(menu_title, *TITLE_AT, TITLE_SIZE, "l", family))
+    # The control's button, clicked, steps from Chinese to English: the page
+    # back to its own texts.
+    page.click(*LANGUAGE_CONTROL)
+    _, summary, title, menu_title, family, _ = ENGLISH
+    page.wait_for("the control clicked: the page in English", lambda: check_page_texts(page, "en", summary, title))
+    page.wait_for("the control clicked: the menu's title in English",
+                  page.text_check(menu_title, *TITLE_AT, TITLE_SIZE, "l", family))
+    page.wait_for("the control clicked: the setting",
+                  lambda: "language=en\n" in (page.stored(SETTINGS_FILE) or "") or "no language=en kept")
     page.note_events()
 
 
