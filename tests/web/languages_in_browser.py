@@ -19,7 +19,8 @@ from 127.0.0.1 by web/serve.py. The test checks, for each:
   fetches the catalogue of the language its control steps to next;
 - the menu's language control (l) changes the game and the page at once,
   the new language's font loaded then, and the choice is kept: after a
-  reload the page is in it, though the browser asks for another.
+  reload the page is in it, though the browser asks for another; the
+  control's button, clicked, takes both back to English.
 
 The first visit, the board, the result of the first level and the menu of
 each language are saved as pictures with --screenshots.
