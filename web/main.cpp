@@ -57,6 +57,8 @@ EM_JS(char*, quandrel_link_to, (const char* code), { return allocateUTF8(Module.
 EM_JS(int, quandrel_copy_link, (const char* link), { return Module.quandrelCopyLink(UTF8ToString(link)); });
 /// Shows the page's buttons of the screen named (page.js).
 EM_JS(void, quandrel_show_controls, (const char* screen), { Module.quandrelShowControls(UTF8ToString(screen)); });
+/// Tells the page the game's language: it loads its fonts (languages.js).
+EM_JS(void, quandrel_language, (const char* code), { Module.quandrelLanguage(UTF8ToString(code)); });
 
 namespace {
 
@@ -146,6 +148,18 @@ void tell_controls(Game& played)
     quandrel_show_controls(shown.c_str());
 }
 
+/// Tells the page when the game's language changes, at the start too: the
+/// page's texts follow it, and its fonts are loaded where they are not yet.
+void tell_language(const Game& played)
+{
+    static std::string told;
+    const std::string code = played.language().code;
+    if (code == told)
+        return;
+    told = code;
+    quandrel_language(code.c_str());
+}
+
 void keep_files(Game& played)
 {
     played.save_files();
@@ -184,6 +198,7 @@ void frame()
     if (!game->quit()) {
         game->step();
         tell_controls(*game);
+        tell_language(*game);
         return;
     }
     // The player left from the menu: the files are written, and the page
@@ -222,6 +237,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quandrel_play_link(const char* code)
     const std::string why = game->play_code(code);
     if (!why.empty())
         game->show_notice(bad_link(why));
+}
+
+/// A font the texts asked for arrived after they were drawn (languages.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void quandrel_redraw()
+{
+    if (game && !game->quit())
+        game->redraw_shown();
 }
 
 /// The browser refused to copy the link after the share panel said it did
@@ -268,6 +290,7 @@ int main()
     if (!link_problem.empty())
         game->show_notice(link_problem);
     tell_controls(*game);
+    tell_language(*game);
     // The first frame already at the canvas's size, in the fonts it asks for.
     game->set_shown_view(quandrel_shown_scale(), quandrel_device_ratio());
     game->step();

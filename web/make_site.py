@@ -222,11 +222,15 @@ def main():
         })
     put(WORKER, worker.encode(), named_by_content=False)
 
-    # The files of older builds go: the folder holds this build alone.
+    # The files of older builds go, those named by their content under the
+    # names written here; the languages' files beside them are the build's
+    # own (web/languages.cmake).
     written = set(files.values())
+    stems = {os.path.splitext(name)[0] for name in files}
     for name in os.listdir(site):
         base = name[:-3] if name.endswith((".gz", ".br")) else name
-        if base not in written:
+        older = re.fullmatch(r"(.+)\.[0-9a-f]{%d}\.[A-Za-z0-9]+" % HASH_DIGITS, base)
+        if base not in written and older and older.group(1) in stems:
             os.remove(os.path.join(site, name))
     for name in written:
         if name.endswith(COMPRESSED):

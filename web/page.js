@@ -109,6 +109,8 @@ Module['preRun'] = (Module['preRun'] || []).concat(function () {
   FS.syncfs(true, function (error) {
     if (error)
       console.error('the results kept in this browser could not be read: ' + error);
+    // The language's font, once the settings say which (languages.js).
+    Module['quandrelHomeRead']();
     removeRunDependency('quandrel-storage');
   });
 });
@@ -141,7 +143,7 @@ Module['postRun'] = (Module['postRun'] || []).concat(function () {
   document.getElementById('loading').hidden = true;
 });
 Module['onAbort'] = function (what) {
-  document.getElementById('loading').textContent = 'The game stopped: ' + what;
+  document.getElementById('loading').textContent = quandrelText('The game stopped: ') + what;
   document.getElementById('loading').hidden = false;
 };
 
@@ -326,7 +328,7 @@ document.addEventListener('paste', function (event) {
 // lets it, and asks for the code otherwise.
 function quandrelAskForCode() {
   var ask = function () {
-    var text = window.prompt("Paste a level's code or link:");
+    var text = window.prompt(quandrelText("Paste a level's code or link:"));
     if (text)
       quandrelPaste(text);
   };
@@ -394,7 +396,7 @@ function quandrelCopyBySelection(text) {
   return copied;
 }
 function quandrelOfferLink(link) {
-  window.prompt('Copy this link:', link);
+  window.prompt(quandrelText('Copy this link:'), link);
 }
 Module['quandrelCopyLink'] = function (link) {
   if (navigator.clipboard && navigator.clipboard.writeText) {

@@ -11,7 +11,8 @@
 //   results and settings live in IndexedDB, which it never touches.
 // - The page itself comes from the network when there is one, so that a new
 //   build is seen at once, and from the cache when there is none; every
-//   other file comes from the cache, the network only for what it lacks.
+//   other file comes from the cache, the network only for what it lacks,
+//   which the cache then keeps (a language's files, fetched in it alone).
 //
 // VERSION is the page's own, which names every other file by its content:
 // a new build is a new worker and a new cache.
@@ -61,8 +62,14 @@ self.addEventListener('fetch', function (event) {
     return;
   }
   event.respondWith(caches.open(CACHE).then(function (cache) {
-    return cache.match(request, { ignoreSearch: true, ignoreVary: true });
-  }).then(function (kept) {
-    return kept || fetch(request);
+    return cache.match(request, { ignoreSearch: true, ignoreVary: true }).then(function (kept) {
+      return kept || fetch(request).then(function (response) {
+        // What a page fetches later (a language's catalogue, fonts and
+        // texts) is kept too once fetched, for this build.
+        if (response.ok && response.type === 'basic')
+          cache.put(request, response.clone());
+        return response;
+      });
+    });
   }));
 });

@@ -206,6 +206,9 @@ public:
     /// l in the menu: the next language, its catalogue and font; the
     /// setting keeps it.
     void change_language();
+    /// Draws the screen on show again, as after the window changed size: in
+    /// the browser, once a font the texts asked for has arrived.
+    void redraw_shown();
 
 private:
     enum class Shown { MENU, BOARD, RESULT, EDITOR };
@@ -252,8 +255,6 @@ private:
     std::string toggle_fullscreen();
     /// A notice on the screen on show, where it has notices: the menu's or
     /// the board's.
-    /// Draws the screen on show again, as after the window changed size.
-    void redraw_shown();
     void say(const std::string& notice);
     /// Writes the settings file; a failure is reported on standard error.
     void save_settings();

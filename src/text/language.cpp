@@ -23,7 +23,7 @@ const std::vector<Language>& languages()
         {"en", "English", "EN", Script::LATIN},         {"fr", "Français", "FR", Script::LATIN},
         {"de", "Deutsch", "DE", Script::LATIN},         {"es", "Español", "ES", Script::LATIN},
         {"it", "Italiano", "IT", Script::LATIN},        {"pt_BR", "Português (Brasil)", "PT", Script::LATIN},
-        {"ru", "Русский", "RU", Script::CYRILLIC},      {"ja", "日本語", "日本", Script::JAPANESE},
+        {"ru", "Русский", "RU", Script::CYRILLIC},      {"ja", "日本語", "日本語", Script::JAPANESE},
         {"zh_CN", "简体中文", "中文", Script::CHINESE},
     };
     return all;

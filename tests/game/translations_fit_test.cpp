@@ -7,7 +7,8 @@
 // smaller, down to the least the display allows. The pseudo-language,
 // every text longer and accented, checks the room before anyone translates.
 // Every text of the catalogues' template must have been looked up while
-// the checks watched.
+// the checks watched. The controls' labels keep the letter of their key,
+// and no two controls of a screen read the same.
 
 #include "support/headless.h"
 
@@ -426,6 +427,41 @@ TEST_P(TranslationsFit, EveryTextHasItsGlyphsAndFitsItsRoom)
         EXPECT_TRUE(looked_up_.count({entry.context, entry.english}))
             << "never drawn in the check: \"" << entry.english << "\"";
     }
+}
+
+TEST_P(TranslationsFit, EveryControlNamesItsKeyAndNoOtherControlsLabel)
+{
+    GameOptions options;
+    options.data_home = std::filesystem::current_path().string() + "/own";
+    ASSERT_STREQ(start_game(0, options).language().code, GetParam().c_str());
+    // A control's label starts with the key that does the same, which a
+    // translation keeps as it is; the pseudo-language's opens with a bracket.
+    const auto check = [this](const std::vector<const char*>& labels) {
+        std::set<std::string> shown;
+        for (const char* label : labels) {
+            SCOPED_TRACE(label);
+            std::string translated = tr(label);
+            if (pseudo() && translated.rfind('[', 0) == 0)
+                translated.erase(0, 1);
+            const std::string english = label;
+            const std::string key = english.substr(0, english.find(' ') + 1);
+            if (key.size() == 2) {
+                EXPECT_TRUE(translated.rfind(key, 0) == 0) << "\"" << translated << "\" does not start with its key";
+            }
+            EXPECT_TRUE(shown.insert(translated).second) << "two controls read " << translated;
+        }
+    };
+    std::vector<const char*> board;
+    for (const BoardControl& control : BOARD_CONTROLS)
+        board.push_back(control.label);
+    check(board);
+    std::vector<const char*> editor;
+    for (const EditorControl& control : EDITOR_CONTROLS) {
+        if (std::string(control.label).size() > 1)
+            editor.push_back(control.label);
+    }
+    check(editor);
+    check({NEW_LEVEL_LABEL, EDIT_COPY_LABEL});
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TranslationsFit,
