@@ -66,7 +66,7 @@ self.addEventListener('fetch', function (event) {
       return kept || fetch(request).then(function (response) {
         // What a page fetches later (a language's catalogue, fonts and
         // texts) is kept too once fetched, for this build.
-        if (response.ok && response.type === 'basic')
+        if (response.ok && response.type === 'basic' && request.url !== self.location.href)
           cache.put(request, response.clone());
         return response;
       });

@@ -142,10 +142,16 @@ class Visit(Page):
         """Waits until the worker is active and its cache holds the site."""
         self.wait_for("the service worker", lambda: self.js(
             "navigator.serviceWorker.ready.then(r => r.active && r.active.state)") == "activated" or "not active")
-        files = self.js("fetch('sw.js').then(r => r.text())")
-        wanted = len(json.loads(re.search(r"FILES = (\[.*?\]);", files).group(1)))
-        self.wait_for("the site kept", lambda: [len(paths) for _, paths in self.kept()] == [wanted]
-                      or f"kept {self.kept()}, {wanted} files wanted")
+        worker = self.js("fetch('sw.js').then(r => r.text())")
+        base = self.js("location.pathname.replace(/[^/]*$/, '')")
+        wanted = {base + name.removeprefix("./") for name in json.loads(re.search(r"FILES = (\[.*?\]);", worker).group(1))}
+
+        def check():
+            kept = self.kept()
+            if len(kept) == 1 and wanted <= set(kept[0][1]):
+                return True
+            return f"kept {kept}, {sorted(wanted)} wanted in one cache"
+        self.wait_for("the site kept", check)
 
     def loader_requests(self):
         """The page's requests of the loader's files, each with when it was
