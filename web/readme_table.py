@@ -7,7 +7,7 @@ block: the lines of the build's report (first-visit.txt, make_site.py). With
 the block is compared with it, and a difference fails, so that a test
 catches a table left behind by a change of the page: the same files, each
 of the same size, and compressed to within COMPRESSED_TOLERANCE of the
-table's. (The same sources built in another folder make a module of the
+table's, and COMPRESSED_SLACK bytes. (The same sources built in another folder make a module of the
 same size whose WebAssembly exception code LLVM lays out in another order,
 which gzip and brotli shrink by a few bytes more or less.)
 
@@ -20,8 +20,11 @@ import sys
 START = "<!-- The table below is written by the web build (make web-readme): not by hand. -->"
 END = "<!-- The end of the table written by the web build. -->"
 INDENT = "    "
-# How far a compressed size may stray from the table's, as a share of it.
+# How far a compressed size may stray from the table's: a share of it, and
+# some bytes more for the small files, in which the hashes of the names
+# they hold (other bytes in another folder's build) weigh the most.
 COMPRESSED_TOLERANCE = 0.005
+COMPRESSED_SLACK = 64
 
 
 def block(report):
@@ -49,7 +52,7 @@ def differences(shown, wanted):
         if shown[name][0] != raw:
             found.append(f"{name}: {shown[name][0]} bytes, the build's {raw}")
         for kind, value, table in zip(("gzip", "brotli"), compressed, shown[name][1:]):
-            if abs(table - value) > COMPRESSED_TOLERANCE * value:
+            if abs(table - value) > COMPRESSED_TOLERANCE * value + COMPRESSED_SLACK:
                 found.append(f"{name}: {table} bytes with {kind}, the build's {value}")
     return found
 
