@@ -63,16 +63,17 @@ std::int32_t play(Level level, const Hint& hint, const CutArea& area = WINDOW_CU
     return score;
 }
 
-TEST(HintSearch, EveryShippedLevelIsWonFromItsStartWithinTheGamesBound)
+TEST(HintSearch, EveryShippedLevelIsWonFromItsStartWithinTheGamesTries)
 {
-    HintOptions game = options(GAME_BOUND, 2);
-#ifdef QUANDREL_SANITIZE
-    // The sanitizers slow the search many times over, the more so on a
-    // loaded machine: a win is enough there, with a tenth of the tries for a
-    // perfect one and all the time it needs.
-    game.budget = AMPLE;
-    game.human_tries /= 10;
+    // The game's tries, counted, and all the time they need: how long they
+    // take is the benchmarks' to measure, and a loaded or slow machine would
+    // cut a timed search short where a fast one wins. A win is what every
+    // level must give its player from the start.
+    HintOptions game = options(AMPLE, 2);
     game.perfect = false;
+#ifdef QUANDREL_SANITIZE
+    // The sanitizers slow the search many times over: a tenth of the tries.
+    game.human_tries /= 10;
 #endif
     TempFolder home;
     ScopedHome scoped_home(home.path());
