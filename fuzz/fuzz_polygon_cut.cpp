@@ -3,13 +3,18 @@
 // Level::cut must apply it as its contract says; a convex polygon cut in
 // pieces must give exactly two that keep its area, and the pieces of any
 // simple polygon must not cover more than it. Only Polygone::Bad_Polygone
-// and Segment::Segment_Null may leave the cutting.
+// and Segment::Segment_Null may leave the cutting. The exact judge holds
+// the pieces against the polygon: each on one side of the line and, for a
+// simple polygon, inside it, the sides' areas covered; and the cut may
+// throw or give nothing only where the literal rules fail too.
 //
 // The bytes, in order (an input that ends early is skipped):
 //   flags: bits 0-1 how the polygons' coordinates are written, bits 2-3 how
 //          the cut's are, bit 4 a second part in the level, bit 5 everything
 //          scaled by 1/64 towards the board's corner, where coordinates
-//          below 8 can be tolerantly equal without being the same float
+//          below 8 can be tolerantly equal without being the same float;
+//          bit 6 every coordinate written in way 3 taken as it is, any
+//          finite float, as cuts found elsewhere are written
 //   the cut's start and end, each x then y, anywhere in the window
 //   a vertex count byte (3 + byte % 38 vertices), then the vertices
 //   with bit 4, a second vertex count byte and its vertices
@@ -23,6 +28,8 @@
 #include "geometry/diagnostics.h"
 #include "geometry/internal/direct_cut.h"
 #include "geometry/polygone.h"
+#include "judge/cut_judge.h"
+#include "judge/literal_cut.h"
 #include "levels/board.h"
 #include "levels/level.h"
 
@@ -66,6 +73,9 @@ constexpr double CLEARANCE = 1e-6;
 class Bytes {
 public:
     Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+    /// Floats written in way 3 are taken as they are.
+    void take_floats_as_they_are() { raw_floats_ = true; }
 
     std::optional<std::uint32_t> take(std::size_t count)
     {
@@ -115,6 +125,8 @@ public:
             std::memcpy(&value, &bits, sizeof value);
             if (!std::isfinite(value))
                 return low;
+            if (raw_floats_)
+                return value;
             value = low + std::fmod(std::fabs(value), float(span) + 1.0f);
             return value > high ? high : value;
         }
@@ -149,6 +161,7 @@ private:
     const std::uint8_t* data_;
     std::size_t size_;
     std::size_t used_ = 0;
+    bool raw_floats_ = false;
 };
 
 [[noreturn]] void finding(const std::string& what, const std::vector<Point>& polygon, const Segment& cut)
@@ -261,6 +274,45 @@ bool clearly_simple(const std::vector<Point>& v)
     return true;
 }
 
+// The exact judge's invariants. A cut that throws, or gives no piece where
+// the polygon's sides call for some, must fail by the literal rules too:
+// those are the cuts that have no sound answer in floats the rules can
+// find, and the game's mends need not find one either. Where the rules
+// give one piece only, giving none divides the level no less.
+void check_soundness(const std::vector<Point>& shape, const Segment& cut, const Outcome& outcome)
+{
+    const CutJudge judge(shape, cut);
+    // A list that crosses itself may touch itself on the line, where no
+    // piece can be made, and no rule need find one; the rules' pieces of
+    // such a list count only where they could be its pieces at all.
+    const auto literal_fails = [&](std::size_t fewest) {
+        if (!judge.simple() && judge.meets_itself_on_line())
+            return true;
+        const Outcome literal = outcome_of([&] { return literal_cut(shape, cut); });
+        return literal.kind != Outcome::Kind::PIECES || literal.pieces.size() < fewest ||
+               (!judge.simple() && !judge.plausible(literal.pieces));
+    };
+    if (outcome.kind != Outcome::Kind::PIECES) {
+        if (!literal_fails(1))
+            finding(outcome.kind == Outcome::Kind::BAD_POLYGONE ? "Bad_Polygone where the literal rules give pieces"
+                                                                : "Segment_Null where the literal rules give pieces",
+                    shape, cut);
+        return;
+    }
+    const CutVerdict verdict = judge.judge(outcome.pieces);
+    if (verdict.sound()) {
+        if (!judge.simple() && outcome.pieces.empty() && !literal_fails(2))
+            finding("no pieces where the literal rules give some", shape, cut);
+        return;
+    }
+    if (outcome.pieces.empty() && literal_fails(2))
+        return;
+    std::string faults;
+    for (const std::string& f : verdict.faults)
+        faults += "\n  " + f;
+    finding("unsound pieces:" + faults, shape, cut);
+}
+
 bool ends_in_or_on(const Polygone& polygon, const Segment& cut)
 {
     return polygon.contains(cut.start()) || polygon.contains(cut.end());
@@ -346,6 +398,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int cut_way = int((*flags >> 2) & 3);
     const bool second_part = (*flags & 16) != 0;
     const bool in_the_corner = (*flags & 32) != 0;
+    if ((*flags & 64) != 0)
+        bytes.take_floats_as_they_are();
     const auto towards_the_corner = [in_the_corner](Point p) {
         return in_the_corner ? Point(p.x() * TOWARDS_THE_CORNER, p.y() * TOWARDS_THE_CORNER) : p;
     };
@@ -414,6 +468,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
+    check_soundness(shapes[0], cut, outcomes[0]);
     check_level_cut(shapes, cut, outcomes);
     return 0;
 }
