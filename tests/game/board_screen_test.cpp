@@ -530,14 +530,15 @@ TEST_F(EventLoop, TwoLeftClicksApplyTheCutInBoardCoordinates)
 
 TEST_F(EventLoop, ABadPolygonFromTheCutIsReportedAndTheBoardRestored)
 {
-    // A quadrilateral folded back onto itself along board row 80; this cut
-    // makes the cutting close a ring of fewer than three points.
-    Game& game = play(0, "1 2 2 4 0 80 120 120 20 80 80 80");
+    // A pentagon folded back onto itself along board row 60, through its
+    // vertex (110, 60) twice; this cut makes the cutting close a ring of
+    // fewer than three points there.
+    Game& game = play(0, "1 2 2 5 20 60 110 60 70 120 50 80 110 60");
     const Level before = game.play_state().current_level();
-    click(game, {SDL_BUTTON_LEFT, 160, 120});
-    game.handle(motion_event(140, 260));
+    click(game, {SDL_BUTTON_LEFT, 160, 140});
+    game.handle(motion_event(210, 250));
     testing::internal::CaptureStderr();
-    click(game, {SDL_BUTTON_LEFT, 140, 260});
+    click(game, {SDL_BUTTON_LEFT, 210, 250});
     testing::internal::GetCapturedStderr();
 
     expect_untouched(game, before);
