@@ -191,8 +191,9 @@ public:
     /// add_intersection.
     SideEdges split_sides(const Segment& cut) const;
     /// The pieces: the positive side's first, then the negative side's;
-    /// empty when the cut does not divide the polygon. Throws Bad_Polygone
-    /// and Segment::Segment_Null.
+    /// empty when the cut does not divide the polygon. Throws
+    /// Segment::Segment_Null for a null edge; a ring of two points, which
+    /// goes there and back along an edge, is no piece.
     std::vector<Polygone> cut(const Segment& cut) const;
 
 private:

@@ -457,6 +457,12 @@ void chain_rings(const std::vector<Segment>& edges, std::vector<Polygone>& piece
         const std::size_t j = open.highest_equal_either_way(edge.end());
         if (j == NONE)
             continue;
+        // A ring of two points goes there and back along one edge, as a
+        // list that comes back to a vertex it had makes it: it has no area.
+        if (open.size() - j < 3) {
+            open.shorten(j);
+            continue;
+        }
         const Polygone ring(std::vector<Point>(open.begin() + std::ptrdiff_t(j), open.end()));
         open.shorten(j);
         if (ring.area() >= MIN_PIECE_AREA)

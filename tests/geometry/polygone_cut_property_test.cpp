@@ -218,7 +218,7 @@ TEST(PolygoneCutProperty, GrazingCutsAreSound)
         if (polygon.contains(cut.start()) || polygon.contains(cut.end()))
             continue;
         const std::string fault = cut_fault(vertices, cut, game_cut(vertices, cut));
-        if (fault == "no pieces where the literal rules give some" && !CutJudge(vertices, cut).simple()) {
+        if (fault == NO_PIECES_WHERE_THE_RULES_GIVE_SOME && !CutJudge(vertices, cut).simple()) {
             empty.push_back(i);
             continue;
         }

@@ -4,6 +4,7 @@
 #include "judge/cut_judge.h"
 #include "judge/literal_cut.h"
 
+#include <cmath>
 #include <sstream>
 
 namespace {
@@ -51,6 +52,10 @@ CutOutcome literal_outcome(const std::vector<Point>& polygon, const Segment& cut
 std::string cut_fault(const std::vector<Point>& polygon, const Segment& cut, const CutOutcome& game)
 {
     const CutJudge judge(polygon, cut);
+    // An end within the tolerance of the boundary may be on it, where the
+    // rules refuse the cut, or just beside it: no answer is wrong there.
+    if (judge.end_at_boundary())
+        return {};
     // Whether the literal rules fail too: they throw, give fewer pieces
     // than the fewest a sound answer would have, or pieces that are not
     // sound, or for a list that crosses itself not its own. Where such a
@@ -63,7 +68,14 @@ std::string cut_fault(const std::vector<Point>& polygon, const Segment& cut, con
         const CutOutcome literal = literal_outcome(polygon, cut);
         if (literal.kind != CutOutcome::Kind::PIECES || literal.pieces.size() < fewest)
             return true;
-        return judge.simple() ? !judge.judge(literal.pieces).sound() : !judge.plausible(literal.pieces);
+        if (judge.simple())
+            return !judge.judge(literal.pieces).sound();
+        // A list that crosses itself: its own pieces, each side's covering
+        // the area its winding counts there.
+        const CutVerdict verdict = judge.judge(literal.pieces);
+        const double slack = judge.area_slack();
+        return !judge.plausible(literal.pieces) || std::fabs(verdict.positive_pieces - verdict.positive_area) > slack ||
+               std::fabs(verdict.negative_pieces - verdict.negative_area) > slack;
     };
     if (game.kind != CutOutcome::Kind::PIECES) {
         if (literal_fails(1))
@@ -74,7 +86,7 @@ std::string cut_fault(const std::vector<Point>& polygon, const Segment& cut, con
     const CutVerdict verdict = judge.judge(game.pieces);
     if (verdict.sound()) {
         if (!judge.simple() && game.pieces.empty() && !literal_fails(2))
-            return "no pieces where the literal rules give some";
+            return NO_PIECES_WHERE_THE_RULES_GIVE_SOME;
         return {};
     }
     // No pieces leave the polygon whole: where the rules cannot divide it

@@ -7,8 +7,9 @@
 // The cut may throw, or give no pieces where the polygon's sides call for
 // some, only where no sound answer is to be had from the rules: where the
 // literal rules throw, leave a side's chain open, or give too few pieces
-// or unsound ones too, or where a list that crosses itself touches itself
-// on the line. An edge on the line makes the cut empty by the rules
+// or unsound ones too (for a list that crosses itself, pieces that do not
+// cover each side as its winding counts it), or where a list that crosses
+// itself touches itself on the line. An edge on the line makes the cut empty by the rules
 // themselves.
 
 #include "geometry/point.h"
@@ -29,9 +30,14 @@ CutOutcome game_cut(const std::vector<Point>& polygon, const Segment& cut);
 /// literal_cut of the list, the same way.
 CutOutcome literal_outcome(const std::vector<Point>& polygon, const Segment& cut);
 
+/// The fault of a cut that gives no pieces where the literal rules give
+/// some, of a list that crosses itself.
+constexpr const char* NO_PIECES_WHERE_THE_RULES_GIVE_SOME = "no pieces where the literal rules give some";
+
 /// What is wrong with the game's outcome of the cut, one fault a line;
 /// empty where it is sound, or fails only where the rules fail too. The
-/// cut's ends must lie outside the polygon.
+/// cut's ends must lie outside the polygon; one within the tolerance of
+/// its boundary leaves every answer sound.
 std::string cut_fault(const std::vector<Point>& polygon, const Segment& cut, const CutOutcome& game);
 
 /// The polygon and the cut as C++ initialisers of hex floats, the way the

@@ -568,6 +568,17 @@ bool CutJudge::meets_itself_on_line() const
     return exact_->meets_itself_on_line();
 }
 
+bool CutJudge::end_at_boundary() const
+{
+    const Exact& e = *exact_;
+    for (const Point& end : {e.cut.start(), e.cut.end()}) {
+        const QPoint exact = rational(end);
+        if (e.near_boundary(end.x(), end.y(), &exact))
+            return true;
+    }
+    return false;
+}
+
 bool CutJudge::edge_on_line() const
 {
     const std::vector<Q>& height = exact_->height;

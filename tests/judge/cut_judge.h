@@ -66,6 +66,9 @@ public:
     /// Whether an edge lies on the line, in exact arithmetic: the cut's
     /// rules make such a cut empty.
     bool edge_on_line() const;
+    /// Whether an end of the cut lies within the tolerance of the boundary:
+    /// whether it is out of the polygon at all is rounding's to say.
+    bool end_at_boundary() const;
     /// Whether pieces could be the polygon's at all: every vertex within its
     /// box, give or take the tolerance, and no more area than its sides'.
     /// For lists that cross themselves, where pieces are not judged.

@@ -788,7 +788,7 @@ private:
             if (stretch.end_key == NOWHERE || lowest_[std::size_t(stretch.end_key)] == NOWHERE)
                 continue;
             const std::size_t first = std::size_t(lowest_[std::size_t(stretch.end_key)]);
-            // Fewer than three points: the steps throw.
+            // Fewer than three points: the steps drop the ring.
             if (places - first < 3)
                 return Chained::GIVE_UP;
             while (!marked_.empty() && std::size_t(lowest_[std::size_t(marked_.back())]) >= first) {
