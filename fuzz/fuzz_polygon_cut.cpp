@@ -294,7 +294,8 @@ void check_soundness(const std::vector<Point>& shape, const Segment& cut, const 
     game.kind = outcome.kind;
     game.pieces = outcome.pieces;
     const std::string fault = cut_fault(shape, cut, game);
-    if (fault.empty() || (fault == NO_PIECES_WHERE_THE_RULES_GIVE_SOME && !CutJudge(shape, cut).simple()))
+    if (fault.empty() ||
+        (fault == NO_PIECES_WHERE_THE_RULES_GIVE_SOME && !judged_piece_by_piece(shape, CutJudge(shape, cut))))
         return;
     finding(fault, shape, cut);
 }

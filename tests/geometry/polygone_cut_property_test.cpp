@@ -218,7 +218,7 @@ TEST(PolygoneCutProperty, GrazingCutsAreSound)
         if (polygon.contains(cut.start()) || polygon.contains(cut.end()))
             continue;
         const std::string fault = cut_fault(vertices, cut, game_cut(vertices, cut));
-        if (fault == NO_PIECES_WHERE_THE_RULES_GIVE_SOME && !CutJudge(vertices, cut).simple()) {
+        if (fault == NO_PIECES_WHERE_THE_RULES_GIVE_SOME && !judged_piece_by_piece(vertices, CutJudge(vertices, cut))) {
             empty.push_back(i);
             continue;
         }

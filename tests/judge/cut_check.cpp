@@ -49,9 +49,26 @@ CutOutcome literal_outcome(const std::vector<Point>& polygon, const Segment& cut
     return outcome_of([&] { return literal_cut(polygon, cut); });
 }
 
+bool judged_piece_by_piece(const std::vector<Point>& polygon, const CutJudge& judge)
+{
+    if (!judge.simple())
+        return false;
+    // Two vertices tolerantly equal, which only points near the origin can
+    // be, are one point to every lookup of the cut: the list comes back to
+    // a point it had, as one that crosses itself there.
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        for (std::size_t j = i + 1; j < polygon.size(); ++j) {
+            if (polygon[i].equals(polygon[j]) || polygon[j].equals(polygon[i]))
+                return false;
+        }
+    }
+    return true;
+}
+
 std::string cut_fault(const std::vector<Point>& polygon, const Segment& cut, const CutOutcome& game)
 {
     const CutJudge judge(polygon, cut);
+    const bool judged = judged_piece_by_piece(polygon, judge);
     // An end within the tolerance of the boundary may be on it, where the
     // rules refuse the cut, or just beside it: no answer is wrong there.
     if (judge.end_at_boundary())
@@ -68,7 +85,7 @@ std::string cut_fault(const std::vector<Point>& polygon, const Segment& cut, con
         const CutOutcome literal = literal_outcome(polygon, cut);
         if (literal.kind != CutOutcome::Kind::PIECES || literal.pieces.size() < fewest)
             return true;
-        if (judge.simple())
+        if (judged)
             return !judge.judge(literal.pieces).sound();
         // A list that crosses itself: its own pieces, each side's covering
         // the area its winding counts there.
@@ -83,12 +100,11 @@ std::string cut_fault(const std::vector<Point>& polygon, const Segment& cut, con
         return game.kind == CutOutcome::Kind::BAD_POLYGONE ? "Bad_Polygone where the literal rules give pieces"
                                                            : "Segment_Null where the literal rules give pieces";
     }
+    if (!judged)
+        return game.pieces.empty() && !literal_fails(2) ? NO_PIECES_WHERE_THE_RULES_GIVE_SOME : std::string();
     const CutVerdict verdict = judge.judge(game.pieces);
-    if (verdict.sound()) {
-        if (!judge.simple() && game.pieces.empty() && !literal_fails(2))
-            return NO_PIECES_WHERE_THE_RULES_GIVE_SOME;
+    if (verdict.sound())
         return {};
-    }
     // No pieces leave the polygon whole: where the rules cannot divide it
     // either, that is the answer they come to.
     if (game.pieces.empty() && literal_fails(2))

@@ -30,8 +30,16 @@ CutOutcome game_cut(const std::vector<Point>& polygon, const Segment& cut);
 /// literal_cut of the list, the same way.
 CutOutcome literal_outcome(const std::vector<Point>& polygon, const Segment& cut);
 
+class CutJudge;
+
+/// Whether the cut's pieces are held against the polygon one by one: a
+/// simple polygon, no two of whose vertices the cut takes for one point.
+/// Otherwise the list crosses or touches itself, and only where the cut
+/// throws or gives nothing is it held against the rules.
+bool judged_piece_by_piece(const std::vector<Point>& polygon, const CutJudge& judge);
+
 /// The fault of a cut that gives no pieces where the literal rules give
-/// some, of a list that crosses itself.
+/// some, of a list that crosses or touches itself.
 constexpr const char* NO_PIECES_WHERE_THE_RULES_GIVE_SOME = "no pieces where the literal rules give some";
 
 /// What is wrong with the game's outcome of the cut, one fault a line;
