@@ -432,7 +432,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const std::vector<Polygone>& pieces = outcomes[0].pieces;
-    if (pieces.size() >= 2) {
+    // An end within the tolerance of the boundary may lie on it, where the
+    // rules refuse the cut, or beside it: the areas say nothing there.
+    if (pieces.size() >= 2 && !CutJudge(shapes[0], cut).end_at_boundary()) {
         const double whole = polygon.area();
         double sum = 0;
         for (const Polygone& piece : pieces)

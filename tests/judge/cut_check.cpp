@@ -51,7 +51,9 @@ CutOutcome literal_outcome(const std::vector<Point>& polygon, const Segment& cut
 
 bool judged_piece_by_piece(const std::vector<Point>& polygon, const CutJudge& judge)
 {
-    if (!judge.simple())
+    // A simple polygon whose boundary comes within the tolerance of itself
+    // on the line is, to the floats, one that touches itself there.
+    if (!judge.simple() || judge.meets_itself_on_line())
         return false;
     // Two vertices tolerantly equal, which only points near the origin can
     // be, are one point to every lookup of the cut: the list comes back to
@@ -80,7 +82,7 @@ std::string cut_fault(const std::vector<Point>& polygon, const Segment& cut, con
     // on the line makes the cut empty by the rules themselves, which see
     // it only where the float slopes and intercepts of the two agree.
     const auto literal_fails = [&](std::size_t fewest) {
-        if ((!judge.simple() && judge.meets_itself_on_line()) || judge.edge_on_line())
+        if (judge.meets_itself_on_line() || judge.edge_on_line())
             return true;
         const CutOutcome literal = literal_outcome(polygon, cut);
         if (literal.kind != CutOutcome::Kind::PIECES || literal.pieces.size() < fewest)

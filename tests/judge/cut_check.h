@@ -8,8 +8,8 @@
 // some, only where no sound answer is to be had from the rules: where the
 // literal rules throw, leave a side's chain open, or give too few pieces
 // or unsound ones too (for a list that crosses itself, pieces that do not
-// cover each side as its winding counts it), or where a list that crosses
-// itself touches itself on the line. An edge on the line makes the cut empty by the rules
+// cover each side as its winding counts it), or where the boundary touches
+// itself on the line, within the tolerance. An edge on the line makes the cut empty by the rules
 // themselves.
 
 #include "geometry/point.h"
@@ -33,7 +33,8 @@ CutOutcome literal_outcome(const std::vector<Point>& polygon, const Segment& cut
 class CutJudge;
 
 /// Whether the cut's pieces are held against the polygon one by one: a
-/// simple polygon, no two of whose vertices the cut takes for one point.
+/// simple polygon, no two of whose vertices the cut takes for one point,
+/// whose boundary stays farther than the tolerance from itself on the line.
 /// Otherwise the list crosses or touches itself, and only where the cut
 /// throws or gives nothing is it held against the rules.
 bool judged_piece_by_piece(const std::vector<Point>& polygon, const CutJudge& judge);

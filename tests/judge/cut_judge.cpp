@@ -131,6 +131,17 @@ double perimeter(const std::vector<Point>& v)
     return sum;
 }
 
+/// The squared distance from p to the segment from a to b, in double.
+double point_segment_distance2(const Point& p, const Point& a, const Point& b)
+{
+    const double ex = double(b.x()) - a.x(), ey = double(b.y()) - a.y();
+    const double length2 = ex * ex + ey * ey;
+    double t = length2 > 0 ? ((double(p.x()) - a.x()) * ex + (double(p.y()) - a.y()) * ey) / length2 : 0;
+    t = std::max(0.0, std::min(1.0, t));
+    const double qx = a.x() + t * ex - p.x(), qy = a.y() + t * ey - p.y();
+    return qx * qx + qy * qy;
+}
+
 double perimeter(const std::vector<QPoint>& ring)
 {
     double sum = 0;
@@ -267,6 +278,9 @@ struct CutJudge::Exact {
     // Whether two edges but neighbours meet each other within the
     // tolerance of the line: an edge that runs a hair beside the line is
     // then crossed by another there, and no piece can be made between them.
+    // So do two edges, neighbours or not, where an end of one lies within
+    // the tolerance of the other and of the line: the boundary folds back
+    // or comes back to itself there, closer than any piece could tell.
     bool crosses_itself_near_line() const
     {
         const std::size_t n = vertices.size();
@@ -275,6 +289,16 @@ struct CutJudge::Exact {
             const Q h = height_of(p);
             return h * h <= reach2;
         };
+        for (std::size_t i = 0; i < n; ++i) {
+            const Point& a = polygon[i];
+            const Point& b = polygon[(i + 1) % n];
+            for (std::size_t k = 0; k < n; ++k) {
+                if (k == i || k == (i + 1) % n || !near(vertices[k]))
+                    continue;
+                if (point_segment_distance2(polygon[k], a, b) <= tolerance * tolerance)
+                    return true;
+            }
+        }
         for (std::size_t i = 0; i < n; ++i) {
             for (std::size_t k = i + 2; k < n; ++k) {
                 if (i == 0 && k == n - 1)
