@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -79,6 +80,20 @@ int exact_sign_of_cross(float ax, float bx, float cy, float dy, float ex, float 
         }
     }
     return exact_sign_of_sum(terms, count);
+}
+
+// The step from a finite float of v's magnitude to the next, from its
+// bits: nextafter's, without the call, for the many crossings of a cut.
+double float_step(float v)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const std::uint32_t exponent = (bits >> 23) & 0xFF;
+    // The step of exponent e is 2^(e - 150), the smallest denormal's below.
+    const std::uint32_t step_bits = exponent > 23 ? (exponent - 23) << 23 : exponent > 1 ? 1u << (exponent - 1) : 1u;
+    float step;
+    std::memcpy(&step, &step_bits, sizeof step);
+    return step;
 }
 
 /// Where the line of s, which has a slope, meets the vertical line at x.
@@ -231,8 +246,7 @@ bool Segment::near_enough(const Point& solved, const Point& along) const
 {
     const float largest =
         std::max({std::fabs(start_.x()), std::fabs(start_.y()), std::fabs(end_.x()), std::fabs(end_.y())});
-    const double reach =
-        CROSSING_STEPS * (double(std::nextafter(largest, std::numeric_limits<float>::infinity())) - double(largest));
+    const double reach = CROSSING_STEPS * float_step(largest);
     return std::fabs(double(solved.x()) - along.x()) <= reach && std::fabs(double(solved.y()) - along.y()) <= reach;
 }
 

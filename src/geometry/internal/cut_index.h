@@ -244,15 +244,21 @@ inline Onwards onwards(const Segment& cut)
 /// set the crossings of an all but vertical cut against their order along
 /// it. Points tolerantly equal keep less_than's order, and so do places
 /// that are equal, by their exact coordinates.
-inline bool before_along(const Point& a, const Point& b, const Onwards& way)
+/// before_along for points that are not tolerantly equal.
+inline bool placed_before(const Point& a, const Point& b, const Onwards& way)
 {
-    if (a.equals(b) || b.equals(a))
-        return a.less_than(b);
     const double place_a = double(a.x()) * way.x + double(a.y()) * way.y;
     const double place_b = double(b.x()) * way.x + double(b.y()) * way.y;
     if (place_a != place_b)
         return place_a < place_b;
     return a.x() < b.x() || (a.x() == b.x() && a.y() < b.y());
+}
+
+inline bool before_along(const Point& a, const Point& b, const Onwards& way)
+{
+    if (a.equals(b) || b.equals(a))
+        return a.less_than(b);
+    return placed_before(a, b, way);
 }
 
 template <typename Item, typename PointOf>

@@ -416,8 +416,10 @@ public:
             cut_index::sort_along_cut(
                 found, [](const Crossing& c) -> const Point& { return c.point; }, way);
         else
+            // No two of them are tolerantly equal: their places decide, as
+            // before_along's do.
             cut_index::sort_in_one_order(found, [&way](const Crossing& a, const Crossing& b) {
-                return cut_index::before_along(a.point, b.point, way);
+                return cut_index::placed_before(a.point, b.point, way);
             });
         // The crossings in the order the outline meets them, for the walk.
         std::vector<Meeting> walk_order;
