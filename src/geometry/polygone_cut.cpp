@@ -148,9 +148,12 @@ std::vector<char> following_pairs(const std::vector<Point>& outline, const Point
 // counted (ties given), it answers for the stretches whose middle is in
 // doubt. Crossings that follow each other in the outline (following given)
 // have no chord between them.
+// Where the middles were asked already (contained given), their answers
+// stand.
 std::vector<Segment> find_chords(const std::vector<Point>& intersections, const LineContainment& inside,
                                  const std::vector<char>* ties = nullptr, const std::vector<char>* doubtful = nullptr,
-                                 const std::vector<char>* following = nullptr)
+                                 const std::vector<char>* following = nullptr,
+                                 const std::vector<char>* contained = nullptr)
 {
     std::vector<Segment> chords;
     for (std::size_t k = 0; k + 1 < intersections.size(); ++k) {
@@ -163,9 +166,8 @@ std::vector<Segment> find_chords(const std::vector<Point>& intersections, const 
                 chords.emplace_back(a, b);
             continue;
         }
-        const Point middle((a.x() + b.x()) * 0.5f, (a.y() + b.y()) * 0.5f);
         // A middle outside means the cut runs through a notch between a and b.
-        if (inside.contains(middle))
+        if (contained ? (*contained)[k] != 0 : inside.contains(Point((a.x() + b.x()) * 0.5f, (a.y() + b.y()) * 0.5f)))
             chords.emplace_back(a, b);
     }
     return chords;
@@ -173,9 +175,8 @@ std::vector<Segment> find_chords(const std::vector<Point>& intersections, const 
 
 // For each pair of sorted crossings next to each other, whether they nearly
 // coincide and their middle lies within rounding of an edge crossed at
-// either of them, or the middle lies so close to any edge that the
-// containment along the line leaves it to the angle sum.
-std::vector<char> doubtful_middles(const Polygone& polygon, const Crossings& crossings, const LineContainment& inside)
+// either of them.
+std::vector<char> doubtful_middles(const Polygone& polygon, const Crossings& crossings)
 {
     const std::vector<Point>& intersections = crossings.found.intersections;
     const std::vector<Point>& vertices = polygon.vertices();
@@ -194,13 +195,30 @@ std::vector<char> doubtful_middles(const Polygone& polygon, const Crossings& cro
                 doubtful[pair] = 1;
         }
     }
+    return doubtful;
+}
+
+// For each pair not in doubt already, whether its middle lies in the
+// polygon, where the containment along the line answers away from the
+// edges; where an edge passes so close to it that the angle sum would
+// answer, the pair is in doubt too.
+std::vector<char> middles_inside(const std::vector<Point>& intersections, const LineContainment& inside,
+                                 std::vector<char>& doubtful)
+{
+    std::vector<char> contained(intersections.size(), 0);
     for (std::size_t pair = 0; pair + 1 < intersections.size(); ++pair) {
+        if (doubtful[pair])
+            continue;
         const Point& a = intersections[pair];
         const Point& b = intersections[pair + 1];
-        if (inside.near_an_edge(Point((a.x() + b.x()) * 0.5f, (a.y() + b.y()) * 0.5f)))
+        const std::optional<bool> inside_middle =
+            inside.contains_away_from_edges(Point((a.x() + b.x()) * 0.5f, (a.y() + b.y()) * 0.5f));
+        if (inside_middle)
+            contained[pair] = *inside_middle ? 1 : 0;
+        else
             doubtful[pair] = 1;
     }
-    return doubtful;
+    return contained;
 }
 
 /// Whether any pair is in doubt.
@@ -312,7 +330,8 @@ SideEdges deal_sides(const Polygone& polygon, const Segment& cut, Method method)
     const std::vector<Point>& outline = found.outline;
     // The winding is only counted where some middle is in doubt, which is
     // rare; elsewhere the middles decide, as they always have.
-    const std::vector<char> doubtful = doubtful_middles(polygon, crossings, inside);
+    std::vector<char> doubtful = doubtful_middles(polygon, crossings);
+    const std::vector<char> contained = middles_inside(found.intersections, inside, doubtful);
     std::vector<char> ties;
     if (any_doubtful(doubtful))
         ties = tie_chords(polygon, cut, crossings);
@@ -321,7 +340,7 @@ SideEdges deal_sides(const Polygone& polygon, const Segment& cut, Method method)
         crossing_points.push(p);
     const std::vector<char> following = following_pairs(outline, crossing_points);
     const std::vector<Segment> chords =
-        find_chords(found.intersections, inside, ties.empty() ? nullptr : &ties, &doubtful, &following);
+        find_chords(found.intersections, inside, ties.empty() ? nullptr : &ties, &doubtful, &following, &contained);
     // Chord c's start stands at 2c and its end at 2c + 1, so the lowest
     // position found is the first chord, with its start tested first.
     PointList chord_ends(method, 2 * chords.size());

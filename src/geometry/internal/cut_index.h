@@ -21,6 +21,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -376,11 +377,22 @@ public:
     /// Whether the answers come from the line rather than all from the angle sum.
     bool usable() const { return usable_ && !direct_; }
 
-    /// Whether the angle sum answers for a point on the line because an
-    /// edge passes within NEAR of it, or because the line cannot answer at
-    /// all: a middle between two crossings may lie a rounding away from an
-    /// edge, and be taken for the wrong side of it.
-    bool near_an_edge(const Point& p) const { return !usable_ || near_line(along(p)); }
+    /// contains(p), but nothing where the angle sum would answer for a
+    /// point on the line because an edge passes within NEAR of it, or
+    /// because the line cannot answer at all: a middle between two
+    /// crossings may lie a rounding away from an edge there, and be taken
+    /// for the wrong side of it.
+    std::optional<bool> contains_away_from_edges(const Point& p) const
+    {
+        if (!usable_)
+            return std::nullopt;
+        const double t = along(p);
+        if (near_line(t))
+            return std::nullopt;
+        if (direct_ || std::fabs(across(p)) > NEAR / 4)
+            return polygon_.contains(p);
+        return winding_inside(t);
+    }
 
     bool contains(const Point& p) const
     {
@@ -389,6 +401,12 @@ public:
         const double t = along(p);
         if (std::fabs(across(p)) > NEAR / 4 || near_line(t))
             return polygon_.contains(p);
+        return winding_inside(t);
+    }
+
+private:
+    bool winding_inside(double t) const
+    {
         const std::size_t passed =
             first_not_below(crossings_.size(), crossing_hint_, [&](std::size_t i) { return crossings_[i] < t; });
         const int winding = passed == 0 ? 0 : winding_[passed - 1];
@@ -397,7 +415,6 @@ public:
         return winding == 1 || winding == -1;
     }
 
-private:
     static bool ordinary(const Point& p) { return std::fabs(p.x()) <= LARGEST && std::fabs(p.y()) <= LARGEST; }
 
     double along(const Point& p) const { return (double(p.x()) - ox_) * ux_ + (double(p.y()) - oy_) * uy_; }

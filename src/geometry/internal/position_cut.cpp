@@ -441,30 +441,34 @@ public:
         for (std::size_t c = 0; c + 1 < found.size(); ++c)
             ties |= int(cut_index::nearly_coincide(found[c].point, found[c + 1].point));
         std::vector<char> doubtful;
-        std::vector<char> tied;
         if (ties != 0)
             doubtful = doubtful_middles(found);
-        // So does it where an edge passes so close to the middle that the
-        // containment along the line leaves it to the angle sum.
+        doubtful.resize(found.size(), 0);
+        // chord[c]: the chord from crossing c to crossing c + 1 exists. Its
+        // middle decides where the containment along the line answers away
+        // from the edges; elsewhere it is in doubt too, and the winding
+        // decides, as the steps have it.
+        std::vector<char> chord(found.size(), 0);
+        bool any_doubtful = false;
         for (std::size_t c = 0; c + 1 < found.size(); ++c) {
             const Point& a = found[c].point;
             const Point& b = found[c + 1].point;
-            if (inside.near_an_edge(Point((a.x() + b.x()) * 0.5f, (a.y() + b.y()) * 0.5f))) {
-                doubtful.resize(found.size(), 0);
+            const std::optional<bool> inside_middle =
+                doubtful[c] ? std::nullopt
+                            : inside.contains_away_from_edges(Point((a.x() + b.x()) * 0.5f, (a.y() + b.y()) * 0.5f));
+            if (inside_middle) {
+                chord[c] = *inside_middle ? 1 : 0;
+            } else {
                 doubtful[c] = 1;
+                any_doubtful = true;
             }
         }
-        if (std::find(doubtful.begin(), doubtful.end(), 1) != doubtful.end())
-            tied = tie_chords(found);
-        // chord[c]: the chord from crossing c to crossing c + 1 exists.
-        std::vector<char> chord(found.size(), 0);
-        for (std::size_t c = 0; c + 1 < found.size(); ++c) {
-            const Point& a = found[c].point;
-            const Point& b = found[c + 1].point;
-            if (!tied.empty() && doubtful[c])
-                chord[c] = tied[c];
-            else
-                chord[c] = inside.contains(Point((a.x() + b.x()) * 0.5f, (a.y() + b.y()) * 0.5f)) ? 1 : 0;
+        if (any_doubtful) {
+            const std::vector<char> tied = tie_chords(found);
+            for (std::size_t c = 0; c + 1 < found.size(); ++c) {
+                if (doubtful[c])
+                    chord[c] = tied[c];
+            }
         }
 
         if (!deal(found, chord, walk_order))
