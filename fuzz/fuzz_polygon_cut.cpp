@@ -3,13 +3,19 @@
 // Level::cut must apply it as its contract says; a convex polygon cut in
 // pieces must give exactly two that keep its area, and the pieces of any
 // simple polygon must not cover more than it. Only Polygone::Bad_Polygone
-// and Segment::Segment_Null may leave the cutting.
+// and Segment::Segment_Null may leave the cutting. The exact judge holds
+// the pieces against the polygon: each on one side of the line and, for a
+// simple polygon, inside it, the sides' areas covered; and the cut may
+// throw or give nothing only where the literal rules fail too.
 //
 // The bytes, in order (an input that ends early is skipped):
 //   flags: bits 0-1 how the polygons' coordinates are written, bits 2-3 how
 //          the cut's are, bit 4 a second part in the level, bit 5 everything
 //          scaled by 1/64 towards the board's corner, where coordinates
-//          below 8 can be tolerantly equal without being the same float
+//          below 8 can be tolerantly equal without being the same float;
+//          bit 6 every coordinate written in way 3 taken as it is, any
+//          finite float within 8192 of the origin, as cuts found
+//          elsewhere are written
 //   the cut's start and end, each x then y, anywhere in the window
 //   a vertex count byte (3 + byte % 38 vertices), then the vertices
 //   with bit 4, a second vertex count byte and its vertices
@@ -23,6 +29,8 @@
 #include "geometry/diagnostics.h"
 #include "geometry/internal/direct_cut.h"
 #include "geometry/polygone.h"
+#include "judge/cut_check.h"
+#include "judge/cut_judge.h"
 #include "levels/board.h"
 #include "levels/level.h"
 
@@ -47,6 +55,11 @@ constexpr int COUNTS = 38;
 constexpr float WINDOW_LOW_X = -100, WINDOW_HIGH_X = 700;
 constexpr float WINDOW_LOW_Y = -100, WINDOW_HIGH_Y = 500;
 constexpr int LARGEST_NUDGE = 16;
+/// Floats taken as they are lie within this of the origin, as the cuts
+/// found elsewhere do, near the origin and beyond the board; larger ones
+/// are folded into the range as any other: no level holds them, and no
+/// player draws them.
+constexpr float LARGEST_TAKEN = 8192;
 /// Bit 5 scales by this power of two, which keeps every float's digits.
 constexpr float TOWARDS_THE_CORNER = 1.0f / 64.0f;
 /// The pieces' areas may exceed the polygon's, or fall short of it for a
@@ -66,6 +79,9 @@ constexpr double CLEARANCE = 1e-6;
 class Bytes {
 public:
     Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+    /// Floats written in way 3 are taken as they are.
+    void take_floats_as_they_are() { raw_floats_ = true; }
 
     std::optional<std::uint32_t> take(std::size_t count)
     {
@@ -115,6 +131,8 @@ public:
             std::memcpy(&value, &bits, sizeof value);
             if (!std::isfinite(value))
                 return low;
+            if (raw_floats_ && std::fabs(value) <= LARGEST_TAKEN)
+                return value;
             value = low + std::fmod(std::fabs(value), float(span) + 1.0f);
             return value > high ? high : value;
         }
@@ -149,6 +167,7 @@ private:
     const std::uint8_t* data_;
     std::size_t size_;
     std::size_t used_ = 0;
+    bool raw_floats_ = false;
 };
 
 [[noreturn]] void finding(const std::string& what, const std::vector<Point>& polygon, const Segment& cut)
@@ -167,7 +186,8 @@ private:
 /// What one way of cutting gave: its pieces or the exception that left it,
 /// and the diagnostics it wrote.
 struct Outcome {
-    enum class Kind { PIECES, BAD_POLYGONE, SEGMENT_NULL } kind = Kind::PIECES;
+    using Kind = CutOutcome::Kind;
+    Kind kind = Kind::PIECES;
     std::vector<Polygone> pieces;
     std::string diagnostics;
 
@@ -261,6 +281,25 @@ bool clearly_simple(const std::vector<Point>& v)
     return true;
 }
 
+// The exact judge's invariants, as judge/cut_check.h states them for the
+// tests' sweeps too: sound pieces, and a throw or no pieces only where the
+// literal rules fail too or no sound answer exists. But for one kind the
+// game does not answer yet: a list that crosses itself, cut about a vertex
+// a hair beside the line, can still give no pieces where the literal rules
+// give some; the grazing sweep of polygone_cut_property_test.cpp keeps a
+// table of those it finds, and here they are passed over.
+void check_soundness(const std::vector<Point>& shape, const Segment& cut, const Outcome& outcome)
+{
+    CutOutcome game;
+    game.kind = outcome.kind;
+    game.pieces = outcome.pieces;
+    const std::string fault = cut_fault(shape, cut, game);
+    if (fault.empty() ||
+        (fault == NO_PIECES_WHERE_THE_RULES_GIVE_SOME && !judged_piece_by_piece(shape, CutJudge(shape, cut))))
+        return;
+    finding(fault, shape, cut);
+}
+
 bool ends_in_or_on(const Polygone& polygon, const Segment& cut)
 {
     return polygon.contains(cut.start()) || polygon.contains(cut.end());
@@ -346,6 +385,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int cut_way = int((*flags >> 2) & 3);
     const bool second_part = (*flags & 16) != 0;
     const bool in_the_corner = (*flags & 32) != 0;
+    if ((*flags & 64) != 0)
+        bytes.take_floats_as_they_are();
     const auto towards_the_corner = [in_the_corner](Point p) {
         return in_the_corner ? Point(p.x() * TOWARDS_THE_CORNER, p.y() * TOWARDS_THE_CORNER) : p;
     };
@@ -391,7 +432,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const std::vector<Polygone>& pieces = outcomes[0].pieces;
-    if (pieces.size() >= 2) {
+    // An end within the tolerance of the boundary may lie on it, where the
+    // rules refuse the cut, or beside it: the areas say nothing there.
+    if (pieces.size() >= 2 && !CutJudge(shapes[0], cut).end_at_boundary()) {
         const double whole = polygon.area();
         double sum = 0;
         for (const Polygone& piece : pieces)
@@ -414,6 +457,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
+    check_soundness(shapes[0], cut, outcomes[0]);
     check_level_cut(shapes, cut, outcomes);
     return 0;
 }

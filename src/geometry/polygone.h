@@ -182,16 +182,18 @@ public:
     /// in the polygon, each from the smaller crossing to the greater.
     std::vector<Segment> inner_chords(const std::vector<Point>& intersections) const;
     /// Deals the boundary stretches and the chords to the two sides of the
-    /// cut: inner_chords, but between two crossings that nearly coincide,
-    /// whose middle lies within rounding of an edge crossed there, a chord
-    /// where the boundary winds once about the stretch, told by the exact
-    /// sides of the crossed edges' ends, and does not itself join the two;
-    /// never one between crossings that are tolerantly equal either way.
-    /// Throws like add_intersection.
+    /// cut: inner_chords, but where the middle is in doubt (two crossings
+    /// that nearly coincide with it within rounding of an edge crossed
+    /// there, or an edge passing close to it), a chord where the boundary
+    /// winds once about the stretch, told by the exact sides of the crossed
+    /// edges' ends; never one between crossings that are tolerantly equal
+    /// either way, or that the boundary itself joins. Throws like
+    /// add_intersection.
     SideEdges split_sides(const Segment& cut) const;
     /// The pieces: the positive side's first, then the negative side's;
-    /// empty when the cut does not divide the polygon. Throws Bad_Polygone
-    /// and Segment::Segment_Null.
+    /// empty when the cut does not divide the polygon. Throws
+    /// Segment::Segment_Null for a null edge; a ring of two points, which
+    /// goes there and back along an edge, is no piece.
     std::vector<Polygone> cut(const Segment& cut) const;
 
 private:

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -78,6 +80,20 @@ int exact_sign_of_cross(float ax, float bx, float cy, float dy, float ex, float 
         }
     }
     return exact_sign_of_sum(terms, count);
+}
+
+// The step from a finite float of v's magnitude to the next, from its
+// bits: nextafter's, without the call, for the many crossings of a cut.
+double float_step(float v)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const std::uint32_t exponent = (bits >> 23) & 0xFF;
+    // The step of exponent e is 2^(e - 150), the smallest denormal's below.
+    const std::uint32_t step_bits = exponent > 23 ? (exponent - 23) << 23 : exponent > 1 ? 1u << (exponent - 1) : 1u;
+    float step;
+    std::memcpy(&step, &step_bits, sizeof step);
+    return step;
 }
 
 /// Where the line of s, which has a slope, meets the vertical line at x.
@@ -208,11 +224,38 @@ std::optional<Point> Segment::crossing_with(const Segment& other) const
         return start_;
     if (end_side == 0)
         return end_;
+    // The ends lie on both sides of the other line, so the crossing lies on
+    // this segment. The float slopes and intercepts place it well, but for
+    // lines at a small angle, or one all but vertical, whose rounding can
+    // move it far along them and off both, beyond the tolerance of the
+    // pieces, or past an end of this segment, which would put it on the far
+    // side of the next edge's crossing: it is then the one found along this
+    // segment from its ends.
+    const Point solved = solved_crossing(other);
+    const Point along = crossing_along(other);
+    return within_box(solved) && near_enough(solved, along) ? solved : along;
+}
 
-    // The two checks above rule out two vertical segments, but not two all
-    // but vertical: the crossing then lies on the one that leans (this one
-    // unless it is exactly vertical) at the other's x, in proportion to the
-    // x steps, which denormals keep exact enough.
+bool Segment::within_box(const Point& p) const
+{
+    return p.x() >= std::min(start_.x(), end_.x()) && p.x() <= std::max(start_.x(), end_.x()) &&
+           p.y() >= std::min(start_.y(), end_.y()) && p.y() <= std::max(start_.y(), end_.y());
+}
+
+bool Segment::near_enough(const Point& solved, const Point& along) const
+{
+    const float largest =
+        std::max({std::fabs(start_.x()), std::fabs(start_.y()), std::fabs(end_.x()), std::fabs(end_.y())});
+    const double reach = CROSSING_STEPS * float_step(largest);
+    return std::fabs(double(solved.x()) - along.x()) <= reach && std::fabs(double(solved.y()) - along.y()) <= reach;
+}
+
+Point Segment::solved_crossing(const Segment& other) const
+{
+    // The two checks of crossing_with rule out two vertical segments, but
+    // not two all but vertical: the crossing then lies on the one that leans
+    // (this one unless it is exactly vertical) at the other's x, in
+    // proportion to the x steps, which denormals keep exact enough.
     const bool own_steep = steep(*this);
     const bool other_steep = steep(other);
     if (own_steep && other_steep) {

@@ -56,6 +56,15 @@ public:
     /// The same, with no point where intersection throws Not_Crossing: for
     /// the many edges a cut misses, a throw would cost more than the test.
     std::optional<Point> crossing_with(const Segment& other) const;
+    /// A crossing from the slopes may lie this many float steps of the
+    /// segment's largest coordinate from the one along it: a few times the
+    /// rounding of the slopes and intercepts of ordinary lines, and well
+    /// within the pieces' tolerance.
+    static constexpr double CROSSING_STEPS = 16;
+    /// The crossing of the two lines from their slopes and intercepts, as
+    /// the cut's rules solve it, or along this segment where those cannot
+    /// place it at all; the two must not be parallel.
+    Point solved_crossing(const Segment& other) const;
     /// Both ends scaled about center. Throws Segment_Null when they meet.
     Segment scaled_about(const Point& center, double factor) const;
     /// Signed area between the line and the x axis over the segment's x
@@ -68,6 +77,12 @@ private:
     static constexpr double NEAR_PARALLEL = 1.0 / 1024;
     /// The crossing of the two lines, from the ends, along this segment.
     Point crossing_along(const Segment& other) const;
+
+    /// Whether the crossing from the slopes lies that close to the one
+    /// along this segment; never for one that is not a number.
+    bool near_enough(const Point& solved, const Point& along) const;
+    /// Whether p lies in the box of this segment's ends, bounds included.
+    bool within_box(const Point& p) const;
 
     Point start_;
     Point end_;

@@ -533,33 +533,25 @@ TEST_F(EventLoop, TwoLeftClicksApplyTheCutInBoardCoordinates)
     }
 }
 
-TEST_F(EventLoop, ABadPolygonFromTheCutIsReportedAndTheBoardRestored)
+TEST_F(EventLoop, ACutThroughAVertexAListHasTwiceIsApplied)
 {
-    // A quadrilateral folded back onto itself along board row 80; this cut
-    // makes the cutting close a ring of fewer than three points.
-    Game& game = play(0, "1 2 2 4 0 80 120 120 20 80 80 80");
+    // A pentagon folded back onto itself along board row 60, through its
+    // vertex (110, 60) twice: the cutting once closed a ring of two points
+    // there and reported a bad polygon. That ring goes there and back along
+    // one edge, with no area, and is dropped; the cut divides the rest.
+    Game& game = play(0, "1 2 2 5 20 60 110 60 70 120 50 80 110 60");
     const Level before = game.play_state().current_level();
-    click(game, {SDL_BUTTON_LEFT, 160, 120});
-    game.handle(motion_event(140, 260));
+    click(game, {SDL_BUTTON_LEFT, 160, 140});
+    game.handle(motion_event(210, 250));
     testing::internal::CaptureStderr();
-    click(game, {SDL_BUTTON_LEFT, 140, 260});
+    click(game, {SDL_BUTTON_LEFT, 210, 250});
     testing::internal::GetCapturedStderr();
 
-    expect_untouched(game, before);
     expect_no_cut(game);
-    EXPECT_TRUE(text_shown("bad polygon", FAILURE_NOTICE_AT));
-    const Frame actual = grab();
-    show(board);
-    Display::instance(font_path())->draw_text("bad polygon", FAILURE_NOTICE_AT);
-    const Frame expected = grab();
-    show(actual);
-    EXPECT_TRUE(shows(expected));
-
-    // The notice stays until the next restore.
-    game.handle(motion_event(300, 300));
-    EXPECT_TRUE(shows(expected));
-    click(game, {SDL_BUTTON_RIGHT, PX, PY});
-    EXPECT_TRUE(shows(board));
+    EXPECT_FALSE(text_shown("bad polygon", FAILURE_NOTICE_AT));
+    const Level& level = game.play_state().current_level();
+    EXPECT_GT(level.parts().size(), before.parts().size());
+    EXPECT_EQ(level.lines_left(), before.lines_left() - 1);
 }
 
 TEST_F(EventLoop, EscapeDropsAPendingCutThenOpensTheMenuWhereALevelStartsAfresh)

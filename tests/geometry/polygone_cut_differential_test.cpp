@@ -6,6 +6,8 @@
 #include "geometry/internal/direct_cut.h"
 #include "geometry/polygone.h"
 
+#include "judge/cut_check.h"
+#include "judge/cut_judge.h"
 #include "support/geometry_printing.h"
 #include "support/random_shapes.h"
 
@@ -73,6 +75,24 @@ TEST(PolygoneCutDifferential, BoardPolygons)
     for (int i = 0; i < 20000 && !testing::Test::HasFatalFailure(); ++i) {
         const std::vector<Point> v = shapes.polygon(i % 10 == 0 ? 600 : 40);
         compare(v, shapes.line(v));
+    }
+}
+
+// The board's polygons that are simple, in exact arithmetic, cut through
+// vertices, along edges and at random, held against the exact judge: every
+// cut sound, or failing only where the literal rules fail too, as a cut
+// exactly through a reflex vertex does.
+TEST(PolygoneCutDifferential, BoardPolygonsAreSoundByTheExactJudge)
+{
+    BoardShapes shapes(2026);
+    for (int i = 0; i < 4000; ++i) {
+        const std::vector<Point> v = shapes.polygon(40);
+        const Segment line = shapes.line(v);
+        const Polygone polygon(v);
+        if (!CutJudge(v, line).simple() || polygon.contains(line.start()) || polygon.contains(line.end()))
+            continue;
+        const std::string fault = cut_fault(v, line, game_cut(v, line));
+        EXPECT_EQ(fault, "") << "case " << i << ": " << hex_case(v, line);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include "geometry/polygone.h"
 
+#include "judge/cut_check.h"
+#include "judge/cut_judge.h"
 #include "support/geometry_printing.h"
 #include "support/random_shapes.h"
 
@@ -101,6 +103,9 @@ double total_area(const std::vector<Polygone>& pieces)
 }
 
 const int CASES = 20000;
+/// The grazing cuts of the sweep: some 40,000 as the cut was reviewed with,
+/// in a few seconds.
+const int GRAZING_CASES = 40000;
 
 // Cuts random polygons by random lines whose ends lie outside them, checks
 // what every cut must give, and hands the pieces to check. A cut may throw
@@ -173,6 +178,53 @@ TEST(PolygoneCutProperty, SimplePolygonsGiveProperPieces)
         // Pieces never overlap, so together they cover at most the polygon.
         ASSERT_LE(total_area(pieces), polygon.area() * (1 + 1e-3));
     });
+}
+
+// Every cut of a star-shaped polygon, convex or not, held against the
+// exact judge: each piece inside the polygon and on one side of the line,
+// the sides' areas covered. A cut may throw or give nothing only where the
+// literal rules fail too.
+TEST(PolygoneCutProperty, PiecesAreSoundByTheExactJudge)
+{
+    StarShapes generate(2512);
+    for (int i = 0; i < CASES; ++i) {
+        const std::vector<Point> vertices = generate.star(i % 2 == 0);
+        const Polygone polygon(vertices);
+        const Segment cut = generate.line_across(vertices);
+        if (polygon.contains(cut.start()) || polygon.contains(cut.end()))
+            continue;
+        ASSERT_TRUE(CutJudge(vertices, cut).simple()) << describe(vertices, cut);
+        EXPECT_EQ(cut_fault(vertices, cut, game_cut(vertices, cut)), "") << hex_case(vertices, cut);
+    }
+}
+
+// The sweep of grazing cuts: lines through a vertex or two, along an
+// edge's own line, all but parallel to an edge, a few float steps beside a
+// vertex, on polygons from near the origin to beyond the board, simple or
+// crossing themselves. Every cut is sound, or fails only where the
+// literal rules fail too or the boundary meets itself on the line, but for
+// the lists that cross themselves of KNOWN_EMPTY: there the game still
+// gives no pieces where the literal rules give some, its walk finding
+// chords that do not pair up about a vertex a hair beside the line.
+TEST(PolygoneCutProperty, GrazingCutsAreSound)
+{
+    const std::vector<int> KNOWN_EMPTY = {5836, 22966, 37512};
+    std::vector<int> empty;
+    GrazingCuts generate(25);
+    for (int i = 0; i < GRAZING_CASES; ++i) {
+        const std::vector<Point> vertices = generate.polygon();
+        const Segment cut = generate.line(vertices);
+        const Polygone polygon(vertices);
+        if (polygon.contains(cut.start()) || polygon.contains(cut.end()))
+            continue;
+        const std::string fault = cut_fault(vertices, cut, game_cut(vertices, cut));
+        if (fault == NO_PIECES_WHERE_THE_RULES_GIVE_SOME && !judged_piece_by_piece(vertices, CutJudge(vertices, cut))) {
+            empty.push_back(i);
+            continue;
+        }
+        EXPECT_EQ(fault, "") << "case " << i << ", " << generate.kind() << ": " << hex_case(vertices, cut);
+    }
+    EXPECT_EQ(empty, KNOWN_EMPTY);
 }
 
 } // namespace

@@ -382,9 +382,110 @@ const JudgedCut MENDS_REGRESSIONS[] = {
      3},
 };
 
+// Grazing cuts the sweep of polygone_cut_property_test.cpp found the game
+// answering unsoundly, or throwing, where the literal rules answer soundly.
+const JudgedCut GRAZING_FOUND[] = {
+    // A vertex a hair across the line: the crossing of its next edge rounds
+    // onto it and follows the crossing of its first edge in the outline. The
+    // ring that arrived leaves along its chord; the tip's edge between the
+    // two is the other side's, whose ring passes there.
+    {"a crossing rounds onto a reflex tip a hair across the line",
+     {{0x1.458ae4p+7f, 0x1.4e57a4p+7f},
+      {0x1.804372p+7f, 0x1.7a5d9ap+7f},
+      {0x1.7f6c36p+7f, 0x1.9de81p+7f},
+      {0x1.e8f968p+7f, 0x1.15b1eep+8f},
+      {0x1.b3c0c2p+7f, 0x1.29a80ep+8f},
+      {0x1.edb546p+6f, 0x1.468464p+8f},
+      {0x1.041796p+7f, 0x1.d7d758p+7f},
+      {0x1.5664d6p+6f, 0x1.d636f8p+7f},
+      {0x1.efde1ap+6f, 0x1.8aae6cp+7f},
+      {0x1.014642p+7f, 0x1.2ab42ap+7f}},
+     {0x1.ad05e6p+9f, 0x1.31faecp+10f},
+     {-0x1.2afa1ap+9f, -0x1.780a2ap+9f},
+     3},
+    // An edge from a vertex on the line to one a hair beside it, whose
+    // crossing rounds onto it: no chord doubles the edge.
+    {"along an edge from a vertex on the line to one a hair beside it",
+     {{0x1.116fe6p+11f, -0x1.40e8ecp+10f}, {0x1.9e1e22p+11f, -0x1.422acp+9f}, {0x1.37bef8p+11f, 0x1.2ff7c2p+9f}},
+     {-0x1.936616p+12f, -0x1.830a18p+12f},
+     {0x1.526afep+13f, 0x1.c52b44p+11f},
+     1},
+    // The middle between the vertex on the line and the crossing beyond the
+    // one a hair beside it lies by that edge, where the containment would
+    // have been the angle sum's: the winding decides, and there is no chord.
+    {"a middle a hair from an edge it runs along",
+     {{0x1.4ap+10f, -0x1.6p+6f}, {0x1.bc8p+10f, -0x1.78p+6f}, {0x1.cap+9f, -0x1.9cp+8f}, {0x1.c98p+9f, 0x1.2bp+9f}},
+     {0x1.c5583cp+11f, -0x1.f367fp+11f},
+     {-0x1.c13078p+10f, 0x1.4473f8p+12f},
+     2},
+    // The walk starts on the last of two crossings that follow each other;
+    // it arrives there from the side of the last point off them.
+    {"a walk that starts on two crossings",
+     {{0x1.d56004p+10f, 0x1.5740d4p+10f},
+      {0x1.7e389cp+11f, 0x1.50399cp+9f},
+      {0x1.d733bep+11f, 0x1.98ea4p+10f},
+      {0x1.b8fc32p+11f, 0x1.17b61p+11f},
+      {0x1.08e2e2p+11f, 0x1.1b473ep+11f}},
+     {0x1.3cfbb2p+12f, 0x1.9bf69p+13f},
+     {-0x1.a0c67ap+9f, -0x1.0e52fp+13f},
+     1},
+    // A vertex a crossing equals one way round only: the walk and the chains
+    // find it either way.
+    {"a crossing a vertex equals one way only",
+     {{0x1.01321cp+3f, 0x1.424c2cp+4f}, {0x1.3c1ef8p+4f, 0x1.553b82p+3f}, {0x1.7998eep+1f, 0x1.091886p+4f}},
+     {0x1.c7bc46p+5f, 0x1.5d4b6ep+5f},
+     {-0x1.988928p+5f, -0x1.50cbap+3f},
+     2},
+    // Two crossings two float steps apart on a steep cut, whose x alone
+    // would order them against their order along it.
+    {"two crossings of a steep cut a float step apart",
+     {{0x1.1270eap+4f, 0x1.a46296p+3f},
+      {0x1.00b9e4p+4f, 0x1.7c8a6ap+3f},
+      {0x1.1980d4p+4f, 0x1.653accp+3f},
+      {0x1.eadf56p+3f, 0x1.04673cp+2f},
+      {0x1.3e8b2cp+4f, 0x1.c7053p+2f},
+      {0x1.3fecb2p+4f, 0x1.4fe7a8p+3f},
+      {0x1.7f094ep+4f, 0x1.35416ep+3f},
+      {0x1.82d93cp+4f, 0x1.bae4d8p+3f},
+      {0x1.833934p+4f, 0x1.082018p+4f},
+      {0x1.45569cp+4f, 0x1.128ep+4f},
+      {0x1.2c569p+4f, 0x1.ea3e24p+3f},
+      {0x1.f6c392p+3f, 0x1.0a95b8p+4f}},
+     {-0x1.ace8f4p-3f, -0x1.d9cb74p+5f},
+     {0x1.1b2dbcp+5f, 0x1.46346cp+6f},
+     3},
+    // A vertex on the line that the boundary touches, between two chords:
+    // each side takes one of them.
+    {"a touch on the line between two chords",
+     {{0x1.684f36p+12f, 0x1.1e8056p+10f},
+      {0x1.4fbe7p+12f, 0x1.aefe68p+10f},
+      {0x1.51a9a6p+12f, 0x1.25606cp+11f},
+      {0x1.259ab2p+12f, 0x1.dc650ep+10f},
+      {0x1.131e1ep+12f, 0x1.8d033ap+10f},
+      {0x1.06a818p+12f, 0x1.1a28ecp+10f},
+      {0x1.34cc56p+12f, 0x1.478cbap+10f}},
+     {0x1.d7cbacp+13f, -0x1.890a1ep+13f},
+     {-0x1.101a78p+12f, 0x1.f4c9b8p+13f},
+     2},
+    // A zigzag whose x differ by denormals: three crossings are one point to
+    // the walk, which goes there and back through each tip and deals those
+    // loops, of no area, to neither side. Once Segment_Null.
+    {"a zigzag of denormal x, once Segment_Null",
+     {{0x1.24p+9f, 0x1.08p+5f},
+      {0x1.09dffcp-127f, 0x1.dep+7f},
+      {0x1.09dffcp-127f, 0x1.835p-35f},
+      {0x1.d4168p-128f, 0x1.8b2p+6f},
+      {0x0p+0f, 0x1.e6p-142f}},
+     {-0x1.14cp+5f, -0x1.38p+0f},
+     {0x1.d6ap+7f, 0x1.6d84p+7f},
+     2},
+};
+
 TEST(PolygoneCut, TheMendsRegressionsAreSound)
 {
-    for (const JudgedCut& c : MENDS_REGRESSIONS) {
+    std::vector<JudgedCut> cases(std::begin(MENDS_REGRESSIONS), std::end(MENDS_REGRESSIONS));
+    cases.insert(cases.end(), std::begin(GRAZING_FOUND), std::end(GRAZING_FOUND));
+    for (const JudgedCut& c : cases) {
         SCOPED_TRACE(c.label);
         const Segment cut(c.start, c.end);
         const CutJudge judge(c.polygon, cut);
@@ -429,6 +530,99 @@ const JudgedCut MENDS_HOLD[] = {
      {-50, 123},
      {650, 301},
      2},
+    // Grazing cuts of the sweep, one of each kind the rules fail.
+    {"all but parallel: the slopes put the crossing 0.0044 beyond the line",
+     {{0x1.3394a8p+9f, 0x1.5de872p+7f},
+      {0x1.3e6f88p+9f, 0x1.488f82p+7f},
+      {0x1.5a9842p+9f, 0x1.35359p+7f},
+      {0x1.5ba66ap+9f, 0x1.8eed04p+7f},
+      {0x1.61ffb2p+9f, 0x1.147d46p+8f},
+      {0x1.3ba562p+9f, 0x1.433004p+8f},
+      {0x1.030314p+9f, 0x1.d29866p+7f}},
+     {-0x1.42d09cp+10f, 0x1.155c5ap+10f},
+     {0x1.3b63ccp+11f, -0x1.7c252cp+9f},
+     1},
+    {"through a vertex, where the rules give nothing",
+     {{0x1.bed60cp+3f, 0x1.24c404p+4f},
+      {0x1.689632p+3f, 0x1.a7a87ep+3f},
+      {0x1.649da4p+3f, 0x1.60ec52p+3f},
+      {0x1.ff8154p+3f, 0x1.3903ccp+3f},
+      {0x1.200464p+4f, 0x1.29454ep+3f},
+      {0x1.318448p+4f, 0x1.5d8af8p+3f},
+      {0x1.4d0514p+4f, 0x1.460178p+3f},
+      {0x1.50f874p+4f, 0x1.79271ap+3f},
+      {0x1.a1cb74p+4f, 0x1.a8df98p+3f},
+      {0x1.412a82p+4f, 0x1.b12844p+3f},
+      {0x1.3c233ep+4f, 0x1.53d078p+4f},
+      {0x1.19d6p+4f, 0x1.0572f4p+4f}},
+     {0x1.a1bf66p+6f, 0x1.7d6a72p+3f},
+     {-0x1.a1b358p+5f, 0x1.d454bep+3f},
+     2},
+    {"through a vertex, where the rules throw Segment_Null",
+     {{0x1.f88p+9f, 0x1.36p+9f},
+      {0x1.3fp+10f, 0x1.4cp+9f},
+      {0x1.9cp+10f, 0x1.488p+9f},
+      {0x1.44cp+10f, 0x1.c38p+9f},
+      {0x1.26cp+10f, 0x1.ep+9f},
+      {0x1.87p+9f, 0x1.1c4p+10f}},
+     {0x1.c23aa8p+11f, -0x1.ce582ep+11f},
+     {-0x1.06755p+10f, 0x1.3a2c18p+12f},
+     2},
+    {"through a vertex, where the rules throw Bad_Polygone",
+     {{0x1.8ap+8f, 0x1.14p+8f}, {0x1.95p+8f, 0x1.b4p+8f}, {0x1.49p+8f, 0x1.b5p+8f}, {0x1.e2p+7f, 0x1.23p+8f}},
+     {0x1.411d24p+10f, -0x1.ccadap+8f},
+     {-0x1.393a48p+9f, 0x1.4dab68p+10f},
+     2},
+    {"through two vertices, where the rules give an unsound piece",
+     {{0x1.db32b2p+3f, 0x1.4864b6p+5f},
+      {0x1.693afep+3f, 0x1.1b3628p+5f},
+      {0x1.f10ffp+3f, 0x1.bde2bap+4f},
+      {0x1.9a52fp+4f, 0x1.fb1444p+4f},
+      {0x1.9e3abp+4f, 0x1.2786bep+5f}},
+     {0x1.f5dbdp+4f, 0x1.3569fep+7f},
+     {0x1.3eca1p+4f, -0x1.6d49dap+6f},
+     1},
+    {"through two vertices, where the rules throw Segment_Null",
+     {{0x1.6dp+9f, 0x1.c1p+9f},
+      {0x1.aap+9f, 0x1.d5p+8f},
+      {0x1.908p+10f, 0x1.0dp+9f},
+      {0x1.998p+10f, 0x1.f18p+9f},
+      {0x1.2ccp+10f, 0x1.4p+10f}},
+     {-0x1.f92ab8p+11f, 0x1.2d02c6p+4f},
+     {0x1.67155cp+12f, 0x1.cb97eap+9f},
+     1},
+    {"all but parallel, where the rules throw Bad_Polygone",
+     {{0x1.38cdacp+5f, -0x1.a0d66p+1f},
+      {0x1.09fcfep+5f, -0x1.295eep+3f},
+      {0x1.10bfd8p+5f, -0x1.c8989cp+3f},
+      {0x1.369c52p+5f, -0x1.1e07eep+4f},
+      {0x1.62c6dcp+5f, -0x1.11d4d8p+4f},
+      {0x1.7f204cp+5f, -0x1.1680bp+3f},
+      {0x1.63fa44p+5f, -0x1.0ad92ep+2f}},
+     {-0x1.0cbab8p+6f, -0x1.c25354p+6f},
+     {0x1.15fd64p+7f, 0x1.5e40c6p+6f},
+     2},
+    {"a few float steps beside a vertex, where the rules give nothing",
+     {{0x1.312p+11f, 0x1.098p+11f},
+      {0x1.a1cp+11f, 0x1.98cp+11f},
+      {0x1.6f6p+11f, 0x1.e4cp+11f},
+      {0x1.83p+10f, 0x1.b8ap+11f},
+      {0x1.a4cp+10f, 0x1.31ap+11f}},
+     {-0x1.3ab966p+12f, -0x1.2c28bap+12f},
+     {0x1.6e3cb4p+13f, 0x1.62745ap+13f},
+     2},
+    {"a few float steps beside a vertex, where the rules throw Segment_Null",
+     {{0x1.1ba3fep+7f, 0x1.2c134ep+7f},
+      {0x1.e963f6p+7f, 0x1.0df166p+7f},
+      {0x1.7aace4p+7f, 0x1.b88ddcp+7f},
+      {0x1.529a16p+7f, 0x1.3c8c98p+8f},
+      {0x1.393cc2p+6f, 0x1.26725cp+8f},
+      {0x1.7b4936p+6f, 0x1.a23f0cp+7f},
+      {-0x1.501818p+3f, 0x1.09a344p+7f},
+      {0x1.b7f004p+5f, 0x1.06e418p+7f}},
+     {0x1.3ebf8ep+9f, -0x1.35489ep+9f},
+     {-0x1.07c18ep+9f, 0x1.b8baaap+9f},
+     2},
 };
 
 TEST(PolygoneCut, TheMendsHoldWhereTheRulesFail)
@@ -444,11 +638,13 @@ TEST(PolygoneCut, TheMendsHoldWhereTheRulesFail)
     }
 }
 
-TEST(PolygoneCut, AWalkStartingOnTwoCrossingsSaysSo)
+TEST(PolygoneCut, AWalkStartingOnTwoCrossingsKeepsTheEdgeBetweenThem)
 {
     // The cut passes a hair beside the first vertex: the crossing on the
     // first edge comes out as that vertex, the one on the last edge as a
-    // point a float step away, which ends the outline.
+    // point a float step away, which ends the outline. The walk arrives
+    // there from the third vertex's side, and deals the edge from it to the
+    // first vertex to that side, with nothing to write.
     const Polygone triangle({{274.678284f, 196.323685f}, {231.039307f, 94.8506241f}, {343.12085f, 167.877975f}});
     const Segment cut(Point(-711.321716f, 370.323669f), Point(1260.67822f, 22.3236847f));
     std::ostringstream diagnostics;
@@ -457,9 +653,12 @@ TEST(PolygoneCut, AWalkStartingOnTwoCrossingsSaysSo)
         const ScopedDiagnostics written(diagnostics);
         pieces = triangle.cut(cut);
     }
-    EXPECT_EQ(diagnostics.str(), "two following points are intersections\n");
-    EXPECT_EQ(exact(pieces),
-              (std::vector<Ring>{{{274.678375f, 196.323669f}, {231.039307f, 94.8506241f}, {343.12085f, 167.877975f}}}));
+    EXPECT_EQ(diagnostics.str(), "");
+    EXPECT_EQ(exact(pieces), (std::vector<Ring>{{{274.678375f, 196.323669f},
+                                                 {274.678284f, 196.323685f},
+                                                 {231.039307f, 94.8506241f},
+                                                 {343.12085f, 167.877975f}}}));
+    EXPECT_TRUE(CutJudge(triangle.vertices(), cut).judge(pieces).sound());
 }
 
 TEST(PolygoneCut, NullEdgesLeaveTheCut)

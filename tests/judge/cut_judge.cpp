@@ -131,6 +131,28 @@ double perimeter(const std::vector<Point>& v)
     return sum;
 }
 
+/// The squared distance from p to the segment from a to b, in double.
+double point_segment_distance2(const Point& p, const Point& a, const Point& b)
+{
+    const double ex = double(b.x()) - a.x(), ey = double(b.y()) - a.y();
+    const double length2 = ex * ex + ey * ey;
+    double t = length2 > 0 ? ((double(p.x()) - a.x()) * ex + (double(p.y()) - a.y()) * ey) / length2 : 0;
+    t = std::max(0.0, std::min(1.0, t));
+    const double qx = a.x() + t * ex - p.x(), qy = a.y() + t * ey - p.y();
+    return qx * qx + qy * qy;
+}
+
+double perimeter(const std::vector<QPoint>& ring)
+{
+    double sum = 0;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const QPoint& p = ring[i];
+        const QPoint& q = ring[(i + 1) % ring.size()];
+        sum += std::hypot(to_double(Q(q.x - p.x)), to_double(Q(q.y - p.y)));
+    }
+    return sum;
+}
+
 std::string text(const Point& p)
 {
     std::ostringstream out;
@@ -157,10 +179,14 @@ struct CutJudge::Exact {
     bool simple;
     bool spans;
     Q positive_area, negative_area;
+    /// The float step of the largest coordinate.
+    double step;
     double tolerance;
     double slack;
-    /// The parts of each side, both ways of counting points on the line.
+    /// The parts of each side, both ways of counting points on the line,
+    /// and their perimeters.
     std::vector<Q> parts[2][2];
+    std::vector<double> part_perimeters[2][2];
     bool parts_found = true;
 
     Exact(const std::vector<Point>& v, const Segment& line)
@@ -174,7 +200,7 @@ struct CutJudge::Exact {
         }
         simple = exactly_simple(v);
         spans = spans_the_polygon();
-        const double step = largest_step(v);
+        step = largest_step(v);
         tolerance = CutJudge::TOLERANCE_ULPS * step;
         slack = CutJudge::AREA_SLACK + CutJudge::AREA_ULPS * step * perimeter(v);
         positive_area = clipped_area(1);
@@ -182,7 +208,8 @@ struct CutJudge::Exact {
         if (simple) {
             for (int side = 0; side < 2; ++side) {
                 for (int on_line_in = 0; on_line_in < 2; ++on_line_in)
-                    parts_found = parts_found && trace(side == 0 ? 1 : -1, on_line_in == 1, parts[side][on_line_in]);
+                    parts_found = parts_found && trace(side == 0 ? 1 : -1, on_line_in == 1, parts[side][on_line_in],
+                                                       part_perimeters[side][on_line_in]);
             }
         }
     }
@@ -226,11 +253,12 @@ struct CutJudge::Exact {
             const Q t = height[i] / (height[i] - height[j]);
             met.emplace_back(i, along[i] + t * (along[j] - along[i]));
         }
+        // Places along the line are distances times the cut's length.
         const Q length2 = dx * dx + dy * dy;
         const Q reach2 = Q(tolerance * tolerance) * length2;
         const auto close = [&](const Q& a, const Q& b) {
             const Q d = a - b;
-            return d * d <= reach2 * length2;
+            return d * d <= reach2;
         };
         for (std::size_t a = 0; a < met.size(); ++a) {
             for (std::size_t b = a + 1; b < met.size(); ++b) {
@@ -244,7 +272,69 @@ struct CutJudge::Exact {
                 return true;
             }
         }
+        return crosses_itself_near_line();
+    }
+
+    // Whether two edges but neighbours meet each other within the
+    // tolerance of the line: an edge that runs a hair beside the line is
+    // then crossed by another there, and no piece can be made between them.
+    // So do two edges, neighbours or not, where an end of one lies within
+    // the tolerance of the other and of the line: the boundary folds back
+    // or comes back to itself there, closer than any piece could tell.
+    bool crosses_itself_near_line() const
+    {
+        const std::size_t n = vertices.size();
+        const Q reach2 = Q(tolerance * tolerance) * scale;
+        const auto near = [&](const QPoint& p) {
+            const Q h = height_of(p);
+            return h * h <= reach2;
+        };
+        for (std::size_t i = 0; i < n; ++i) {
+            const Point& a = polygon[i];
+            const Point& b = polygon[(i + 1) % n];
+            for (std::size_t k = 0; k < n; ++k) {
+                if (k == i || k == (i + 1) % n || !near(vertices[k]))
+                    continue;
+                if (point_segment_distance2(polygon[k], a, b) <= tolerance * tolerance)
+                    return true;
+            }
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t k = i + 2; k < n; ++k) {
+                if (i == 0 && k == n - 1)
+                    continue;
+                const Point& a = polygon[i];
+                const Point& b = polygon[(i + 1) % n];
+                const Point& c = polygon[k];
+                const Point& d = polygon[(k + 1) % n];
+                if (!segments_meet(a, b, c, d))
+                    continue;
+                const QPoint& qa = vertices[i];
+                const QPoint& qb = vertices[(i + 1) % n];
+                const QPoint& qc = vertices[k];
+                const QPoint& qd = vertices[(k + 1) % n];
+                const Q ux = qb.x - qa.x, uy = qb.y - qa.y, wx = qd.x - qc.x, wy = qd.y - qc.y;
+                const Q denominator = ux * wy - uy * wx;
+                if (sgn(denominator) == 0) {
+                    // Along one line: where they overlap, an end of one lies on the other.
+                    for (const QPoint* p : {&qa, &qb, &qc, &qd}) {
+                        if (near(*p))
+                            return true;
+                    }
+                    continue;
+                }
+                const Q t = ((qc.x - qa.x) * wy - (qc.y - qa.y) * wx) / denominator;
+                if (near(QPoint{qa.x + t * ux, qa.y + t * uy}))
+                    return true;
+            }
+        }
         return false;
+    }
+
+    /// How far the area of a part with this perimeter may be off.
+    double part_slack(double part_perimeter) const
+    {
+        return CutJudge::AREA_SLACK + CutJudge::AREA_ULPS * step * part_perimeter;
     }
 
     Q height_of(const QPoint& p) const
@@ -283,7 +373,7 @@ struct CutJudge::Exact {
     // moved by an infinitesimal either way, which orders crossings at one
     // point by how fast they move along it. False when the crossings do
     // not pair as a simple polygon's do.
-    bool trace(int side, bool on_line_in, std::vector<Q>& areas) const
+    bool trace(int side, bool on_line_in, std::vector<Q>& areas, std::vector<double>& perimeters) const
     {
         const std::size_t n = vertices.size();
         std::vector<char> in(n);
@@ -306,8 +396,10 @@ struct CutJudge::Exact {
             crossings.push_back({i, along[i] + t * (along[j] - along[i]), Q(moved * (along[j] - along[i]) / dh)});
         }
         if (crossings.empty()) {
-            if (in[0])
+            if (in[0]) {
                 areas.push_back(abs(Q(twice_area(vertices) / 2)));
+                perimeters.push_back(perimeter(polygon));
+            }
             return true;
         }
         if (crossings.size() % 2 != 0)
@@ -354,6 +446,7 @@ struct CutJudge::Exact {
                     return false;
             } while (k != first);
             areas.push_back(abs(Q(twice_area(ring) / 2)));
+            perimeters.push_back(perimeter(ring));
         }
         return true;
     }
@@ -499,6 +592,27 @@ bool CutJudge::meets_itself_on_line() const
     return exact_->meets_itself_on_line();
 }
 
+bool CutJudge::end_at_boundary() const
+{
+    const Exact& e = *exact_;
+    for (const Point& end : {e.cut.start(), e.cut.end()}) {
+        const QPoint exact = rational(end);
+        if (e.near_boundary(end.x(), end.y(), &exact))
+            return true;
+    }
+    return false;
+}
+
+bool CutJudge::edge_on_line() const
+{
+    const std::vector<Q>& height = exact_->height;
+    for (std::size_t i = 0; i < height.size(); ++i) {
+        if (sgn(height[i]) == 0 && sgn(height[(i + 1) % height.size()]) == 0)
+            return true;
+    }
+    return false;
+}
+
 bool CutJudge::plausible(const std::vector<Polygone>& pieces) const
 {
     const Exact& e = *exact_;
@@ -625,14 +739,18 @@ CutVerdict CutJudge::judge(const std::vector<Polygone>& pieces) const
     }
     // No pieces leave the polygon whole, as one piece would: sound where no
     // sound cut would make two, even counting parts that may be dropped.
+    // A part counts where its area, give or take its own slack (that of
+    // the whole polygon would count a part of no area, where the line only
+    // touches a vertex), could reach the smallest piece's.
     if (pieces.empty()) {
         int possible = 0;
-        for (const auto& side : e.parts) {
+        for (int s = 0; s < 2; ++s) {
             int most = 0;
-            for (const std::vector<Q>& parts : side) {
+            for (int way = 0; way < 2; ++way) {
+                const std::vector<Q>& parts = e.parts[s][way];
                 int count = 0;
-                for (const Q& area : parts)
-                    count += area >= MIN_PIECE_AREA - e.slack ? 1 : 0;
+                for (std::size_t k = 0; k < parts.size(); ++k)
+                    count += parts[k] >= MIN_PIECE_AREA - e.part_slack(e.part_perimeters[s][way][k]) ? 1 : 0;
                 most = std::max(most, count);
             }
             possible += most;

@@ -59,9 +59,16 @@ public:
     /// Whether the boundary meets the line only strictly between the cut's
     /// ends: only then do the pieces lie each on one side.
     bool spans() const;
-    /// Whether the boundary touches or overlaps itself where it meets the
-    /// line, within the tolerance: no piece can be made there.
+    /// Whether the boundary touches, overlaps or crosses itself where it
+    /// meets the line or runs beside it, within the tolerance: no piece can
+    /// be made there.
     bool meets_itself_on_line() const;
+    /// Whether an edge lies on the line, in exact arithmetic: the cut's
+    /// rules make such a cut empty.
+    bool edge_on_line() const;
+    /// Whether an end of the cut lies within the tolerance of the boundary:
+    /// whether it is out of the polygon at all is rounding's to say.
+    bool end_at_boundary() const;
     /// Whether pieces could be the polygon's at all: every vertex within its
     /// box, give or take the tolerance, and no more area than its sides'.
     /// For lists that cross themselves, where pieces are not judged.

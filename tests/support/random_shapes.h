@@ -366,3 +366,126 @@ public:
         }
     }
 };
+
+/// Cuts that only just touch, graze or follow a polygon, for the sweeps
+/// held against the exact judge: lines through one vertex or two, along an
+/// edge's own line, all but parallel to an edge, a few float steps beside a
+/// vertex, on simple polygons and on lists that cross themselves, of every
+/// size from near the origin, where the tolerance joins points, to beyond
+/// the board.
+class GrazingCuts : public RandomDraws {
+public:
+    using RandomDraws::RandomDraws;
+
+    /// Star-shaped, convex or not, or points at random, which cross
+    /// themselves; scaled to one of several sizes and moved about.
+    std::vector<Point> polygon()
+    {
+        const int n = integer(3, 12);
+        const bool random_points = integer(0, 3) == 0;
+        const bool convex = coin();
+        const double step = 2 * PI / n;
+        const double start = uniform(0, 2 * PI);
+        // Sizes from a hair to the largest board, and places about the origin
+        // or well away from it.
+        const double scales[] = {1.0 / 256, 1.0 / 16, 1, 4, 8};
+        const double scale = scales[integer(0, 4)];
+        const double cx = uniform(-1, 1) * 400 * scale * integer(0, 1) + 300 * scale;
+        const double cy = uniform(-1, 1) * 400 * scale * integer(0, 1) + 200 * scale;
+        const bool whole = scale >= 1 && coin();
+        std::vector<Point> v;
+        for (int i = 0; i < n; ++i) {
+            double x, y;
+            if (random_points) {
+                x = cx + uniform(-150, 150) * scale;
+                y = cy + uniform(-150, 150) * scale;
+            } else {
+                const double angle = start + step * (i + uniform(0.0, 0.7));
+                const double r = (convex ? 120 : uniform(25, 150)) * scale;
+                x = cx + r * std::cos(angle);
+                y = cy + r * std::sin(angle);
+            }
+            if (whole) {
+                x = std::round(x);
+                y = std::round(y);
+            }
+            v.push_back(Point(float(x), float(y)));
+        }
+        return v;
+    }
+
+    /// A line of one of the grazing kinds, its ends far beyond the polygon.
+    Segment line(const std::vector<Point>& v)
+    {
+        const std::size_t n = v.size();
+        float extent = 0;
+        for (const Point& p : v)
+            extent = std::max({extent, std::fabs(p.x()), std::fabs(p.y())});
+        for (;;) {
+            const std::size_t i = std::size_t(integer(0, int(n) - 1));
+            const std::size_t j = integer(0, 1) == 0 ? (i + 1) % n : std::size_t(integer(0, int(n) - 1));
+            const Point& p = v[i];
+            const Point& q = v[j];
+            double ox = p.x(), oy = p.y();
+            double dx, dy;
+            kind_ = integer(0, 3);
+            switch (kind_) {
+            case 0: {
+                // Through vertex p, at any angle.
+                const double angle = uniform(0, PI);
+                dx = std::cos(angle);
+                dy = std::sin(angle);
+                break;
+            }
+            case 1:
+                // Through p and q: along an edge's own line when they follow.
+                dx = double(q.x()) - p.x();
+                dy = double(q.y()) - p.y();
+                break;
+            case 2: {
+                // All but parallel to the edge from p to q, through a point
+                // of it.
+                const double f = uniform(0, 1);
+                ox = p.x() + f * (double(q.x()) - p.x());
+                oy = p.y() + f * (double(q.y()) - p.y());
+                const double tilt = std::pow(10.0, -uniform(2, 8)) * (coin() ? 1 : -1);
+                const double ex = double(q.x()) - p.x(), ey = double(q.y()) - p.y();
+                dx = ex - tilt * ey;
+                dy = ey + tilt * ex;
+                break;
+            }
+            default: {
+                // A few float steps beside vertex p.
+                const double angle = uniform(0, PI);
+                dx = std::cos(angle);
+                dy = std::sin(angle);
+                const double beside = integer(-8, 8) * std::max(1e-40, double(extent) * 0x1p-24);
+                ox -= beside * dy;
+                oy += beside * dx;
+                break;
+            }
+            }
+            const double length = std::hypot(dx, dy);
+            if (!(length > 0))
+                continue;
+            // Ends at three times the polygon's extent, either way along.
+            const double reach = 3 * std::max(double(extent), 1e-30) / length;
+            const double sign = coin() ? 1 : -1;
+            const Point a(float(ox - sign * reach * dx), float(oy - sign * reach * dy));
+            const Point b(float(ox + sign * reach * dx), float(oy + sign * reach * dy));
+            if (!a.equals(b))
+                return Segment(a, b);
+        }
+    }
+
+    /// The kind of the last line, for the traces of the sweeps.
+    const char* kind() const
+    {
+        const char* names[] = {"through a vertex", "through two vertices", "all but parallel to an edge",
+                               "a few steps beside a vertex"};
+        return names[kind_];
+    }
+
+private:
+    int kind_ = 0;
+};

@@ -12,6 +12,7 @@
 
 #include "geometry/point.h"
 #include "geometry/polygone.h"
+#include "geometry/segment.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -110,12 +112,22 @@ public:
         return find(p, [&](const Point& q) { return p.equals(q); }) != NONE;
     }
 
+    /// Whether p.equals(points[i]) or points[i].equals(p) for some i.
+    bool equal_either_way(const Point& p) const { return lowest_equal_either_way(p) != NONE; }
+
     /// The lowest position i with p.equals(points[i]) or points[i].equals(p),
     /// or NONE: tolerant equality is one-sided near the origin, and a
     /// point the walk takes for a crossing one way is found either way.
     std::size_t lowest_equal_either_way(const Point& p) const
     {
         return find(p, [&](const Point& q) { return q.equals(p) || p.equals(q); });
+    }
+
+    /// The highest such position, or NONE.
+    std::size_t highest_equal_either_way(const Point& p) const
+    {
+        return find(
+            p, [&](const Point& q) { return q.equals(p) || p.equals(q); }, true);
     }
 
 private:
@@ -165,10 +177,11 @@ private:
     }
 
     template <typename Equal>
-    std::size_t find(const Point& p, Equal equal) const
+    std::size_t find(const Point& p, Equal equal, bool highest = false) const
     {
         if (method_ == Method::DIRECT) {
-            for (std::size_t i = 0; i < points_.size(); ++i) {
+            for (std::size_t k = 0; k < points_.size(); ++k) {
+                const std::size_t i = highest ? points_.size() - 1 - k : k;
                 if (equal(points_[i]))
                     return i;
             }
@@ -180,17 +193,18 @@ private:
         const std::int64_t ky = coordinate_key(p.y());
         const int spread_x = bucketed(p.x()) ? 1 : 0;
         const int spread_y = bucketed(p.y()) ? 1 : 0;
-        std::size_t lowest = NONE;
+        std::size_t found = NONE;
         for (int ix = -spread_x; ix <= spread_x; ++ix) {
             for (int iy = -spread_y; iy <= spread_y; ++iy) {
                 const Key key{kx + ix, ky + iy};
                 for (std::int32_t i = heads_[slot(key)]; i >= 0; i = next_[std::size_t(i)]) {
-                    if (std::size_t(i) < lowest && keys_[std::size_t(i)] == key && equal(points_[std::size_t(i)]))
-                        lowest = std::size_t(i);
+                    const bool better = found == NONE || (highest ? std::size_t(i) > found : std::size_t(i) < found);
+                    if (better && keys_[std::size_t(i)] == key && equal(points_[std::size_t(i)]))
+                        found = std::size_t(i);
                 }
             }
         }
-        return lowest;
+        return found;
     }
 
     Method method_;
@@ -206,8 +220,50 @@ private:
 // whatever the comparisons say, and orders alike on every standard library.
 // The crossings are point(item) of the items sorted: both tiers that sort
 // crossings by less_than sort them with this, from the same order.
+/// The direction crossings are sorted in: the cut's, turned towards growing
+/// x, or towards growing y for a vertical cut, as less_than orders points.
+struct Onwards {
+    double x;
+    double y;
+};
+
+inline Onwards onwards(const Segment& cut)
+{
+    double x = double(cut.end().x()) - cut.start().x();
+    double y = double(cut.end().y()) - cut.start().y();
+    if (x < 0 || (x == 0 && y < 0)) {
+        x = -x;
+        y = -y;
+    }
+    return {x, y};
+}
+
+/// Whether a comes before b along the cut: by their places along its
+/// direction, which for crossings apart is the order less_than gives. For
+/// crossings a few float steps apart, the place weighs the coordinate that
+/// changes the more along the cut, where less_than would go by x alone, and
+/// set the crossings of an all but vertical cut against their order along
+/// it. Points tolerantly equal keep less_than's order, and so do places
+/// that are equal, by their exact coordinates.
+/// before_along for points that are not tolerantly equal.
+inline bool placed_before(const Point& a, const Point& b, const Onwards& way)
+{
+    const double place_a = double(a.x()) * way.x + double(a.y()) * way.y;
+    const double place_b = double(b.x()) * way.x + double(b.y()) * way.y;
+    if (place_a != place_b)
+        return place_a < place_b;
+    return a.x() < b.x() || (a.x() == b.x() && a.y() < b.y());
+}
+
+inline bool before_along(const Point& a, const Point& b, const Onwards& way)
+{
+    if (a.equals(b) || b.equals(a))
+        return a.less_than(b);
+    return placed_before(a, b, way);
+}
+
 template <typename Item, typename PointOf>
-void sort_along_cut(std::vector<Item>& items, PointOf point)
+void sort_along_cut(std::vector<Item>& items, PointOf point, const Onwards& way)
 {
     const std::size_t n = items.size();
     std::vector<Item> merged(n);
@@ -219,7 +275,7 @@ void sort_along_cut(std::vector<Item>& items, PointOf point)
             std::size_t right = middle;
             for (std::size_t out = low; out < high; ++out) {
                 const bool take_right =
-                    right < high && (left == middle || point(items[right]).less_than(point(items[left])));
+                    right < high && (left == middle || before_along(point(items[right]), point(items[left]), way));
                 merged[out] = items[take_right ? right++ : left++];
             }
         }
@@ -295,10 +351,11 @@ class LineContainment {
 public:
     LineContainment(const Polygone& polygon, const Point& a, const Point& b, Method method,
                     const KnownEdges& known = KnownEdges())
-        : polygon_(polygon)
+        : polygon_(polygon), direct_(method == Method::DIRECT)
     {
-        if (method == Method::INDEXED)
-            usable_ = prepare(a, b, known);
+        // Prepared in the direct way too, which asks the angle sum of every
+        // point, so that both ways find the same middles near an edge.
+        usable_ = prepare(a, b, known);
     }
 
     /// Coordinates beyond this are left to the angle sum: the rounding of
@@ -318,15 +375,38 @@ public:
     static constexpr double NEAR = 1.0 / 256;
 
     /// Whether the answers come from the line rather than all from the angle sum.
-    bool usable() const { return usable_; }
+    bool usable() const { return usable_ && !direct_; }
+
+    /// contains(p), but nothing where the angle sum would answer for a
+    /// point on the line because an edge passes within NEAR of it, or
+    /// because the line cannot answer at all: a middle between two
+    /// crossings may lie a rounding away from an edge there, and be taken
+    /// for the wrong side of it.
+    std::optional<bool> contains_away_from_edges(const Point& p) const
+    {
+        if (!usable_)
+            return std::nullopt;
+        const double t = along(p);
+        if (near_line(t))
+            return std::nullopt;
+        if (direct_ || std::fabs(across(p)) > NEAR / 4)
+            return polygon_.contains(p);
+        return winding_inside(t);
+    }
 
     bool contains(const Point& p) const
     {
-        if (!usable_)
+        if (!usable_ || direct_)
             return polygon_.contains(p);
         const double t = along(p);
         if (std::fabs(across(p)) > NEAR / 4 || near_line(t))
             return polygon_.contains(p);
+        return winding_inside(t);
+    }
+
+private:
+    bool winding_inside(double t) const
+    {
         const std::size_t passed =
             first_not_below(crossings_.size(), crossing_hint_, [&](std::size_t i) { return crossings_[i] < t; });
         const int winding = passed == 0 ? 0 : winding_[passed - 1];
@@ -335,7 +415,6 @@ public:
         return winding == 1 || winding == -1;
     }
 
-private:
     static bool ordinary(const Point& p) { return std::fabs(p.x()) <= LARGEST && std::fabs(p.y()) <= LARGEST; }
 
     double along(const Point& p) const { return (double(p.x()) - ox_) * ux_ + (double(p.y()) - oy_) * uy_; }
@@ -467,6 +546,7 @@ private:
     }
 
     const Polygone& polygon_;
+    bool direct_;
     bool usable_ = false;
     double ox_ = 0, oy_ = 0, ux_ = 1, uy_ = 0;
     std::vector<double> crossings_;
@@ -489,7 +569,7 @@ private:
 constexpr float NEARLY_COINCIDE = 1.0f / 8192.0f;
 
 /// Whether two crossings along the cut nearly coincide. Both tiers that find
-/// chords must ask it alike: the position cut leaves such cuts to the steps.
+/// chords must ask it alike: the position cut counts the winding itself.
 inline bool nearly_coincide(const Point& a, const Point& b)
 {
     const float largest =

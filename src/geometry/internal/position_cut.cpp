@@ -411,11 +411,15 @@ public:
         int small_x = 0;
         for (const Crossing& c : found)
             small_x |= int(small(c.point.x()));
+        const cut_index::Onwards way = cut_index::onwards(cut_);
         if (small_x != 0)
-            cut_index::sort_along_cut(found, [](const Crossing& c) -> const Point& { return c.point; });
+            cut_index::sort_along_cut(
+                found, [](const Crossing& c) -> const Point& { return c.point; }, way);
         else
-            cut_index::sort_in_one_order(found, [](const Crossing& a, const Crossing& b) {
-                return a.point.x() < b.point.x() || (a.point.x() == b.point.x() && a.point.y() < b.point.y());
+            // No two of them are tolerantly equal: their places decide, as
+            // before_along's do.
+            cut_index::sort_in_one_order(found, [&way](const Crossing& a, const Crossing& b) {
+                return cut_index::placed_before(a.point, b.point, way);
             });
         // The crossings in the order the outline meets them, for the walk.
         std::vector<Meeting> walk_order;
@@ -424,6 +428,11 @@ public:
             walk_order.push_back({walk_place(found[c].id), found[c].id, std::int32_t(c)});
         // Each point has a place of its own.
         cut_index::sort_in_one_order(walk_order, [](const Meeting& a, const Meeting& b) { return a.place < b.place; });
+        // Crossings that follow each other in the outline, which only a
+        // vertex a hair beside the line or two of them make, are left to
+        // the steps.
+        if (any_following(walk_order))
+            return std::nullopt;
         // The steps count the winding about a stretch between crossings
         // that nearly coincide where its middle is in doubt; finding such
         // pairs takes a pass of its own, without a branch, which costs the
@@ -432,21 +441,34 @@ public:
         for (std::size_t c = 0; c + 1 < found.size(); ++c)
             ties |= int(cut_index::nearly_coincide(found[c].point, found[c + 1].point));
         std::vector<char> doubtful;
-        std::vector<char> tied;
-        if (ties != 0) {
+        if (ties != 0)
             doubtful = doubtful_middles(found);
-            if (std::find(doubtful.begin(), doubtful.end(), 1) != doubtful.end())
-                tied = tie_chords(found, walk_order);
-        }
-        // chord[c]: the chord from crossing c to crossing c + 1 exists.
+        doubtful.resize(found.size(), 0);
+        // chord[c]: the chord from crossing c to crossing c + 1 exists. Its
+        // middle decides where the containment along the line answers away
+        // from the edges; elsewhere it is in doubt too, and the winding
+        // decides, as the steps have it.
         std::vector<char> chord(found.size(), 0);
+        bool any_doubtful = false;
         for (std::size_t c = 0; c + 1 < found.size(); ++c) {
             const Point& a = found[c].point;
             const Point& b = found[c + 1].point;
-            if (!tied.empty() && doubtful[c])
-                chord[c] = tied[c];
-            else
-                chord[c] = inside.contains(Point((a.x() + b.x()) * 0.5f, (a.y() + b.y()) * 0.5f)) ? 1 : 0;
+            const std::optional<bool> inside_middle =
+                doubtful[c] ? std::nullopt
+                            : inside.contains_away_from_edges(Point((a.x() + b.x()) * 0.5f, (a.y() + b.y()) * 0.5f));
+            if (inside_middle) {
+                chord[c] = *inside_middle ? 1 : 0;
+            } else {
+                doubtful[c] = 1;
+                any_doubtful = true;
+            }
+        }
+        if (any_doubtful) {
+            const std::vector<char> tied = tie_chords(found);
+            for (std::size_t c = 0; c + 1 < found.size(); ++c) {
+                if (doubtful[c])
+                    chord[c] = tied[c];
+            }
         }
 
         if (!deal(found, chord, walk_order))
@@ -597,9 +619,8 @@ private:
     // ends. A vertex counts as above the line where its side is not
     // negative. Only the edges near the line can have ends on both sides,
     // the ends of the others being far on one side, and each one's crossing
-    // is the one find_crossings found for it. Two crossings that follow each
-    // other in the outline stand next to each other in the walk's order.
-    std::vector<char> tie_chords(const std::vector<Crossing>& found, const std::vector<Meeting>& walk_order) const
+    // is the one find_crossings found for it.
+    std::vector<char> tie_chords(const std::vector<Crossing>& found) const
     {
         const std::size_t n = vertices_.size();
         std::vector<std::int32_t> rank(n + inserted_.size(), NOWHERE);
@@ -619,20 +640,28 @@ private:
             winding += change[k];
             chord[k] = winding == 1 || winding == -1;
         }
-        // The outline's last point and its first are next to each other
-        // when both are crossings: the one after the last vertex or the last
-        // vertex itself, and vertex 0.
-        const std::int64_t last_place = 2 * std::int64_t(n) - 2;
+        return chord;
+    }
+
+    // Whether two crossings follow each other in the outline, where the
+    // steps have no chord between them if they are next to each other along
+    // the cut, and deal the edge between them by the chords at the first.
+    // The outline's last point and its first are next to each other when
+    // both are crossings: the one after the last vertex or the last vertex
+    // itself, and vertex 0.
+    bool any_following(const std::vector<Meeting>& walk_order) const
+    {
+        const std::int64_t last_place = 2 * std::int64_t(vertices_.size()) - 2;
         for (std::size_t e = 0; e < walk_order.size(); ++e) {
             const Meeting& here = walk_order[e];
             const Meeting& before = walk_order[e == 0 ? walk_order.size() - 1 : e - 1];
             const std::int64_t step = here.place - before.place;
             const bool following = e == 0 ? here.place == 0 && before.place >= last_place
                                           : step == 1 || (step == 2 && before.place % 2 == 0);
-            if (following && (here.rank == before.rank + 1 || before.rank == here.rank + 1))
-                chord[std::size_t(std::min(here.rank, before.rank))] = 0;
+            if (following)
+                return true;
         }
-        return chord;
+        return false;
     }
 
     /// The vertices near the cut's line: each starts an edge near it.
@@ -684,8 +713,16 @@ private:
         std::int32_t prev = walk_start;
         std::int32_t prev_key = starts_on_crossing ? last.rank : start_key;
         int s = 0;
-        if (!starts_on_crossing)
+        if (!starts_on_crossing) {
             s = CutSide::side(signs_[std::size_t(prev)]) == 1 ? 1 : -1;
+        } else {
+            // As the steps do: the side of the outline's last point off the
+            // crossings, a vertex.
+            for (std::int32_t v = n - 1; v >= 0 && s == 0; --v) {
+                if (!crossed_[std::size_t(v)])
+                    s = CutSide::side(signs_[std::size_t(v)]) == 1 ? 2 : -2;
+            }
+        }
         // The place before vertex 0, as if a crossing stood there.
         std::int64_t after = -2;
         for (std::size_t e = 0; e <= walk_order.size(); ++e) {
@@ -708,8 +745,10 @@ private:
             after = meeting.place;
             const std::int32_t cur = meeting.id;
             const std::size_t c = std::size_t(meeting.rank);
-            // Two crossings first: the steps write their diagnostic.
-            if (s == 0)
+            // Two crossings first: the steps write their diagnostic. A
+            // crossing between two chords may be one where the boundary
+            // touches the line, which the steps deal a chord to each side.
+            if (s == 0 || (c > 0 && chord[c - 1] && c + 1 < found.size() && chord[c]))
                 return false;
             std::vector<Stretch>& edges = s > 0 ? positive_ : negative_;
             edges.emplace_back(prev, cur, prev_key, meeting.rank, false);
@@ -755,7 +794,7 @@ private:
             if (stretch.end_key == NOWHERE || lowest_[std::size_t(stretch.end_key)] == NOWHERE)
                 continue;
             const std::size_t first = std::size_t(lowest_[std::size_t(stretch.end_key)]);
-            // Fewer than three points: the steps throw.
+            // Fewer than three points: the steps drop the ring.
             if (places - first < 3)
                 return Chained::GIVE_UP;
             while (!marked_.empty() && std::size_t(lowest_[std::size_t(marked_.back())]) >= first) {
