@@ -49,6 +49,8 @@ std::string number(float value)
     return out.str();
 }
 
+} // namespace
+
 std::string refusal_reason(const ReadTrace& trace)
 {
     // The editor shows these, in the language in use; the tool, in English.
@@ -74,6 +76,8 @@ std::string refusal_reason(const ReadTrace& trace)
     }
     return tr("refused");
 }
+
+namespace {
 
 // Exact enough for the board's coordinates: the sign of the turn from a to
 // b to c.

@@ -5,6 +5,7 @@
 // accepts.
 
 #include "levels/level.h"
+#include "levels/read_trace.h"
 #include "text/translation.h"
 
 #include <cstdint>
@@ -36,6 +37,10 @@ struct LevelCheck {
     /// For a file the game accepts: the level as the game loads it.
     Level level = Level::fresh();
 };
+
+/// Why the reader refused a level, as the tool and the editor say it,
+/// polygon and vertex numbered from 1.
+std::string refusal_reason(const ReadTrace& trace);
 
 /// Checks the text of a level file.
 LevelCheck check_level_text(const std::string& path, const std::string& text);

@@ -4,6 +4,7 @@
 #include "geometry/polygone.h"
 #include "geometry/segment.h"
 #include "levels/board.h"
+#include "levels/level_check.h"
 #include "levels/level_pack.h"
 #include "levels/level_text.h"
 #include "levels/level_writer.h"
@@ -314,35 +315,6 @@ std::string character_name(char c)
     if (byte > 0x20 && byte < 0x7F)
         return std::string("'") + c + "'";
     return byte >= 0x80 ? tr("a character beyond plain ASCII") : tr("a control character");
-}
-
-std::string number_text(float value)
-{
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << value;
-    return out.str();
-}
-
-/// The reader's reason, worded as quandrel-levels check words it.
-std::string refusal_reason(const ReadTrace& trace)
-{
-    const std::size_t polygon = trace.polygon + 1;
-    switch (trace.refusal) {
-    case ReadTrace::Refusal::OFF_THE_BOARD:
-        return format_text(tr("polygon %1, vertex %2 (%3, %4) is off the board"), polygon, trace.vertex + 1,
-                           number_text(trace.point.x()), number_text(trace.point.y()));
-    case ReadTrace::Refusal::FEWER_THAN_THREE_VERTICES:
-        return format_text(trn("polygon %1 has %2 vertices, fewer than three",
-                               "polygon %1 has %2 vertices, fewer than three", trace.count),
-                           polygon, trace.count);
-    case ReadTrace::Refusal::MORE_VERTICES_THAN_THE_FILE_HOLDS:
-    case ReadTrace::Refusal::MORE_POLYGONS_THAN_THE_FILE_HOLDS:
-    case ReadTrace::Refusal::NONE:
-        break;
-    }
-    // The text written holds every count it gives.
-    return tr("the game's reader refuses it");
 }
 
 /// Why the cuts do not win the level perfectly, drawn as the game draws

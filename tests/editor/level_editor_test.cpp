@@ -1,5 +1,6 @@
 #include "editor/level_editor.h"
 #include "levels/level_text.h"
+#include "support/same_level.h"
 
 #include <gtest/gtest.h>
 
@@ -34,11 +35,6 @@ std::string problems(const LevelEditor& editor)
     for (const DraftProblem& problem : editor.problems())
         text += problem.text + ";";
     return text;
-}
-
-bool same_bits(float a, float b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 TEST(LevelEditor, APolygonDrawnAndClosedIsALevelTheGameReadsBack)
@@ -282,11 +278,11 @@ TEST(LevelDraft, TheLevelTextAndTheRecoveryTextKeepEveryFloatsBits)
     const Level level = read_level_text(draft.level_text());
     ASSERT_EQ(level.parts().size(), 1u); // the open polygon is no part of the level
     for (std::size_t k = 0; k < polygon.vertices.size(); ++k) {
-        EXPECT_TRUE(same_bits(level.parts()[0].vertices()[k].x(), polygon.vertices[k].x())) << k;
-        EXPECT_TRUE(same_bits(level.parts()[0].vertices()[k].y(), polygon.vertices[k].y())) << k;
+        EXPECT_TRUE(bits_of(level.parts()[0].vertices()[k].x()) == bits_of(polygon.vertices[k].x())) << k;
+        EXPECT_TRUE(bits_of(level.parts()[0].vertices()[k].y()) == bits_of(polygon.vertices[k].y())) << k;
     }
     // And through the recovery text, negative zero keeps its sign.
-    EXPECT_TRUE(same_bits(back->polygons[0].vertices[3].y(), -0.0f));
+    EXPECT_TRUE(bits_of(back->polygons[0].vertices[3].y()) == bits_of(-0.0f));
 }
 
 TEST(LevelDraft, ARecoveryTextThatIsNotOneGivesNothing)

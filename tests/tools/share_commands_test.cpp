@@ -5,6 +5,7 @@
 #include "levels/level_file.h"
 #include "levels/level_text.h"
 #include "sharing/share_code.h"
+#include "support/same_level.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -38,29 +39,6 @@ ToolRun run_tool(const TempFolder& folder, const std::string& arguments)
     run.out = read_file(out);
     run.err = read_file(err);
     return run;
-}
-
-std::uint32_t bits_of(float value)
-{
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-void expect_same_level(const Level& a, const Level& b)
-{
-    EXPECT_EQ(a.lines_left(), b.lines_left());
-    EXPECT_EQ(a.wanted_parts(), b.wanted_parts());
-    ASSERT_EQ(a.parts().size(), b.parts().size());
-    for (std::size_t p = 0; p < a.parts().size(); ++p) {
-        const std::vector<Point>& u = a.parts()[p].vertices();
-        const std::vector<Point>& v = b.parts()[p].vertices();
-        ASSERT_EQ(u.size(), v.size());
-        for (std::size_t i = 0; i < u.size(); ++i) {
-            EXPECT_EQ(bits_of(u[i].x()), bits_of(v[i].x())) << "polygon " << p + 1 << ", vertex " << i + 1;
-            EXPECT_EQ(bits_of(u[i].y()), bits_of(v[i].y())) << "polygon " << p + 1 << ", vertex " << i + 1;
-        }
-    }
 }
 
 TEST(ShareCommands, AFileEncodesToOneLineThatDecodesToItsLevel)

@@ -446,7 +446,7 @@ def make_by_touch(maker, origin):
     maker.wait_for("one line again", maker.text_check("lines 1", *LINES_COUNT_AT, 20, "c"))
     maker.press_button("p")
     maker.press_button("P")
-    maker.wait_for("two parts again", maker.text_check("parts 2", 254, 14, 20, "c"))
+    maker.wait_for("the wanted count back at two", maker.text_check("parts 2", 254, 14, 20, "c"))
     maker.screenshot("phone-editor.png")
 
     step("saved and shared by its buttons")
